@@ -1,0 +1,48 @@
+// Temporary folders and file helpers for the unit tests.
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace testsupport {
+
+TempFolder::TempFolder()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    m_Path = std::filesystem::temp_directory_path() / ("tidewick-test-" + std::to_string(random()));
+    std::filesystem::create_directories(m_Path);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(m_Path, ignored);
+}
+
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder) : m_Previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() { std::filesystem::current_path(m_Previous); }
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace testsupport
