@@ -1,0 +1,45 @@
+// Folders and files: the program folder (read-only game data) and the per-user data folder
+// (everything the game writes). Reads look in the program folder first, then in the data folder;
+// writes always go to the data folder. Paths may use backslashes ("Resource\\man.spt").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// OpenFile flags.
+constexpr int FILE_READ = 4;
+constexpr int FILE_WRITE = 8;            // create, replacing an existing file; always in the data folder
+constexpr int FILE_DELETE_ON_CLOSE = 0x80;
+
+struct FileHandle;
+
+// Records the current directory as the program folder and chooses the data folder.
+void PrepareFolders();
+// Sets the folders directly (tests, and --data); the data folder is created when missing.
+void SetFolders(const std::string& programFolder, const std::string& dataFolder, bool programFolderWritable);
+const std::string& ProgramFolder();
+const std::string& DataFolder();
+bool IsProgramFolderWritable();
+
+FileHandle* OpenFile(const char* path, int flags, bool inDataFolder);
+size_t ReadBytes(void* buffer, size_t size, size_t count, FileHandle* handle);
+size_t WriteBytes(const void* buffer, size_t size, size_t count, FileHandle* handle);
+void CloseFile(FileHandle* handle);
+// Bytes from the current position to the end; lets readers check stored lengths before trusting them.
+int64_t BytesLeft(FileHandle* handle);
+
+// Creates every folder of path below the current folder, leaving out the last part (the file name).
+void CreateFolders(const char* path);
+bool FileExists(const char* path);
+// The whole file (program folder first, then data folder); empty and found = false when missing.
+std::string ReadWholeFile(const char* path, bool* found = nullptr);
+
+// Converts text from the game's single-byte code page (Windows-1252) into wide characters.
+constexpr long kResultInvalidArg = static_cast<int32_t>(0x80070057u);
+constexpr long kResultFail = static_cast<int32_t>(0x80004005u);
+long ToWide(wchar_t* out, const char* text, int capacity);
+
+// Paths that come from data files (levels, backdrops, downloaded puzzles) must stay inside the
+// game's folders: relative, and without a ".." component.
+bool IsSafeDataPath(const char* path);
