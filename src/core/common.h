@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 // Holds one formatted parameter text; built by FormatParams and owned by the Exception.
 struct ExceptionParams {
