@@ -1,0 +1,112 @@
+// CAnimal: the unit type file reader and the unit's animations.
+#include "puzzle/Animal.h"
+
+#include "core/Files.h"
+#include "core/Random.h"
+#include "engine/gfx_meta.h"
+#include "puzzle/PuzzleArt.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kAnimationNames[kUnitAnimCount] = {"default", "idle2", "select", "walk", "eat", "die"};
+// Every rule takes five tokens.
+constexpr int kRuleTokens = 5;
+// A type file path must fit the 256-byte field of a level record.
+constexpr size_t kMaxTypeFilePath = 255;
+
+uint32_t Channel(int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); }
+
+} // namespace
+
+CAnimal::CAnimal() { m_HoverTimer.Start(300); }
+
+CAnimal::~CAnimal() { FreeRules(); }
+
+void CAnimal::FreeRules()
+{
+    for (auto& list : m_Rules) {
+        for (EatRule* rule : list)
+            delete rule;
+        list.clear();
+    }
+}
+
+void CAnimal::Draw() {}
+
+void CAnimal::Update() {}
+
+bool CAnimal::IsType(const char* name) const { return name && std::strcmp(m_szTypeName, name) == 0; }
+
+void CAnimal::StartAnimation(UnitAnimation which)
+{
+    int index = m_nAnims[which];
+    if (m_pSprite && index >= 0 && !puzzleart::IsShowing(m_pSprite, index))
+        puzzleart::StartAnimation(m_pSprite, index);
+}
+
+bool CAnimal::LoadType(const char* path, bool withoutSprite)
+{
+    if (!IsSafeDataPath(path) || std::strlen(path) > kMaxTypeFilePath || !FileExists(path))
+        return false;
+    CopyField(m_szTypeFile, sizeof(m_szTypeFile), path);
+
+    CTokenReader reader;
+    reader.Load(path, "PUZZF");
+    std::string sprite = reader.NextStdString();
+    std::string icon = reader.NextStdString();
+    if (!IsSafeDataPath(sprite.c_str()) || !IsSafeDataPath(icon.c_str()))
+        return false;
+    if (!withoutSprite) {
+        puzzleart::DestroySprite(m_pSprite);
+        m_pSprite = puzzleart::CreateSprite(sprite.c_str());
+        m_bAnimated = m_pSprite != nullptr;
+        for (int i = 0; i < kUnitAnimCount; ++i)
+            m_nAnims[i] = puzzleart::FindAnimation(m_pSprite, kAnimationNames[i]);
+        if (m_nAnims[kAnimDefault] >= 0) {
+            puzzleart::StartAnimation(m_pSprite, m_nAnims[kAnimDefault]);
+            int frames = puzzleart::FrameCount(m_pSprite, m_nAnims[kAnimDefault]);
+            puzzleart::SetFrame(m_pSprite, frames > 1 ? RandomInt(0, frames) : 0);
+        }
+    }
+    m_nIcon = puzzleart::LoadImage(icon.c_str());
+
+    m_nValue = reader.NextInteger();
+    CopyField(m_szTypeName, sizeof(m_szTypeName), reader.NextStdString().c_str());
+    CopyField(m_szLabel, sizeof(m_szLabel), reader.NextStdString().c_str());
+    CopyField(m_szNote, sizeof(m_szNote), reader.NextStdString().c_str());
+    m_fWalkSpeed = reader.NextFloat();
+    m_nOffsetX = reader.NextInteger();
+    m_nOffsetY = reader.NextInteger();
+    m_bRequired = reader.NextInteger() != 0;
+    m_bSelectable = reader.NextInteger() != 0;
+    m_bEatsFavourite = reader.NextInteger() != 0;
+    uint32_t red = Channel(reader.NextInteger());
+    uint32_t green = Channel(reader.NextInteger());
+    uint32_t blue = Channel(reader.NextInteger());
+    m_nTint = 0xFF000000u + red * 65536u + green * 256u + blue;
+    m_nSelectSound = reader.NextInteger();
+    m_nWalkSound = reader.NextInteger();
+    m_nIdleSound = reader.NextInteger();
+
+    // A count larger than the rules the file holds reads only those.
+    int count = std::min(reader.NextInteger(), reader.TokensLeft() / kRuleTokens);
+    FreeRules();
+    for (int i = 0; i < count; ++i) {
+        auto* rule = new EatRule;
+        rule->m_bNot = reader.NextInteger() == 0;
+        rule->m_strVictim = reader.NextStdString();
+        rule->m_nMargin = reader.NextInteger();
+        rule->m_fWeight = reader.NextFloat();
+        rule->m_strDescription = reader.NextStdString();
+        rule->m_strOwn = m_szTypeName;
+        m_Rules[0].push_back(rule);
+    }
+
+    if (!withoutSprite && m_pSprite)
+        m_pMask = puzzleart::SpriteMask(m_pSprite);
+    return true;
+}

@@ -1,0 +1,30 @@
+// The level file (".puz", ".spz"): version, backdrop path and unit records, raw little-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FileHandle;
+
+struct LEVEL_RECORD {
+    std::string strTypeFile;
+    int32_t nDock = -1;
+    int32_t nPlace = -1; // -1: the unit was not on a dock when saved
+};
+
+struct LEVEL_FILE {
+    int32_t nVersion = 0;
+    std::string strBackdrop;
+    std::vector<LEVEL_RECORD> Records;
+};
+
+constexpr size_t kLevelHeaderSize = 520;
+constexpr size_t kLevelRecordSize = 264;
+
+// Reads from an open file what it holds: a short or damaged file gives the whole records before
+// the damage and false.
+bool ReadLevelFile(FileHandle* file, LEVEL_FILE& out);
+// The bytes of a level file.
+std::string LevelFileBytes(const LEVEL_FILE& level);
