@@ -1,0 +1,78 @@
+// solve: proves a puzzle solvable. Reads a level file from the game folder, searches the
+// player's moves breadth first for the least number of boat crossings and prints
+//   crossings N        (or "unsolvable")
+//   one move per line: "board DOCK PLACE", "land SEAT", "sail", "walk"
+// The number of states explored goes to standard error. Exit code 0 for both answers, 2 for
+// a file it cannot read or a wrong command line.
+#include "core/Files.h"
+#include "core/common.h"
+#include "platform/FileSystem.h"
+#include "puzzle/PuzzelManager.h"
+#include "puzzle/PuzzleSolver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: solve [--data DIR] LEVEL\n"
+                         "  LEVEL  a level file (.puz, .spz), relative to the game folder or absolute\n"
+                         "  --data DIR  the game folder (default: the current folder)\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string data;
+    std::string levelPath;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
+            data = argv[++i];
+        else if (std::strcmp(argv[i], "--help") == 0) {
+            Usage();
+            return 0;
+        } else if (argv[i][0] == '-' || !levelPath.empty())
+            return Usage();
+        else
+            levelPath = argv[i];
+    }
+    if (levelPath.empty())
+        return Usage();
+    // A level named relative to where solve was started stays reachable after moving into the game folder.
+    std::error_code error;
+    if (!plat::IsAbsolutePath(levelPath) && std::filesystem::exists(levelPath, error))
+        levelPath = std::filesystem::absolute(levelPath, error).string();
+    if (!data.empty() && !plat::SetCurrentFolder(data)) {
+        std::fprintf(stderr, "solve: cannot use the game folder %s\n", data.c_str());
+        return 2;
+    }
+    std::string folder = plat::CurrentFolder();
+    SetFolders(folder, folder, false);
+
+    try {
+        PuzzelManager level;
+        level.LoadLevel(levelPath.c_str());
+        SOLVE_RESULT result = SolveLevel(level);
+        if (!result.bSolvable) {
+            std::printf("unsolvable\n");
+        } else {
+            std::printf("crossings %d\n", result.nCrossings);
+            for (const SOLVE_MOVE& move : result.Moves)
+                std::printf("%s\n", FormatMove(move).c_str());
+            if (!result.bReplayWon)
+                std::fprintf(stderr, "solve: warning: the solution did not win when replayed on the level\n");
+        }
+        std::fprintf(stderr, "states %llu\n", static_cast<unsigned long long>(result.nStates));
+    } catch (Exception* e) {
+        std::fprintf(stderr, "solve: %s (%s)\n", e->Description().c_str(), e->Parameters() ? e->Parameters() : "");
+        delete e;
+        return 2;
+    }
+    return 0;
+}
