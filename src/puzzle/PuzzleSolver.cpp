@@ -5,10 +5,13 @@
 #include "puzzle/PuzzelManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -29,64 +32,136 @@ int OtherEnd(const PuzzelManager& level, int dock)
     return target;
 }
 
-// An open-addressing set of fixed-size keys stored one after another in a pool; the index of a
-// key is the order in which it was added.
+// Asks for large pages under a big table: its probes land anywhere, and small pages make
+// every probe a page-table walk.
+void AdviseHugePages(void* data, size_t bytes)
+{
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// An open-addressing set of keys of a fixed number of 64-bit words, stored one after another in
+// a pool; the index of a key is the order in which it was added. One-word keys live in the slots
+// themselves (a key never has all bits set: the boatman's dock is below 6); longer keys keep
+// their first word beside their index, so most mismatches never touch the pool.
 class StateTable {
 public:
-    explicit StateTable(size_t keySize) : m_nKeySize(keySize) { m_Slots.assign(1 << 16, kEmpty); }
+    explicit StateTable(size_t words) : m_nWords(words) { Resize(size_t(1) << 16); }
 
     size_t Size() const { return m_nCount; }
-    const uint8_t* Key(uint32_t index) const { return m_Pool.data() + static_cast<size_t>(index) * m_nKeySize; }
+    const uint64_t* Key(uint32_t index) const { return m_Pool.data() + static_cast<size_t>(index) * m_nWords; }
 
-    // The index of the key, adding it when new; added tells which.
-    uint32_t Insert(const uint8_t* key, bool& added)
+    // Makes room for n more keys, so that hashes taken now stay good for their inserts.
+    void Reserve(size_t n)
     {
-        if ((m_nCount + 1) * 2 > m_Slots.size())
+        while ((m_nCount + n) * 3 > m_nCapacity * 2)
             Grow();
-        size_t mask = m_Slots.size() - 1;
-        for (size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-            uint32_t index = m_Slots[slot];
-            if (index == kEmpty) {
-                m_Pool.insert(m_Pool.end(), key, key + m_nKeySize);
-                m_Slots[slot] = static_cast<uint32_t>(m_nCount);
-                added = true;
-                return static_cast<uint32_t>(m_nCount++);
+    }
+    // Starts loading the key's slot: a search inserts a batch of keys, touching each slot only
+    // after all were requested, so the memory waits overlap.
+    void Prefetch(uint64_t hash) const
+    {
+        size_t slot = hash & (m_nCapacity - 1);
+        if (m_nWords == 1)
+            __builtin_prefetch(&m_Keys[slot]);
+        else
+            __builtin_prefetch(&m_Slots[slot]);
+    }
+
+    uint64_t Hash(const uint64_t* key) const
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < m_nWords; ++i) {
+            h ^= key[i];
+            h *= 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        return h * 0x94D049BB133111EBull >> 16;
+    }
+
+    // True when the key was new (its index is then Size() - 1). The hash is Hash(key), taken
+    // after the last Reserve.
+    bool Insert(const uint64_t* key, uint64_t hash)
+    {
+        size_t mask = m_nCapacity - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            if (m_nWords == 1) {
+                if (m_Keys[slot] == kEmptyKey) {
+                    m_Keys[slot] = key[0];
+                    return Add(key);
+                }
+                if (m_Keys[slot] == key[0])
+                    return false;
+                continue;
             }
-            if (std::memcmp(Key(index), key, m_nKeySize) == 0) {
-                added = false;
-                return index;
+            SLOT& entry = m_Slots[slot];
+            if (entry.nIndex == kEmpty) {
+                entry = {key[0], static_cast<uint32_t>(m_nCount)};
+                return Add(key);
             }
+            if (entry.nFirst == key[0] && std::memcmp(Key(entry.nIndex) + 1, key + 1, (m_nWords - 1) * 8) == 0)
+                return false;
         }
     }
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr uint64_t kEmptyKey = ~uint64_t(0);
+    struct SLOT {
+        uint64_t nFirst;
+        uint32_t nIndex;
+    };
 
-    uint64_t Hash(const uint8_t* key) const
+    bool Add(const uint64_t* key)
     {
-        uint64_t h = 1469598103934665603ull;
-        for (size_t i = 0; i < m_nKeySize; ++i)
-            h = (h ^ key[i]) * 1099511628211ull;
-        return h ^ (h >> 29);
+        m_Pool.insert(m_Pool.end(), key, key + m_nWords);
+        ++m_nCount;
+        return true;
+    }
+
+    void Resize(size_t capacity)
+    {
+        m_nCapacity = capacity;
+        if (m_nWords == 1) {
+            m_Keys.assign(capacity, kEmptyKey);
+            AdviseHugePages(m_Keys.data(), capacity * sizeof(uint64_t));
+        } else {
+            m_Slots.assign(capacity, SLOT{0, kEmpty});
+            AdviseHugePages(m_Slots.data(), capacity * sizeof(SLOT));
+        }
     }
 
     void Grow()
     {
-        std::vector<uint32_t> slots(m_Slots.size() * 2, kEmpty);
-        size_t mask = slots.size() - 1;
+        std::vector<uint64_t> keys;
+        std::vector<SLOT> slots;
+        keys.swap(m_Keys);
+        slots.swap(m_Slots);
+        Resize(m_nCapacity * 2);
+        size_t mask = m_nCapacity - 1;
         for (uint32_t index = 0; index < m_nCount; ++index) {
             size_t slot = Hash(Key(index)) & mask;
-            while (slots[slot] != kEmpty)
-                slot = (slot + 1) & mask;
-            slots[slot] = index;
+            if (m_nWords == 1) {
+                while (m_Keys[slot] != kEmptyKey)
+                    slot = (slot + 1) & mask;
+                m_Keys[slot] = Key(index)[0];
+            } else {
+                while (m_Slots[slot].nIndex != kEmpty)
+                    slot = (slot + 1) & mask;
+                m_Slots[slot] = {Key(index)[0], index};
+            }
         }
-        m_Slots.swap(slots);
     }
 
-    size_t m_nKeySize;
+    size_t m_nWords;
     size_t m_nCount = 0;
-    std::vector<uint8_t> m_Pool;
-    std::vector<uint32_t> m_Slots;
+    size_t m_nCapacity = 0;
+    std::vector<uint64_t> m_Pool;
+    std::vector<uint64_t> m_Keys;
+    std::vector<SLOT> m_Slots;
 };
 
 // A move between classes: the search's own form, turned into places and seats on replay.
@@ -95,18 +170,45 @@ struct CLASS_MOVE {
     int nClass;
 };
 
+// Where one count sits in a key: a bit field that never straddles two words.
+struct FIELD {
+    uint32_t nWord;
+    uint32_t nShift;
+    uint64_t nMask;
+};
+
 class Search {
 public:
     explicit Search(PuzzelManager& level) : m_Level(level)
     {
-        for (CAnimal* unit : level.m_Units)
-            ClassOf(unit);
+        std::vector<int> sizes;
+        for (CAnimal* unit : level.m_Units) {
+            if (std::find(level.m_Waiting.begin(), level.m_Waiting.end(), unit) != level.m_Waiting.end())
+                continue;
+            int c = ClassOf(unit);
+            if (c >= static_cast<int>(sizes.size()))
+                sizes.push_back(0);
+            ++sizes[static_cast<size_t>(c)];
+        }
         m_nClasses = static_cast<int>(m_Classes.size());
         m_nLands = LandOf(level.LastDock()) + 1;
-        m_nKeySize = 1 + static_cast<size_t>(m_nClasses) * static_cast<size_t>(m_nLands + 1);
         m_nLastLand = m_nLands - 1;
         m_nPlaces = std::min(level.PlacesPerDock(), kMaxPlaces);
         m_nSeats = std::min(level.SeatCount(), kMaxSeats);
+        // The boatman's dock takes the first three bits; then each piece of land and the boat
+        // hold one count per class, as wide as that class's unit count needs.
+        uint32_t word = 0, bit = 3;
+        for (int slot = 0; slot <= m_nLands; ++slot)
+            for (int c = 0; c < m_nClasses; ++c) {
+                uint32_t width = static_cast<uint32_t>(std::bit_width(static_cast<unsigned>(sizes[static_cast<size_t>(c)])));
+                if (bit + width > 64) {
+                    ++word;
+                    bit = 0;
+                }
+                m_Fields.push_back({word, bit, (uint64_t(1) << width) - 1});
+                bit += width;
+            }
+        m_nWords = word + 1;
     }
 
     SOLVE_RESULT Run();
@@ -125,88 +227,110 @@ private:
         return it->second;
     }
 
-    uint8_t& Count(uint8_t* key, int land, int c) const { return key[1 + static_cast<size_t>(land) * m_nClasses + c]; }
-    uint8_t& Boat(uint8_t* key, int c) const { return key[1 + static_cast<size_t>(m_nLands) * m_nClasses + c]; }
+    const FIELD& Field(int slot, int c) const { return m_Fields[static_cast<size_t>(slot * m_nClasses + c)]; }
+    int Get(const uint64_t* key, int slot, int c) const
+    {
+        const FIELD& f = Field(slot, c);
+        return static_cast<int>((key[f.nWord] >> f.nShift) & f.nMask);
+    }
+    void Add(uint64_t* key, int slot, int c, int delta) const
+    {
+        const FIELD& f = Field(slot, c);
+        key[f.nWord] += static_cast<uint64_t>(static_cast<int64_t>(delta)) << f.nShift;
+    }
+    static int DockOf(const uint64_t* key) { return static_cast<int>(key[0] & 7); }
+    static void SetDock(uint64_t* key, int dock) { key[0] = (key[0] & ~uint64_t(7)) | static_cast<uint64_t>(dock); }
 
-    std::vector<uint8_t> StartKey() const;
-    int LandTotal(const uint8_t* key, int land) const;
-    int BoatTotal(const uint8_t* key) const;
-    bool Won(const uint8_t* key) const;
-    const EATING& EatingOn(const uint8_t* key, int land);
+    std::vector<uint64_t> StartKey() const;
+    int Total(const uint64_t* key, int slot) const;
+    bool Won(const uint64_t* key) const;
+    const EATING& EatingOn(const uint64_t* key, int land);
     // Plays out the eating after a move; false when a required unit was eaten (the level is lost).
-    bool ResolveEating(uint8_t* key);
+    bool ResolveEating(uint64_t* key);
 
     PuzzelManager& m_Level;
     std::map<std::string, int> m_ClassIndex;
     std::vector<CAnimal*> m_Classes; // first unit of each class, standing for it
+    std::vector<FIELD> m_Fields;
     int m_nClasses = 0;
     int m_nLands = 0;
     int m_nLastLand = 0;
     int m_nPlaces = 0;
     int m_nSeats = 0;
-    size_t m_nKeySize = 0;
-    std::unordered_map<std::string, EATING> m_EatCache;
+    size_t m_nWords = 1;
+    std::unordered_map<uint64_t, EATING> m_EatCache;
+    std::unordered_map<std::string, EATING> m_LongEatCache;
 };
 
-std::vector<uint8_t> Search::StartKey() const
+std::vector<uint64_t> Search::StartKey() const
 {
-    std::vector<uint8_t> key(m_nKeySize, 0);
-    key[0] = static_cast<uint8_t>(m_Level.m_nCurrentDock);
+    std::vector<uint64_t> key(m_nWords, 0);
+    SetDock(key.data(), m_Level.m_nCurrentDock);
     auto classOf = [&](const CAnimal* unit) { return m_ClassIndex.at(unit->m_szTypeFile); };
     for (int d = 0; d < m_Level.DockCount(); ++d)
         for (const CAnimal* unit : m_Level.m_Docks[d])
             if (unit)
-                ++Count(key.data(), LandOf(d), classOf(unit));
+                Add(key.data(), LandOf(d), classOf(unit), 1);
     for (int s = 0; s < kMaxSeats; ++s)
         if (const CAnimal* unit = m_Level.m_Boat[s])
-            ++Boat(key.data(), classOf(unit));
+            Add(key.data(), m_nLands, classOf(unit), 1);
     return key;
 }
 
-int Search::LandTotal(const uint8_t* key, int land) const
+int Search::Total(const uint64_t* key, int slot) const
 {
     int total = 0;
     for (int c = 0; c < m_nClasses; ++c)
-        total += key[1 + static_cast<size_t>(land) * m_nClasses + c];
+        total += Get(key, slot, c);
     return total;
 }
 
-int Search::BoatTotal(const uint8_t* key) const
+bool Search::Won(const uint64_t* key) const
 {
-    int total = 0;
-    for (int c = 0; c < m_nClasses; ++c)
-        total += key[1 + static_cast<size_t>(m_nLands) * m_nClasses + c];
-    return total;
-}
-
-bool Search::Won(const uint8_t* key) const
-{
-    if (BoatTotal(key) != 0)
+    if (Total(key, m_nLands) != 0)
         return false;
     for (int land = 0; land < m_nLastLand; ++land)
         for (int c = 0; c < m_nClasses; ++c)
-            if (key[1 + static_cast<size_t>(land) * m_nClasses + c] && m_Classes[c]->m_bRequired)
+            if (m_Classes[static_cast<size_t>(c)]->m_bRequired && Get(key, land, c))
                 return false;
     return true;
 }
 
-const Search::EATING& Search::EatingOn(const uint8_t* key, int land)
+const Search::EATING& Search::EatingOn(const uint64_t* key, int land)
 {
-    std::string counts(reinterpret_cast<const char*>(key) + 1 + static_cast<size_t>(land) * m_nClasses, m_nClasses);
-    auto found = m_EatCache.find(counts);
-    if (found != m_EatCache.end())
-        return found->second;
+    // A land's counts are at most ten each: four bits per class make a short code.
+    uint64_t code = 0;
+    std::string longCode;
+    std::vector<int> counts(static_cast<size_t>(m_nClasses));
+    for (int c = 0; c < m_nClasses; ++c)
+        counts[static_cast<size_t>(c)] = Get(key, land, c);
+    if (m_nClasses <= 16) {
+        for (int c = 0; c < m_nClasses; ++c)
+            code |= static_cast<uint64_t>(counts[static_cast<size_t>(c)]) << (4 * c);
+        auto found = m_EatCache.find(code);
+        if (found != m_EatCache.end())
+            return found->second;
+    } else {
+        for (int count : counts)
+            longCode.push_back(static_cast<char>(count));
+        auto found = m_LongEatCache.find(longCode);
+        if (found != m_LongEatCache.end())
+            return found->second;
+    }
     // Ask the level's own eating search: the land's units on dock 0 (class by class, in the
     // order the level first listed them), the boatman away on dock 1, every other place empty.
     std::vector<std::vector<CAnimal*>> pool(static_cast<size_t>(m_nClasses));
-    for (CAnimal* unit : m_Level.m_Units)
-        pool[m_ClassIndex.at(unit->m_szTypeFile)].push_back(unit);
+    for (CAnimal* unit : m_Level.m_Units) {
+        auto it = m_ClassIndex.find(unit->m_szTypeFile);
+        if (it != m_ClassIndex.end())
+            pool[static_cast<size_t>(it->second)].push_back(unit);
+    }
     std::memset(m_Level.m_Docks, 0, sizeof(m_Level.m_Docks));
     std::memset(m_Level.m_Boat, 0, sizeof(m_Level.m_Boat));
     int place = 0;
     for (int c = 0; c < m_nClasses; ++c)
-        for (int i = 0; i < static_cast<uint8_t>(counts[c]); ++i)
-            m_Level.m_Docks[0][place++] = pool[c][i];
+        for (int i = 0; i < counts[static_cast<size_t>(c)] && place < kMaxPlaces; ++i)
+            m_Level.m_Docks[0][place++] = pool[static_cast<size_t>(c)][static_cast<size_t>(i)];
     m_Level.m_nCurrentDock = 1;
     EATING eating;
     if (m_Level.FindEating()) {
@@ -214,21 +338,23 @@ const Search::EATING& Search::EatingOn(const uint8_t* key, int land)
         eating.nVictim = m_ClassIndex.at(m_Level.m_pVictim->m_szTypeFile);
     }
     m_Level.m_pActor = m_Level.m_pVictim = nullptr;
-    return m_EatCache.emplace(std::move(counts), eating).first->second;
+    if (m_nClasses <= 16)
+        return m_EatCache.emplace(code, eating).first->second;
+    return m_LongEatCache.emplace(std::move(longCode), eating).first->second;
 }
 
-bool Search::ResolveEating(uint8_t* key)
+bool Search::ResolveEating(uint64_t* key)
 {
-    int boatmanLand = LandOf(key[0]);
+    int boatmanLand = LandOf(DockOf(key));
     for (int land = 0; land < m_nLands; ++land) {
         if (land == boatmanLand)
             continue;
         const EATING& eating = EatingOn(key, land);
         if (eating.nEater < 0)
             continue;
-        if (m_Classes[eating.nVictim]->m_bRequired)
+        if (m_Classes[static_cast<size_t>(eating.nVictim)]->m_bRequired)
             return false;
-        --Count(key, land, eating.nVictim);
+        Add(key, land, eating.nVictim, -1);
         return true; // one eating per move
     }
     return true;
@@ -244,78 +370,113 @@ SOLVE_RESULT Search::Run()
     std::memcpy(boat, m_Level.m_Boat, sizeof(boat));
     int boatmanDock = m_Level.m_nCurrentDock;
 
-    StateTable table(m_nKeySize);
+    StateTable table(m_nWords);
     std::vector<uint32_t> parent;
-    std::vector<CLASS_MOVE> via;
-    std::vector<uint8_t> start = StartKey();
-    bool added = false;
-    table.Insert(start.data(), added);
+    std::vector<uint16_t> via; // move kind in the top bits, class below
+    auto pack = [](const CLASS_MOVE& m) { return static_cast<uint16_t>(static_cast<int>(m.kind) << 12 | (m.nClass & 0xFFF)); };
+    auto unpack = [](uint16_t v) {
+        int c = v & 0xFFF;
+        return CLASS_MOVE{static_cast<SolveMoveKind>(v >> 12), c == 0xFFF ? -1 : c};
+    };
+    std::vector<uint64_t> start = StartKey();
+    table.Reserve(1);
+    table.Insert(start.data(), table.Hash(start.data()));
     parent.push_back(0xFFFFFFFFu);
-    via.push_back({SolveMoveKind::Sail, -1});
+    via.push_back(pack({SolveMoveKind::Sail, -1}));
 
-    std::vector<uint32_t> layer{0};
-    std::vector<uint8_t> next(m_nKeySize);
     // The win is tested when a unit leaves the boat, so the goal is a landing, kept as the state
     // it starts from and the landing itself.
     int64_t goal = -1;
     CLASS_MOVE goalMove{SolveMoveKind::Land, -1};
-    auto visit = [&](uint32_t from, const CLASS_MOVE& move, std::vector<uint32_t>& into) {
-        if (move.kind == SolveMoveKind::Land && goal < 0 && Won(next.data())) {
-            goal = from;
+    // Successors are gathered per state (or per batch of sails) and then inserted together.
+    std::vector<uint64_t> batch;
+    std::vector<CLASS_MOVE> batchMoves;
+    std::vector<uint32_t> batchOrigins;
+    std::vector<uint64_t> hashes;
+    auto propose = [&](uint32_t origin, const uint64_t* key, const CLASS_MOVE& move) {
+        if (move.kind == SolveMoveKind::Land && goal < 0 && Won(key)) {
+            goal = origin;
             goalMove = move;
             return;
         }
-        uint32_t index = table.Insert(next.data(), added);
-        if (!added)
-            return;
-        parent.push_back(from);
-        via.push_back(move);
-        into.push_back(index);
+        batch.insert(batch.end(), key, key + m_nWords);
+        batchMoves.push_back(move);
+        batchOrigins.push_back(origin);
+    };
+    auto flush = [&](std::vector<uint32_t>& into) {
+        size_t n = batchMoves.size();
+        table.Reserve(n);
+        hashes.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            hashes[i] = table.Hash(batch.data() + i * m_nWords);
+            table.Prefetch(hashes[i]);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (!table.Insert(batch.data() + i * m_nWords, hashes[i]))
+                continue;
+            uint32_t index = static_cast<uint32_t>(table.Size() - 1);
+            parent.push_back(batchOrigins[i]);
+            via.push_back(pack(batchMoves[i]));
+            into.push_back(index);
+        }
+        batch.clear();
+        batchMoves.clear();
+        batchOrigins.clear();
     };
 
+    std::vector<uint64_t> next(m_nWords);
+    std::vector<uint64_t> from(m_nWords);
+    std::vector<uint32_t> layer{0};
     while (!layer.empty() && goal < 0) {
         // Every state this number of crossings reaches: boarding, landing and walking are free.
         for (size_t i = 0; i < layer.size() && goal < 0; ++i) {
-            uint32_t from = layer[i];
-            const uint8_t* key = table.Key(from);
-            int dock = key[0];
+            uint32_t origin = layer[i];
+            std::memcpy(from.data(), table.Key(origin), m_nWords * 8);
+            const uint64_t* key = from.data();
+            int dock = DockOf(key);
             int land = LandOf(dock);
-            int inBoat = BoatTotal(key);
+            int inBoat = Total(key, m_nLands);
+            int onLand = Total(key, land);
+            CLASS_MOVE last = unpack(via[origin]);
             for (int c = 0; c < m_nClasses && goal < 0; ++c) {
-                if (inBoat < m_nSeats && key[1 + static_cast<size_t>(land) * m_nClasses + c] &&
-                    m_Classes[c]->m_bSelectable) {
-                    std::memcpy(next.data(), key, m_nKeySize);
-                    --Count(next.data(), land, c);
-                    ++Boat(next.data(), c);
-                    visit(from, {SolveMoveKind::Board, c}, layer);
-                    key = table.Key(from);
+                if (!m_Classes[static_cast<size_t>(c)]->m_bSelectable)
+                    continue;
+                // Undoing the move that made this state only leads back.
+                if (inBoat < m_nSeats && Get(key, land, c) && !(last.kind == SolveMoveKind::Land && last.nClass == c)) {
+                    next = from;
+                    Add(next.data(), land, c, -1);
+                    Add(next.data(), m_nLands, c, 1);
+                    propose(origin, next.data(), {SolveMoveKind::Board, c});
                 }
-                if (key[1 + static_cast<size_t>(m_nLands) * m_nClasses + c] && LandTotal(key, land) < m_nPlaces &&
-                    m_Classes[c]->m_bSelectable) {
-                    std::memcpy(next.data(), key, m_nKeySize);
-                    ++Count(next.data(), land, c);
-                    --Boat(next.data(), c);
-                    visit(from, {SolveMoveKind::Land, c}, layer);
-                    key = table.Key(from);
+                if (Get(key, m_nLands, c) && onLand < m_nPlaces && !(last.kind == SolveMoveKind::Board && last.nClass == c)) {
+                    next = from;
+                    Add(next.data(), land, c, 1);
+                    Add(next.data(), m_nLands, c, -1);
+                    propose(origin, next.data(), {SolveMoveKind::Land, c});
                 }
             }
             int other = OtherEnd(m_Level, dock);
             if (goal < 0 && other >= 0 && inBoat == 0) {
-                std::memcpy(next.data(), key, m_nKeySize);
-                next[0] = static_cast<uint8_t>(other);
+                next = from;
+                SetDock(next.data(), other);
                 if (ResolveEating(next.data()))
-                    visit(from, {SolveMoveKind::Walk, -1}, layer);
+                    propose(origin, next.data(), {SolveMoveKind::Walk, -1});
             }
+            if (goal < 0)
+                flush(layer);
         }
         if (goal >= 0)
             break;
         // Then one crossing more.
         std::vector<uint32_t> following;
-        for (uint32_t from : layer) {
-            std::memcpy(next.data(), table.Key(from), m_nKeySize);
-            next[0] = static_cast<uint8_t>(FacingDock(m_Level, next[0]));
+        for (size_t i = 0; i < layer.size(); ++i) {
+            uint32_t origin = layer[i];
+            std::memcpy(next.data(), table.Key(origin), m_nWords * 8);
+            SetDock(next.data(), FacingDock(m_Level, DockOf(next.data())));
             if (ResolveEating(next.data()))
-                visit(from, {SolveMoveKind::Sail, -1}, following);
+                propose(origin, next.data(), {SolveMoveKind::Sail, -1});
+            if (batchMoves.size() >= 64 || i + 1 == layer.size())
+                flush(following);
         }
         layer.swap(following);
     }
@@ -330,7 +491,7 @@ SOLVE_RESULT Search::Run()
     result.bSolvable = true;
     std::vector<CLASS_MOVE> path{goalMove};
     for (uint32_t at = static_cast<uint32_t>(goal); parent[at] != 0xFFFFFFFFu; at = parent[at])
-        path.push_back(via[at]);
+        path.push_back(unpack(via[at]));
     std::reverse(path.begin(), path.end());
     result.nCrossings = static_cast<int>(std::count_if(path.begin(), path.end(),
                                                        [](const CLASS_MOVE& m) { return m.kind == SolveMoveKind::Sail; }));
