@@ -2,6 +2,7 @@
 #include "core/Files.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Resources.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,9 +21,10 @@ struct FileHandle {
 
 namespace {
 
-// Folder names below the user's data home; the last one is the game's name (string resource 105).
+// The publisher's folder below the user's data home; the game's own folder inside it is named by
+// string resource 105.
 constexpr const char* kPublisherFolder = "Vellumcraft";
-constexpr const char* kGameFolder = "Tidewick";
+constexpr int kGameFolderResource = 105;
 
 struct Folders {
     std::string m_strProgram;
@@ -116,7 +118,7 @@ void PrepareFolders()
     folders.m_strProgram = program;
     folders.m_strData = program;
     folders.m_bProgramWritable = false;
-    std::string data = plat::DataHome() + "/" + kPublisherFolder + "/" + kGameFolder;
+    std::string data = plat::DataHome() + "/" + kPublisherFolder + "/" + plat::LoadResourceString(kGameFolderResource);
     if (plat::CreateFolderTree(data))
         folders.m_strData = data;
 }
