@@ -102,8 +102,8 @@ bool Window::PeekMessage(WindowMessage& out)
     m_Queue.pop_front();
     // The cursor position follows the mouse messages as the game receives them, replayed ones too.
     if (out.message >= WM_MOUSEMOVE && out.message <= WM_MBUTTONDBLCLK) {
-        m_nMouseX = MouseX(out.lParam);
-        m_nMouseY = MouseY(out.lParam);
+        m_nMouseX = ::MouseX(out.lParam);
+        m_nMouseY = ::MouseY(out.lParam);
     }
     return true;
 }
