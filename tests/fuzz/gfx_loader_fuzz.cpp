@@ -25,14 +25,19 @@ void RemoveFolder()
 const char* PrepareFile(const uint8_t* data, size_t size)
 {
     if (g_strFolder.empty()) {
-        // Memory-backed when possible: rewriting a file on disk for every input is slow.
-        std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/tidewick-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        g_strFolder = pattern;
+        // scripts/fuzz names a folder of its own (memory-backed, removed even after a crash);
+        // otherwise one is made here. Rewriting a file on disk for every input would be slow.
+        if (const char* given = std::getenv("TIDEWICK_FUZZ_DIR"); given && *given) {
+            g_strFolder = given;
+        } else {
+            std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+            std::string pattern = base + "/tidewick-fuzz-XXXXXX";
+            if (!::mkdtemp(pattern.data()))
+                std::abort();
+            g_strFolder = pattern;
+            std::atexit(RemoveFolder);
+        }
         SetFolders(g_strFolder, g_strFolder, true);
-        std::atexit(RemoveFolder);
     }
     std::FILE* file = std::fopen((g_strFolder + "/fuzz.dat").c_str(), "wb");
     if (!file)
