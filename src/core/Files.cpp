@@ -4,7 +4,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
