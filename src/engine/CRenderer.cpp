@@ -259,7 +259,9 @@ bool CRenderer::LoadTiled(IMAGE_ENTRY& entry)
         auto info = std::make_unique<SPLIT_INFO>();
         info->CopyRect = {copy.left, copy.top, std::min(copy.left + tw, entry.nWidth), std::min(copy.top + th, entry.nHeight)};
         plat::Rect& src = info->SourceRect;
-        if (!last || (last->SourceRect.right + tw > kPageSize - 1 && last->SourceRect.bottom + th > kPageSize - 1)) {
+        // A new page when the tile fits neither beside the last one nor on a new shelf below it
+        // (a shelf may end exactly at the page's edge).
+        if (!last || (last->SourceRect.right + tw > kPageSize - 1 && last->SourceRect.bottom + th > kPageSize)) {
             plat::SoftTexture* page = nullptr;
             if (device->CreateTexture(kPageSize, kPageSize, 1, 0, entry.Format, plat::Pool::Managed, &page) < 0)
                 throw new Exception("Cannot allocate texture for reading specific image file. see parameter.", "CRenderer",
