@@ -8,12 +8,15 @@
 #include "core/ScriptRunner.h"
 #include "core/SystemOptions.h"
 #include "core/type.h"
+#include "engine/CharSet.h"
 #include "platform/Window.h"
 
 #include <memory>
 #include <string>
 
 struct PuzzleStartInfo;
+class CRenderer;
+class CSpriteManager;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -51,8 +54,10 @@ public:
     // One JSON object describing the state, for scripted runs.
     std::string DumpState() const;
 
+    // Embedded services, constructed in this order.
     SystemOptions m_Options;
     Input m_Input;
+    CharSet m_CharSet;
     CMessageQueue m_MessageQueue;
 
 private:
@@ -61,7 +66,12 @@ private:
     void RegisterFileType();
     bool RunScriptStep();
 
+    // The three-letter language code ("eng") from the language file name.
+    std::string LanguageCode() const;
+
     plat::Window* m_hWnd = nullptr;
+    CRenderer* m_pRenderer = nullptr;
+    CSpriteManager* m_pSpriteManager = nullptr;
     plat::Window m_Window;
     bool m_bActive = true;
     int m_nMode = kMenuMode;

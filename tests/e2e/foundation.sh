@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end checks of the game program. Usage: foundation.sh CASE path/to/tidewick
-# Each case runs the game in a fresh game folder with its own settings and data homes.
+# Each case runs the game in a fresh game folder (links to the built game data) with its own
+# settings and data homes.
 set -euo pipefail
 case_name=$1
 game=$2
+data=$(dirname "$game")
 work=$(mktemp -d)
 # The desktop database tools the game starts may still be writing there: retry the clean-up.
 cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
@@ -11,6 +13,12 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 folder=$work/game
 mkdir -p "$folder"
+# The built data, linked file by file; files the game writes stay in the temporary folder.
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_file() { [ -f "$1" ] || fail "missing $1"; }
@@ -35,6 +43,7 @@ first_run)
   [ "$before" = "$(md5sum "$settings" "$folder/keys.dat")" ] || fail "second run rewrote settings or keys"
   ;;
 startup_failure)
+  rm -f "$folder/eng.lang"
   printf '1 "fine"\n2\t"tab after the number"\n' > "$folder/eng.lang"
   set +e
   "$game" --headless --frames 10 --data "$folder" 2> "$work/stderr"
