@@ -29,7 +29,8 @@ public:
 
     int AddImage(int w, int h)
     {
-        int id = static_cast<int>(m_Sizes.size());
+        // Ids start at 1: the text area, item list and label icon treat id 0 as no image.
+        int id = static_cast<int>(m_Sizes.size()) + 1;
         m_Sizes[id] = {w, h};
         return id;
     }
