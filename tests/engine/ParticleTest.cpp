@@ -408,3 +408,120 @@ TEST_F(ParticleManagerTest, AutoRemovedSystemsGoOnceEmpty)
 }
 
 } // namespace
+
+// ---- Particles on the renderer ----
+
+#include "RenderFixture.h"
+#include "engine/CSingleton.h"
+
+namespace {
+
+using namespace enginetest;
+
+class ParticleRenderTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        // A 4 x 4 white dot with a transparent border column on the right.
+        Picture dot = MakePicture(4, 4, 0xFFFFFFFFu);
+        for (int y = 0; y < 4; ++y)
+            dot.At(3, y) = 0x00FFFFFFu;
+        WritePicture(Program() / "Particle" / "dot.pic", dot);
+    }
+};
+
+TEST_F(ParticleRenderTest, BuffersFollowDeviceLossAndReset)
+{
+    Put("Template/Dots.tpl", "DATA Size 8 DATA Texture Particle\\dot.pic ADD PointRender2D Renderer");
+    ParticleManager* manager = ParticleManager::Exists() ? ParticleManager::Get() : nullptr;
+    ASSERT_NE(manager, nullptr) << "the renderer builds the particle manager";
+    CParticleSystem* system = manager->Spawn("Dots", false);
+    EXPECT_FALSE(system->HasBuffers());
+    BeginFrame();
+    manager->RenderAll(0); // an empty system still makes its buffer
+    EXPECT_TRUE(system->HasBuffers());
+    EndFrame();
+    manager->OnDeviceLost();
+    EXPECT_FALSE(system->HasBuffers());
+    manager->OnDeviceReset();
+    EXPECT_TRUE(system->HasBuffers());
+    manager->Remove(system);
+}
+
+TEST_F(ParticleRenderTest, GoldenBurstIn2D)
+{
+    std::srand(1234);
+    Put("Template/Burst.tpl",
+        "DATA Size 40 DATA Texture Particle\\dot.pic DATA ParticleSize 3 DATA SizeFuzzy 3 DATA Speed 6 "
+        "DATA SpeedFuzzy 5 DATA EmitterDir 0 -1 0 DATA EmitterUp 0 0 -1 DATA EmitterSize 3 3 0 DATA Age 1 "
+        "DATA DecayLimit 0.9 DATA InitColor 255 220 40 DATA FinalColor 255 40 0 DATA Mass 0 DATA Damping 0.05 "
+        "ADD ConeEmitter Emitter ADD SimpleForce Action ADD SimpleDecay Action ADD SimpleKiller Killer "
+        "ADD PointRender2D Renderer");
+    ParticleManager* manager = ParticleManager::Get();
+    CParticleSystem* burst = manager->Spawn("Burst", true);
+    burst->SetPosition(64.0f, 64.0f);
+    burst->Emit(30);
+    for (int i = 0; i < 6; ++i)
+        manager->UpdateAll();
+    // The second system lives on layer 1 and is only drawn with layer 1.
+    CParticleSystem* other = manager->Spawn("Burst", false);
+    other->m_nLayer = 1;
+    other->SetPosition(10.0f, 10.0f);
+    other->Emit(5);
+
+    BeginFrame();
+    manager->RenderAll(0);
+    ExpectGolden("particle_burst", 0, 0, 128, 128);
+    EXPECT_EQ(Pixel(10, 10), kBackground);
+    EndFrame();
+}
+
+TEST_F(ParticleRenderTest, LayerOneFollowsTheScrollingView)
+{
+    Put("Template/Still.tpl", "DATA Size 4 DATA Texture Particle\\dot.pic DATA ParticleSize 4 DATA Speed 0 "
+                              "ADD ConeEmitter Emitter ADD PointRender2D Renderer");
+    CParticleSystem* still = ParticleManager::Get()->Spawn("Still", false);
+    still->m_nLayer = 1;
+    still->SetPosition(300.0f, 100.0f);
+    still->Emit(1);
+    R()->m_ViewCentre = plat::PointF{612.0f, 384.0f}; // the world scrolled 100 pixels right
+    BeginFrame();
+    R()->m_bUseViewOffset = 1;
+    ParticleManager::Get()->RenderAll(1);
+    R()->m_bUseViewOffset = 0;
+    // A quad of half-size 4 around (300, 100) in the world is drawn around (200, 100).
+    EXPECT_EQ(Pixel(200, 100), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(300, 100), kBackground);
+    // Canvas drawing afterwards gets its own states back.
+    R()->DrawImageAt(still->Image(), plat::PointF{500.0f, 500.0f}, 255);
+    EXPECT_EQ(Pixel(501, 501), 0xFFFFFFFFu);
+    EndFrame();
+}
+
+TEST_F(ParticleRenderTest, ThreeDRenderersDrawWithTheCamera)
+{
+    Put("Template/Sparks.tpl", "DATA Size 4 DATA Texture Particle\\dot.pic DATA ParticleSize 0.2 DATA Speed 0.1 "
+                               "DATA EmitterPos 0 1.2 0 DATA EmitterDir 1 0 0 DATA Sort 1 "
+                               "ADD ConeEmitter Emitter ADD SimpleForce Action ADD PointRender3D Renderer");
+    Put("Template/Lines.tpl", "DATA Size 4 DATA ParticleSize 0.5 DATA Speed 0.1 DATA EmitterPos 0 1.2 0 "
+                              "DATA EmitterDir 1 0 0 ADD ConeEmitter Emitter ADD SimpleForce Action "
+                              "ADD LineRender3D Renderer");
+    CParticleSystem* sparks = ParticleManager::Get()->Spawn("Sparks", false);
+    CParticleSystem* lines = ParticleManager::Get()->Spawn("Lines", false);
+    sparks->Emit(1);
+    lines->Emit(1);
+    sparks->Update();
+    lines->Update();
+    BeginFrame();
+    ParticleManager::Get()->RenderAll(0);
+    // The look-at point (0, 1.2, 0) is the middle of the screen: both effects are drawn near it.
+    int lit = 0;
+    for (int y = 300; y < 468; ++y)
+        for (int x = 412; x < 612; ++x)
+            lit += Pixel(x, y) != kBackground;
+    EXPECT_GT(lit, 20);
+    EndFrame();
+}
+
+} // namespace

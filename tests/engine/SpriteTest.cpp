@@ -209,3 +209,95 @@ TEST(SpriteManager, AdvancesEveryLiveSprite)
 }
 
 } // namespace
+
+// ---- Sprites on the renderer ----
+
+#include "RenderFixture.h"
+
+namespace {
+
+using namespace enginetest;
+
+class SpriteSheetTest : public RenderTest {
+protected:
+    // A 320 x 192 sheet of three rows (4, 5 and 2 frames of 64 x 64): frame (f, row) is filled
+    // with a colour of its own, its top-left quarter left transparent.
+    void WriteSheet()
+    {
+        Picture sheet = MakePicture(320, 192, 0x00000000u);
+        for (int row = 0; row < 3; ++row)
+            for (int f = 0; f < 5; ++f)
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        if (x >= 16 || y >= 16)
+                            sheet.At(f * 64 + x, row * 64 + y) = FrameColour(f, row) | (x < 32 ? 0 : 0x000080u);
+        WritePicture(Program() / "Resource" / "fox.pic", sheet);
+        Put("Resource/fox.spt", "idle 4 100\r\nDEFAULT 5 50 2 0\r\nwin 2 200 1\r\n");
+    }
+    static uint32_t FrameColour(int f, int row) { return 0xFF000000u | uint32_t(40 + 40 * f) << 16 | uint32_t(60 + 60 * row) << 8; }
+};
+
+TEST_F(SpriteSheetTest, LoadReadsTheSheetBesideTheFile)
+{
+    WriteSheet();
+    CSpriteManager manager;
+    CSprite sprite;
+    EXPECT_EQ(sprite.Load("Resource\\fox.spt", true), 1); // "default" ignoring case
+    EXPECT_EQ(sprite.m_nAnim, 1);
+    EXPECT_EQ(sprite.m_nFrameWidth, 64);
+    EXPECT_EQ(sprite.m_nFrameHeight, 64);
+    const IMAGE_ENTRY* sheet = R()->FindEntry(sprite.m_nImage);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_STREQ(sheet->szFileName, "Resource\\fox.pic");
+    EXPECT_EQ(sheet->nWidth, 320);
+
+    // An empty or missing file, or one outside the game's folders, gives a sprite with nothing to show.
+    Put("Resource/empty.spt", "\r\n \r\n");
+    CSprite empty;
+    EXPECT_EQ(empty.Load("Resource\\empty.spt", true), -1);
+    EXPECT_EQ(empty.m_nImage, -1);
+    CSprite missing;
+    EXPECT_EQ(missing.Load("Resource\\none.spt", true), -1);
+    CSprite outside;
+    EXPECT_EQ(outside.Load("..\\Resource\\fox.spt", true), -1);
+    BeginFrame();
+    empty.Draw(0.0f, 0.0f, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(Pixel(20, 20), kBackground);
+    EndFrame();
+}
+
+TEST_F(SpriteSheetTest, DrawsTheCurrentFrameScaledAndMirrored)
+{
+    WriteSheet();
+    CSpriteManager manager;
+    CSprite sprite;
+    sprite.Load("Resource\\fox.spt", true);
+    manager.AdvanceAll(120); // two frames of 50 ms, 20 ms kept
+    EXPECT_EQ(sprite.m_nFrame, 2);
+
+    BeginFrame();
+    sprite.Draw(10.5f, 20.9f, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(Pixel(10 + 8, 20 + 8), kBackground);                 // transparent quarter
+    EXPECT_EQ(Pixel(10 + 20, 20 + 20), FrameColour(2, 1));         // frame 2 of row 1
+    EXPECT_EQ(Pixel(10 + 40, 20 + 40), FrameColour(2, 1) | 0x80u);
+    EXPECT_EQ(Pixel(10 + 64, 20 + 40), kBackground);
+
+    // Twice the size, mirrored left-right: the transparent quarter is now top-right.
+    CSprite big;
+    big.Load("Resource\\fox.spt", true);
+    big.SetAnimation(big.FindAnimation("win"));
+    big.SetFrame(1);
+    big.m_fScaleX = big.m_fScaleY = 2.0f;
+    big.m_fFlipX = -1.0f;
+    big.Draw(200.0f, 100.0f, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(Pixel(200 + 120, 100 + 10), kBackground);
+    EXPECT_EQ(Pixel(200 + 10, 100 + 10), FrameColour(1, 2) | 0x80u);
+    EXPECT_EQ(Pixel(200 + 100, 100 + 100), FrameColour(1, 2));
+    EXPECT_EQ(Pixel(200 + 129, 100 + 100), kBackground);
+    // The sheet's own mirror flags are left as they were.
+    EXPECT_EQ(R()->FindEntry(big.m_nImage)->bMirrorX, 0);
+    ExpectGolden("sprite_frame", 0, 0, 340, 240);
+    EndFrame();
+}
+
+} // namespace
