@@ -5,7 +5,9 @@ set -euo pipefail
 case_name=$1
 game=$2
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+# The desktop database tools the game starts may still be writing there: retry the clean-up.
+cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
+trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 folder=$work/game
 mkdir -p "$folder"
