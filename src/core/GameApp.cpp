@@ -3,12 +3,16 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "engine/CRenderer.h"
+#include "engine/CSingleton.h"
 #include "pages/PuzzleStartInfo.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "ui/RendererUIBackend.h"
+#include "ui/UIManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -127,6 +131,15 @@ void CGameApp::StartUp()
     m_Window.BecomeGameScreen(m_Options.m_nScrWidth, m_Options.m_nScrHeight,
                               !m_Launch.windowed || m_Launch.fullScreen);
     // 7. Widget manager, sound device, music player, common sounds, overlay renderer.
+    RendererUIBackend::Hooks uiHooks;
+    uiHooks.pump = [this] { return PumpMessages(); };
+    uiHooks.quit = [this] { Quit(); };
+    uiHooks.postModalDone = [this] {
+        if (m_hWnd)
+            m_hWnd->PostMessage(WM_MODAL_DONE);
+    };
+    m_pUIBackend = std::make_unique<RendererUIBackend>(std::move(uiHooks));
+    m_pUIManager = new UIManager(m_pUIBackend.get());
     // 8. Fonts "Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font".
     // 9. Front-end screens.
     // 10. Game controller and game pages.
@@ -139,6 +152,9 @@ void CGameApp::ShutDown()
 {
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
+    delete m_pUIManager;
+    m_pUIManager = nullptr;
+    m_pUIBackend.reset();
 }
 
 bool CGameApp::PumpMessages()
@@ -181,13 +197,28 @@ void CGameApp::Update()
     // Particles, sprites, widgets, the front-end's pages, the game controller (game mode only),
     // environment sounds and common sounds are updated here in that order; last the common
     // sounds are muted while the window is inactive.
+    if (m_pUIManager)
+        m_pUIManager->Update();
 }
 
 void CGameApp::Render()
 {
-    // BeginFrame; game controller layer 0 (game mode); widget layer 0; widget layer 1 with the
-    // view offset; game controller layer 1 or the menu particles; the overlay (game mode);
-    // widget layer 2; the world particles with the view offset; the cursor; EndFrame.
+    CRenderer* renderer = CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr;
+    // 1. BeginFrame on the device. 2. The game controller's layer 0 (game mode).
+    // 3. Widget layer 0.
+    if (m_pUIManager && renderer)
+        m_pUIManager->DrawLayer(0);
+    // 4. Widget layer 1 in world coordinates.
+    if (m_pUIManager && renderer) {
+        renderer->m_bUseViewOffset = 1;
+        m_pUIManager->DrawLayer(1);
+        renderer->m_bUseViewOffset = 0;
+    }
+    // 5. The game controller's layer 1 (game mode) or the menu particles. 6. The overlay (game mode).
+    // 7. Widget layer 2.
+    if (m_pUIManager && renderer)
+        m_pUIManager->DrawLayer(2);
+    // 8. The world particles with the view offset. 9. The cursor; EndFrame.
 }
 
 long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LParam lParam)
@@ -252,6 +283,8 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
         break;
     }
     // Every message then reaches the widget manager.
+    if (m_pUIManager)
+        m_pUIManager->HandleMessage(m_hWnd, message, wParam, lParam);
     return 0;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 
 struct PuzzleStartInfo;
+class RendererUIBackend;
+class UIManager;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -71,6 +73,9 @@ private:
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;
+    // The widget manager and what it draws and plays through.
+    UIManager* m_pUIManager = nullptr;
+    std::unique_ptr<RendererUIBackend> m_pUIBackend;
     long m_nFrames = 0;
     int m_nExitCode = 0;
 
