@@ -348,5 +348,11 @@ TEST_F(RoutingTest, CallbacksCarryTheUserValueAndNamesAreCut)
 
 TEST_F(RoutingTest, ManagerIsASingleton)
 {
-    EXPECT_THROW(UIManager second(&m_Backend), Exception*);
+    try {
+        UIManager second(&m_Backend);
+        ADD_FAILURE() << "a second manager was built";
+    } catch (Exception* e) {
+        EXPECT_EQ(e->Description(), "Singleton class already exists. No two singleton classes could be instantiated");
+        delete e;
+    }
 }

@@ -9,6 +9,8 @@
 #include "ui/UILabel.h"
 #include "ui/UIPage.h"
 #include "ui/UIPicture.h"
+#include "ui/UISpriteButton.h"
+#include "engine/CSprite.h"
 #include "ui/UITextArea.h"
 
 namespace {
@@ -347,4 +349,39 @@ TEST_F(WidgetKindsTest, PageHidingReleasesImagesUnlessKept)
     page.Show(false);
     EXPECT_EQ(m_Backend.m_Released, (std::vector<int>{a, b}));
     EXPECT_EQ(page.Images().size(), 2u);
+}
+
+TEST_F(WidgetKindsTest, SpriteButtonReversesItsHoverAnimationSmoothly)
+{
+    auto* sprite = new CSprite;
+    for (const char* name : {"hover", "leave", "normal"}) {
+        auto* anim = new SPRITE_ANIM;
+        anim->name = name;
+        anim->nFrames = 6;
+        sprite->m_Anims.push_back(anim);
+    }
+    sprite->m_nFrameWidth = 40;
+    sprite->m_nFrameHeight = 20;
+    sprite->m_fScaleX = 1.5f;
+    auto* button = new CUISpriteButton("menu");
+    button->SetSprite(sprite);
+    button->SetAnimatedHover(true);
+    button->SetCallback(0, &Record, 0);
+    m_Page.Window()->AddWidget(button);
+    button->SetPosition(100, 100);
+    EXPECT_EQ(button->Width(), 60);
+    Move(110, 110);
+    EXPECT_TRUE(button->IsHovering());
+    EXPECT_EQ(sprite->m_nAnim, 0);
+    sprite->SetFrame(4); // the hover animation has played to frame 4 when the cursor leaves
+    Move(500, 500);
+    EXPECT_EQ(sprite->m_nAnim, 1);
+    EXPECT_EQ(sprite->m_nFrame, 1) << "6 - 4 - 1";
+    sprite->SetFrame(2);
+    Move(110, 110);
+    EXPECT_EQ(sprite->m_nAnim, 0);
+    EXPECT_EQ(sprite->m_nFrame, 3);
+    Send(WM_RBUTTONUP, 110, 110);
+    EXPECT_EQ(g_Recorded.calls, 1);
+    EXPECT_EQ(g_Recorded.last.m_nButton, 2);
 }
