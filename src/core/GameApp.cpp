@@ -14,6 +14,8 @@
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "ui/RendererUIBackend.h"
+#include "ui/UIManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -142,6 +144,15 @@ void CGameApp::StartUp()
     m_pRenderer->SelectCursor(0);
     m_pRenderer->GetDevice()->m_BackgroundColor = 0xFF646464u;
     // 7. Widget manager, sound device, music player, common sounds, overlay renderer.
+    RendererUIBackend::Hooks uiHooks;
+    uiHooks.pump = [this] { return PumpMessages(); };
+    uiHooks.quit = [this] { Quit(); };
+    uiHooks.postModalDone = [this] {
+        if (m_hWnd)
+            m_hWnd->PostMessage(WM_MODAL_DONE);
+    };
+    m_pUIBackend = std::make_unique<RendererUIBackend>(std::move(uiHooks));
+    m_pUIManager = new UIManager(m_pUIBackend.get());
     // 8. Fonts 0, 1 and 2: normal, big and medium.
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
@@ -160,6 +171,9 @@ void CGameApp::ShutDown()
 {
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
+    delete m_pUIManager;
+    m_pUIManager = nullptr;
+    m_pUIBackend.reset();
     if (m_pRenderer) {
         if (CDevice* device = m_pRenderer->GetDevice())
             device->Release();
@@ -216,6 +230,8 @@ void CGameApp::Update()
         m_pRenderer->m_pParticleManager->UpdateAll();
     if (m_pSpriteManager)
         m_pSpriteManager->Update();
+    if (m_pUIManager)
+        m_pUIManager->Update();
 }
 
 void CGameApp::Render()
@@ -224,13 +240,21 @@ void CGameApp::Render()
         return;
     CDevice* device = m_pRenderer->GetDevice();
     ParticleManager* particles = m_pRenderer->m_pParticleManager;
-    // 1. The frame begins.
+    // 1. The frame begins. 2. The game controller's layer 0 (game mode).
     device->BeginFrame();
-    // 2-4. Game controller layer 0 (game mode), widget layers 0 and 1 (the latter with the view offset).
-    // 5. Game controller layer 1 in game mode; otherwise the menu's particles.
+    // 3. Widget layer 0; 4. widget layer 1 in world coordinates.
+    if (m_pUIManager) {
+        m_pUIManager->DrawLayer(0);
+        m_pRenderer->m_bUseViewOffset = 1;
+        m_pUIManager->DrawLayer(1);
+        m_pRenderer->m_bUseViewOffset = 0;
+    }
+    // 5. The game controller's layer 1 in game mode; otherwise the menu's particles.
     if (m_nMode != kGameMode && particles)
         particles->RenderAll(0);
-    // 6-7. The overlay (game mode) and widget layer 2.
+    // 6. The overlay (game mode). 7. Widget layer 2.
+    if (m_pUIManager)
+        m_pUIManager->DrawLayer(2);
     // 8. The world's particles, scrolled with the view.
     m_pRenderer->m_bUseViewOffset = 1;
     if (particles)
@@ -303,6 +327,8 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
         break;
     }
     // Every message then reaches the widget manager.
+    if (m_pUIManager)
+        m_pUIManager->HandleMessage(m_hWnd, message, wParam, lParam);
     return 0;
 }
 

@@ -17,6 +17,8 @@
 struct PuzzleStartInfo;
 class CRenderer;
 class CSpriteManager;
+class RendererUIBackend;
+class UIManager;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -81,6 +83,9 @@ private:
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;
+    // The widget manager and what it draws and plays through.
+    UIManager* m_pUIManager = nullptr;
+    std::unique_ptr<RendererUIBackend> m_pUIBackend;
     long m_nFrames = 0;
     int m_nExitCode = 0;
 
