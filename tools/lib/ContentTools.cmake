@@ -30,3 +30,6 @@ if(NOT EXISTS ${TIDEWICK_DEJAVU_DIR}/DejaVuSans.ttf)
   message(FATAL_ERROR "${TIDEWICK_DEJAVU_DIR}/DejaVuSans.ttf is missing: install the Debian "
     "package fonts-dejavu-core, or configure with -DTIDEWICK_CONTENT=OFF.")
 endif()
+
+# The command that runs a generator script (no byte-code files in the source tree).
+set(TIDEWICK_PY ${TIDEWICK_CONTENT_PYTHON} -B)

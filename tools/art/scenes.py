@@ -1,0 +1,3 @@
+"""Full pictures: backgrounds, the level page frame, maps, help pictures, characters."""
+
+KINDS = {}
