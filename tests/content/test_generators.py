@@ -138,5 +138,46 @@ class FontSource(GeneratorCase):
             self.assertEqual(f.read(), first)
 
 
+class CursorSource(GeneratorCase):
+    def build(self, text):
+        source = self.write("cursors.txt", text)
+        return source, run("cursors/build_cursors.py", source, self.dir)
+
+    def test_wrong_sources_name_file_and_line(self):
+        cases = [
+            ("0 Resource\\P.pic 2 2\n", 1, "expected: number picture"),
+            ("# c\n1 Resource\\P.pic 2 2 pointer\n", 2, "out of order"),
+            ("0 Resource\\P.pic 2 40 pointer size=32\n", 1, "outside the 32-pixel picture"),
+            ("0 Resource\\P.spt 2 2 pointer\n", 1, "needs a still picture"),
+            ("0 Resource\\P.pic 2 2 sparkle\n", 1, "unknown drawing"),
+            ("0 ..\\P.pic 2 2 pointer\n", 1, "no '..'"),
+            ("0 Resource\\P.pic x 2 pointer\n", 1, "must be integers"),
+        ]
+        for text, line, words in cases:
+            with self.subTest(text=text):
+                source, result = self.build(text)
+                self.assertFailsAt(result, source, line, words)
+
+    def test_records_and_sprite(self):
+        _, result = self.build("0 Resource\\Arrow.pic 2 3 pointer size=32\n"
+                               "1 Resource\\Wait.spt 4 5 busy size=40 frames=6 time=70\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.dir, "Cursors.cif"), "rb") as f:
+            data = f.read()
+        self.assertEqual(len(data), 2 * 280)
+        import struct
+        records = [(data[i:i + 260].split(b"\0", 1)[0], struct.unpack("<5i", data[i + 260:i + 280]))
+                   for i in (0, 280)]
+        self.assertEqual(records, [(b"Resource\\Arrow.pic", (2, 3, 0, 0, 0)),
+                                   (b"Resource\\Wait.spt", (4, 5, 0, 1, 0))])
+        with open(os.path.join(self.dir, "Resource", "Wait.spt")) as f:
+            self.assertEqual(f.read().split(), ["default", "6", "70", "0"])
+        from tidewick_content import png
+        sheet = png.read(os.path.join(self.dir, "Resource", "Wait.pic"))
+        self.assertEqual((sheet.get_width(), sheet.get_height()), (240, 40))
+        arrow = png.read(os.path.join(self.dir, "Resource", "Arrow.pic"))
+        self.assertEqual((arrow.get_width(), arrow.get_height()), (32, 32))
+
+
 if __name__ == "__main__":
     unittest.main()
