@@ -1,3 +1,501 @@
-"""Full pictures: backgrounds, the level page frame, maps, help pictures, characters."""
+"""Full pictures: the level page's frame and button board, the menu and page backgrounds, the
+mission maps and their buttons, splash pictures, the logo, the help pictures and the three
+characters. The places where the pages put their widgets (given with each drawing) decide
+where the pictures leave room, dark ground for white text and light ground for black text."""
 
-KINDS = {}
+import math
+import os
+
+import cairo
+
+import creatures as c
+import icons
+import style as s
+
+W, H = 1024, 768
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+
+
+# ---- Landscape pieces -------------------------------------------------------------------------
+
+def sky(ctx, width, height, top=s.SKY_TOP, low=s.SKY_LOW):
+    ctx.rectangle(0, 0, width, height)
+    s.fill(ctx, s.vgradient(0, height, top, low))
+
+
+def clouds(ctx, seed, count, width, y0, y1, scale=(0.6, 1.1), alpha=0.9):
+    r = s.rng(seed)
+    for _ in range(count):
+        s.cloud(ctx, r.uniform(0, width), r.uniform(y0, y1), r.uniform(*scale), alpha)
+
+
+def hills(ctx, width, base, seed, layers=((0.0, "#9cc7a8", "#7fb08f"), (30.0, "#8dbb6a", "#6e9f4c"))):
+    r = s.rng(seed)
+    for k, (lift, top, bottom) in enumerate(layers):
+        pts = []
+        n = 7
+        for i in range(n + 1):
+            pts.append((width * i / n, base - lift - r.uniform(40, 110)))
+        pts[0] = (-20, pts[0][1])
+        pts[-1] = (width + 20, pts[-1][1])
+        s.hill(ctx, width, base + 4, pts, s.rgb(top), s.rgb(bottom))
+
+
+def meadow(ctx, x, y, w, h, seed, tufts=True):
+    ctx.rectangle(x, y, w, h)
+    s.fill(ctx, s.vgradient(y, y + h, s.MEADOW, s.MEADOW_DARK))
+    if tufts:
+        r = s.rng(seed)
+        for i in range(int(w * h / 2500)):
+            s.grass_tufts(ctx, x + r.uniform(0, w), y + r.uniform(8, h), 20, seed + i, 1, 8)
+
+
+def river_band(ctx, width, top_pts, bottom_pts, seed, deep=s.WATER_DEEP, shallow=s.WATER):
+    """A river between two banks given as point lists (left to right)."""
+    ctx.move_to(*top_pts[0])
+    s.smooth_open(ctx, top_pts)
+    ctx.line_to(*bottom_pts[-1])
+    s.smooth_open(ctx, list(reversed(bottom_pts)))
+    ctx.close_path()
+    y0 = min(p[1] for p in top_pts)
+    y1 = max(p[1] for p in bottom_pts)
+    s.fill(ctx, s.vgradient(y0, y1, shallow, deep))
+    ctx.save()
+    ctx.move_to(*top_pts[0])
+    s.smooth_open(ctx, top_pts)
+    ctx.line_to(*bottom_pts[-1])
+    s.smooth_open(ctx, list(reversed(bottom_pts)))
+    ctx.close_path()
+    ctx.clip()
+    r = s.rng(seed)
+    for _ in range(int(width * (y1 - y0) / 2200)):
+        cx, cy = r.uniform(0, width), r.uniform(y0, y1)
+        ln = r.uniform(10, 30)
+        ctx.move_to(cx - ln / 2, cy)
+        ctx.curve_to(cx - ln / 4, cy - 2.4, cx + ln / 4, cy - 2.4, cx + ln / 2, cy)
+        ctx.set_source_rgba(*s.FOAM[:3], r.uniform(0.25, 0.55))
+        ctx.set_line_width(1.5)
+        ctx.stroke()
+    ctx.restore()
+    for pts in (top_pts, bottom_pts):
+        s.smooth_open(ctx, pts)
+        s.stroke(ctx, s.rgb("#e8d9a8", 0.9), 5)
+        s.smooth_open(ctx, pts)
+        s.stroke(ctx, s.OUTLINE, 1.6)
+
+
+def lily_pad(ctx, cx, cy, r, flower=False, seed=0):
+    ctx.move_to(cx, cy)
+    ctx.arc(cx, cy, r, 0.15, 2 * math.pi - 0.15)
+    ctx.close_path()
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(1, 0.62)
+    ctx.translate(-cx, -cy)
+    ctx.new_path()
+    ctx.move_to(cx, cy)
+    ctx.arc(cx, cy, r, 0.15, 2 * math.pi - 0.15)
+    ctx.close_path()
+    ctx.restore()
+    s.fill_outline(ctx, s.radial(cx - r * 0.3, cy - r * 0.3, r * 1.3, s.MEADOW_LIGHT, s.MEADOW_DARK), 1.5)
+    if flower:
+        for k in range(6):
+            a = k * math.pi / 3
+            s.ellipse(ctx, cx + math.cos(a) * r * 0.25, cy - r * 0.15 + math.sin(a) * r * 0.14, r * 0.22, r * 0.14)
+        s.fill_outline(ctx, s.rgb("#f7d1e0"), 1.0)
+        s.ellipse(ctx, cx, cy - r * 0.15, r * 0.1, r * 0.08)
+        s.fill(ctx, s.SUN)
+
+
+def dock(ctx, x, y, w, posts=3, seed=0):
+    """A small wooden jetty seen from the front, deck at y."""
+    for i in range(posts):
+        px = x + 6 + (w - 18) * i / max(posts - 1, 1)
+        s.rounded_rect(ctx, px, y - 4, 12, 46, 3)
+        s.fill_outline(ctx, s.WOOD_DARK, 1.6)
+    s.plank(ctx, x, y - 8, w, 14, 3, seed, s.WOOD_LIGHT, s.WOOD, 1.8, 1, False, False)
+
+
+def text_path(ctx, text, size, bold=True):
+    face = "DejaVu Sans"
+    ctx.select_font_face(face, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+    ctx.set_font_size(size)
+    ctx.text_path(text)
+
+
+def lettering(ctx, text, cx, baseline, size, fill_top, fill_bottom, outline=s.OUTLINE, width=None, arc=0.0):
+    """Big display lettering (DejaVu Sans Bold), centred on cx, each letter on a gentle arc."""
+    ctx.save()
+    ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(size)
+    extents = ctx.text_extents(text)
+    total = extents.x_advance
+    x = cx - total / 2
+    ctx.new_path()
+    for ch in text:
+        e = ctx.text_extents(ch)
+        mid = x + e.x_advance / 2
+        t = (mid - cx) / max(total / 2, 1)
+        lift = arc * (1 - t * t)
+        ctx.save()
+        ctx.translate(mid, baseline - lift)
+        ctx.rotate(-arc * 0.004 * t * 2)
+        ctx.move_to(-e.x_advance / 2, 0)
+        ctx.text_path(ch)
+        ctx.restore()
+        x += e.x_advance
+    path = ctx.copy_path()
+    ctx.new_path()
+    ctx.append_path(path)
+    ctx.set_source_rgba(*outline)
+    ctx.set_line_width(width or size * 0.16)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.stroke()
+    ctx.append_path(path)
+    ctx.set_source(s.vgradient(baseline - size * 0.8, baseline, fill_top, fill_bottom))
+    ctx.fill()
+    ctx.restore()
+    return total
+
+
+# ---- The level page ---------------------------------------------------------------------------
+
+# The level is drawn in (0, 40)-(1024, 550); the frame covers the rest.
+WORLD_TOP, WORLD_BOTTOM = 40, 550
+
+
+def top_bar(ctx, width, height):
+    """The wooden beam along the top: the rate and help links (60, 10), the time (835, 5)."""
+    shadow_path = lambda c: c.rectangle(0, 0, width, height)  # noqa: E731
+    s.shadow(ctx, W, H, shadow_path, 8.0, 0, 5.0, (0.05, 0.03, 0.01, 0.55))
+    s.plank(ctx, -6, -6, width + 12, height + 6, 4, 41, s.rgb("#8a5a32"), s.rgb("#5f3a1f"), 2.2, 2, True, False)
+    for nx in range(40, width, 160):
+        s.nail(ctx, nx, height / 2, 2.6)
+
+
+def bottom_deck(ctx, top):
+    """The deck under the world: a trim beam, then dark planks (white captions read on it)."""
+    s.shadow(ctx, W, H, lambda c: c.rectangle(0, top, W, H - top), 8.0, 0, -4.0, (0.05, 0.03, 0.01, 0.5))
+    board = 36
+    y = top + 14
+    i = 0
+    while y < H:
+        shade = 0.06 * (i % 2)
+        s.plank(ctx, -4, y, W + 8, board, 2, 50 + i, s.darker(s.rgb("#6a4326"), shade),
+                s.darker(s.rgb("#4e301b"), shade), 1.4, 2, False, i % 3 == 1)
+        y += board
+        i += 1
+    s.plank(ctx, -6, top, W + 12, 16, 3, 44, s.rgb("#9a6a3d"), s.rgb("#6e4527"), 2.0, 1, True, False)
+
+
+def gamebk(width, height, params):
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    bottom_deck(ctx, WORLD_BOTTOM)
+    top_bar(ctx, width, WORLD_TOP)
+    # a few reeds leaning over the deck's corners
+    s.reeds(ctx, -10, WORLD_BOTTOM + 6, 70, 3, 6, 56)
+    s.reeds(ctx, width - 60, WORLD_BOTTOM + 6, 70, 4, 6, 56)
+    return out
+
+
+# The level page's big buttons (ButtonBig, 178 x 70), at (x, y) of the page.
+LEVEL_BUTTONS = [(10, 595), (129, 672), (423, 650), (717, 673), (835, 595)]
+OVERLAY_TOP = 566
+
+
+def in_game_overlay(width, height, params):
+    """Drawn at (0, 566) over the deck: a rail for every big button to hang from, and the
+    river emblem in the middle."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    for bx, by in LEVEL_BUTTONS:
+        x, y = bx, by - OVERLAY_TOP
+        # a recessed board behind the sign
+        path = lambda c, x=x, y=y: s.rounded_rect(c, x + 2, y + 4, 174, 66, 16)  # noqa: E731
+        path(ctx)
+        s.fill(ctx, (0.08, 0.05, 0.02, 0.35))
+        # the rail the sign hangs from
+        s.shadow(ctx, width, height, lambda c, x=x, y=y: s.rounded_rect(c, x - 4, y + 1, 186, 8, 4), 2.0, 0, 2.0)
+        s.plank(ctx, x - 4, y + 1, 186, 8, 4, 60 + x, s.WOOD_LIGHT, s.WOOD_MID, 1.6, 0, False, False)
+        for px in (x - 2, x + 174):
+            s.nail(ctx, px + 3, y + 5, 2.2)
+    # the emblem above the restart button
+    cx, cy = 512, 612 - OVERLAY_TOP
+    emblem(ctx, cx, cy, 30)
+    return out
+
+
+def emblem(ctx, cx, cy, r):
+    """Tidewick's emblem: a round badge with a little boat on waves."""
+    path = lambda c: s.ellipse(c, cx, cy, r, r)  # noqa: E731
+    path(ctx)
+    s.fill(ctx, s.radial(cx, cy - r * 0.4, r * 1.4, s.rgb("#7cc6cf"), s.WATER_DEEP))
+    ctx.save()
+    path(ctx)
+    ctx.clip()
+    for k in range(3):
+        yy = cy + r * (0.15 + 0.22 * k)
+        ctx.move_to(cx - r, yy)
+        for i in range(6):
+            x0 = cx - r + i * r / 3
+            ctx.curve_to(x0 + r / 12, yy - 3, x0 + r / 4, yy - 3, x0 + r / 3, yy)
+        s.stroke(ctx, (0.85, 0.95, 0.93, 0.7), 1.5)
+    c.boat(ctx, cx, cy + r * 0.22, r * 1.1)
+    ctx.move_to(cx - r * 0.05, cy + r * 0.0)
+    ctx.line_to(cx - r * 0.05, cy - r * 0.62)
+    s.stroke(ctx, s.OUTLINE, 2.0)
+    s.polygon(ctx, [(cx, cy - r * 0.6), (cx + r * 0.42, cy - r * 0.1), (cx, cy - r * 0.08)])
+    s.fill_outline(ctx, s.CREAM, 1.4)
+    ctx.restore()
+    path(ctx)
+    s.stroke(ctx, s.WOOD_LIGHT, 5)
+    path(ctx)
+    s.stroke(ctx, s.OUTLINE, 1.8)
+    s.ellipse(ctx, cx, cy, r + 2.5, r + 2.5)
+    s.stroke(ctx, s.OUTLINE, 1.4)
+
+
+# ---- Menus ------------------------------------------------------------------------------------
+
+def riverside(ctx, seed, horizon=330, river=None):
+    """The common riverside: sky, clouds, hills, meadow, and a river band."""
+    sky(ctx, W, horizon + 40)
+    clouds(ctx, seed, 5, W, 40, horizon - 140)
+    hills(ctx, W, horizon, seed + 1)
+    meadow(ctx, 0, horizon, W, H - horizon, seed + 2)
+    if river:
+        river_band(ctx, W, river[0], river[1], seed + 3)
+
+
+def main_menu(width, height, params):
+    """The main menu: a signpost with five boards for the entries (font 1, white) centred on
+    x 512 at y 225, 290, 345, 405, 455; a sign at the top left for the welcome line (y 65) and
+    the profile links (y 100, 125); a stream where the sparkles twinkle (x 410-613, y 599-723)."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    riverside(ctx, 11, horizon=300)
+    # the stream from the right down to the bottom left, under the signpost
+    top = [(-20, 700), (250, 690), (420, 640), (560, 585), (700, 540), (860, 520), (1044, 515)]
+    bottom = [(-20, 790), (250, 790), (440, 760), (600, 700), (740, 640), (880, 606), (1044, 600)]
+    river_band(ctx, W, top, bottom, 13)
+    for (x, y, r, f) in ((300, 735, 16, True), (700, 600, 13, False), (930, 560, 12, True), (160, 745, 12, False)):
+        lily_pad(ctx, x, y, r, f)
+    s.reeds(ctx, 820, 600, 120, 21, 9, 70)
+    s.reeds(ctx, 60, 705, 140, 22, 9, 64)
+    # trees and animals on the meadow
+    for tx, ty, ts, seed in ((90, 430, 170, 1), (200, 420, 120, 2), (880, 420, 190, 3), (975, 455, 130, 4),
+                              (760, 360, 90, 5)):
+        s.tree(ctx, tx, ty, ts, seed)
+    c.sheep(ctx, 150, 560, 70)
+    c.sheep(ctx, 250, 585, 55, flip=True)
+    c.hen(ctx, 820, 500, 50)
+    c.fox(ctx, 690, 470, 60, flip=True)
+    # a jetty with the boat at the right
+    dock(ctx, 860, 585, 150, 3, 71)
+    c.boat(ctx, 770, 612, 120)
+    # the signpost
+    post_x = 512
+    s.shadow(ctx, W, H, lambda cc: s.rounded_rect(cc, post_x - 14, 170, 28, 380, 6), 4.0, 4, 4)
+    s.plank(ctx, post_x - 14, 170, 28, 380, 6, 81, s.WOOD, s.WOOD_DARK, 2.2, 2, True, False)
+    s.ellipse(ctx, post_x, 552, 40, 9)
+    s.fill(ctx, (0.2, 0.3, 0.1, 0.35))
+    boards = [(240, 210), (305, 230), (360, 200), (420, 220), (470, 190)]
+    for i, (cy, bw) in enumerate(boards):
+        x = post_x - bw / 2 + (6 if i % 2 else -6)
+        y = cy - 22
+        path = lambda cc, x=x, y=y, bw=bw: s.rounded_rect(cc, x, y, bw, 44, 10)  # noqa: E731
+        s.shadow(ctx, W, H, path, 4.0, 3, 4)
+        s.plank(ctx, x, y, bw, 44, 10, 90 + i, s.rgb("#8a5a32"), s.rgb("#603b20"), 2.2, 2, True, True)
+        for nx in (post_x - 8, post_x + 8):
+            s.nail(ctx, nx + (6 if i % 2 else -6), cy, 2.2)
+    # the sign on the top of the post: the emblem
+    emblem(ctx, post_x, 160, 34)
+    # the profile sign at the top left
+    s.shadow(ctx, W, H, lambda cc: s.rounded_rect(cc, 14, 52, 286, 104, 14), 5.0, 3, 5)
+    ctx.move_to(60, 0)
+    ctx.line_to(60, 56)
+    ctx.move_to(250, 0)
+    ctx.line_to(250, 56)
+    s.stroke(ctx, s.OUTLINE, 5)
+    ctx.move_to(60, 0)
+    ctx.line_to(60, 56)
+    ctx.move_to(250, 0)
+    ctx.line_to(250, 56)
+    s.stroke(ctx, s.rgb("#d9c08a"), 3)
+    s.plank(ctx, 14, 52, 286, 104, 14, 99, s.rgb("#7d5130"), s.rgb("#583519"), 2.4, 3, True, False)
+    ctx.move_to(26, 96)
+    ctx.line_to(288, 96)
+    s.stroke(ctx, (1, 0.9, 0.7, 0.25), 1.2)
+    # title lettering at the top
+    lettering(ctx, "Tidewick", 650, 110, 72, s.SUN_LIGHT, s.rgb("#f08a3c"), arc=10)
+    return out
+
+
+def play_menu(width, height, params):
+    """The play menu: the logo (366, 70) over the sky, a waterfall at the right where the
+    sparkles twinkle (x 648-833, y 262-428), the river pool below holding the button rafts;
+    white labels (font 2) at (445, 415), (97, 530), (782, 530), (473, 685)."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    sky(ctx, W, 420)
+    clouds(ctx, 21, 6, W, 50, 220)
+    hills(ctx, W, 330, 22)
+    meadow(ctx, 0, 300, W, 140, 23)
+    # cliff and waterfall on the right
+    cliff = [(600, 440), (612, 300), (650, 250), (720, 220), (860, 226), (900, 262), (920, 330), (930, 440)]
+    s.polygon(ctx, cliff)
+    s.fill_outline(ctx, s.vgradient(220, 440, s.STONE_LIGHT, s.STONE_DARK), 2.4)
+    r = s.rng(24)
+    for _ in range(14):
+        x, y = r.uniform(615, 910), r.uniform(250, 430)
+        s.ellipse(ctx, x, y, r.uniform(8, 18), r.uniform(4, 8))
+        s.fill(ctx, (0.35, 0.33, 0.3, 0.25))
+    ctx.move_to(700, 232)
+    ctx.curve_to(690, 300, 660, 360, 652, 440)
+    ctx.line_to(830, 440)
+    ctx.curve_to(828, 360, 815, 300, 820, 232)
+    ctx.close_path()
+    s.fill(ctx, s.vgradient(232, 440, s.rgb("#8fd3dc"), s.rgb("#d6f2f0")))
+    for k in range(9):
+        x0 = 708 + k * 13
+        ctx.move_to(x0, 236)
+        ctx.curve_to(x0 - 4, 300, x0 - 18 + k * 2, 370, x0 - 30 + k * 4, 440)
+        s.stroke(ctx, (1, 1, 1, 0.55), 2.0)
+    s.tree(ctx, 640, 250, 120, 31)
+    s.tree(ctx, 905, 245, 150, 32)
+    s.tree(ctx, 90, 330, 170, 33)
+    s.tree(ctx, 200, 320, 110, 34)
+    # the pool: the lower half of the screen
+    top = [(-20, 420), (200, 412), (420, 426), (640, 440), (840, 436), (1044, 424)]
+    pool(ctx, top, 25)
+    # foam at the waterfall's foot
+    for k in range(12):
+        s.ellipse(ctx, 660 + k * 15, 442 + (k % 3) * 4, 16, 7)
+    s.fill(ctx, (1, 1, 1, 0.85))
+    for (x, y, rr, f) in ((40, 480, 16, True), (300, 470, 12, False), (960, 500, 18, True), (610, 740, 14, True),
+                          (950, 700, 15, False), (30, 700, 13, False), (700, 560, 11, False)):
+        lily_pad(ctx, x, y, rr, f)
+    s.reeds(ctx, -10, 470, 110, 41, 8, 70)
+    s.reeds(ctx, 930, 470, 110, 42, 8, 70)
+    # rafts under the button groups
+    for rx, ry, rw, rh in ((70, 548, 190, 118), (758, 548, 190, 118), (378, 442, 268, 150), (338, 700, 344, 60)):
+        raft(ctx, rx, ry, rw, rh, int(rx))
+    return out
+
+
+def pool(ctx, top, seed, deep=s.rgb("#163f4d"), shallow=s.rgb("#2a7388")):
+    """Water from a bank line (left to right) down to the bottom of the screen."""
+    def path(cc):
+        cc.move_to(*top[0])
+        s.smooth_open(cc, top)
+        cc.line_to(W + 20, H + 20)
+        cc.line_to(-20, H + 20)
+        cc.close_path()
+    y0 = min(p[1] for p in top)
+    path(ctx)
+    s.fill(ctx, s.vgradient(y0, H, shallow, deep))
+    ctx.save()
+    path(ctx)
+    ctx.clip()
+    r = s.rng(seed)
+    for _ in range(int(W * (H - y0) / 2600)):
+        cx, cy = r.uniform(0, W), r.uniform(y0, H)
+        ln = r.uniform(10, 30)
+        ctx.move_to(cx - ln / 2, cy)
+        ctx.curve_to(cx - ln / 4, cy - 2.4, cx + ln / 4, cy - 2.4, cx + ln / 2, cy)
+        ctx.set_source_rgba(*s.FOAM[:3], r.uniform(0.2, 0.45))
+        ctx.set_line_width(1.5)
+        ctx.stroke()
+    ctx.restore()
+    s.smooth_open(ctx, top)
+    s.stroke(ctx, s.rgb("#e8d9a8", 0.9), 5)
+    s.smooth_open(ctx, top)
+    s.stroke(ctx, s.OUTLINE, 1.6)
+
+
+def raft(ctx, x, y, w, h, seed):
+    """A raft of logs floating on the pool, seen from above at a slant."""
+    s.shadow(ctx, W, H, lambda cc: s.rounded_rect(cc, x, y, w, h, 12), 6.0, 0, 6, (0, 0.05, 0.08, 0.45))
+    logs = max(3, int(h / 26))
+    lh = h / logs
+    for i in range(logs):
+        s.plank(ctx, x, y + i * lh, w, lh + 1, lh / 2, seed + i, s.rgb("#9a6a3d"), s.rgb("#6e4527"), 1.6, 1,
+                True, False)
+    for rx in (x + 14, x + w - 14):
+        ctx.move_to(rx, y + 2)
+        ctx.line_to(rx, y + h - 2)
+        s.stroke(ctx, s.OUTLINE, 5)
+        ctx.move_to(rx, y + 2)
+        ctx.line_to(rx, y + h - 2)
+        s.stroke(ctx, s.rgb("#d9c08a"), 3)
+
+
+def overlay_branches(width, height, params):
+    """Leafy branches hanging from the top edge; the flock of birds passes behind them."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    seed = int(params.get("seed", 1))
+    r = s.rng(seed)
+    ctx.move_to(-10, 6)
+    ctx.curve_to(width * 0.3, 30, width * 0.6, 10, width + 10, 26)
+    s.stroke(ctx, s.OUTLINE, 12)
+    ctx.move_to(-10, 6)
+    ctx.curve_to(width * 0.3, 30, width * 0.6, 10, width + 10, 26)
+    s.stroke(ctx, s.WOOD_DARK, 8)
+    for k in range(int(width / 22)):
+        x = 10 + k * 22 + r.uniform(-6, 6)
+        y0 = 14 + 10 * math.sin(x / width * math.pi)
+        length = r.uniform(height * 0.3, height * 0.8) - y0
+        ctx.move_to(x, y0)
+        ctx.curve_to(x + 4, y0 + length * 0.4, x - 6, y0 + length * 0.7, x + r.uniform(-10, 10), y0 + length)
+        s.stroke(ctx, s.rgb("#4f7a2e"), 1.4)
+        for j in range(int(length / 14)):
+            t = j / max(length / 14, 1)
+            lx = x + math.sin(t * 3) * 4
+            ly = y0 + t * length + 6
+            icons.leaf(ctx, lx + (5 if j % 2 else -5), ly, 14, flip=j % 2 == 0)
+    return out
+
+
+def logo(width, height, params):
+    """The Tidewick logo: the name on a gentle arc, a wave swooping under it and the little
+    sailing boat riding the wave."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    cx = width / 2
+    size = float(params.get("size", 50))
+    # the wave: one swoosh with a foam crest
+    def wave(cc):
+        cc.move_to(14, height * 0.70)
+        cc.curve_to(width * 0.3, height * 0.56, width * 0.55, height * 0.88, width - 12, height * 0.62)
+        cc.curve_to(width * 0.62, height * 0.98, width * 0.3, height * 0.84, 14, height * 0.70)
+        cc.close_path()
+    s.shadow(ctx, width, height, wave, 3.0, 0, 3.0)
+    wave(ctx)
+    s.fill_outline(ctx, s.hgradient(0, width, s.WATER, s.WATER_LIGHT, s.WATER), 2.2)
+    ctx.move_to(30, height * 0.685)
+    ctx.curve_to(width * 0.3, height * 0.585, width * 0.55, height * 0.86, width - 30, height * 0.655)
+    s.stroke(ctx, (1, 1, 1, 0.75), 2.2)
+    bx, by = width * 0.8, height * 0.69
+    c.boat(ctx, bx, by, 54)
+    ctx.move_to(bx - 2, by - 12)
+    ctx.line_to(bx - 2, by - 50)
+    s.stroke(ctx, s.OUTLINE, 2.2)
+    s.polygon(ctx, [(bx + 1, by - 48), (bx + 22, by - 16), (bx + 1, by - 15)])
+    s.fill_outline(ctx, s.CREAM, 1.6)
+    s.polygon(ctx, [(bx - 5, by - 44), (bx - 20, by - 16), (bx - 5, by - 15)])
+    s.fill_outline(ctx, s.rgb("#f7d9a0"), 1.4)
+    lettering(ctx, "Tidewick", cx - 6, height * 0.5, size, s.SUN_LIGHT, s.rgb("#f08a3c"), arc=12)
+    icons.leaf(ctx, 26, height * 0.24, 26, flip=True)
+    return out
+
+
+KINDS = {
+    "gamebk": gamebk,
+    "in_game_overlay": in_game_overlay,
+    "main_menu": main_menu,
+    "play_menu": play_menu,
+    "overlay_branches": overlay_branches,
+    "logo": logo,
+}

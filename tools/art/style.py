@@ -174,6 +174,16 @@ def stroke(ctx, colour=OUTLINE, width=2.0, preserve=False):
         ctx.stroke()
 
 
+def union_outline(ctx, source, width=2.0, colour=OUTLINE):
+    """Fills a path of overlapping shapes and outlines only their union's rim."""
+    path = ctx.copy_path()
+    ctx.set_source_rgba(*colour)
+    ctx.set_line_width(width * 2)
+    ctx.stroke()
+    ctx.append_path(path)
+    fill(ctx, source)
+
+
 def fill_outline(ctx, source, width=2.0, colour=OUTLINE):
     """Fills the current path and strokes it with the soft outline."""
     fill(ctx, source, preserve=True)
@@ -383,8 +393,13 @@ def tree(ctx, x, base_y, size, seed, crown=MEADOW, crown_dark=MEADOW_DARK):
     for bx, by, br in blobs:
         ellipse(ctx, bx, by, br, br * 0.9)
     ellipse(ctx, x, base_y - size * 0.75, size * 0.28, size * 0.25)
-    fill(ctx, vgradient(base_y - size, base_y - size * 0.45, lighter(crown, 0.15), crown_dark), preserve=True)
-    stroke(ctx, OUTLINE, 1.6)
+    union_outline(ctx, vgradient(base_y - size, base_y - size * 0.45, lighter(crown, 0.15), crown_dark), 1.6)
+    # a few leaf clusters for depth
+    for bx, by, br in blobs[:3]:
+        ctx.arc(bx, by + br * 0.1, br * 0.7, math.pi * 1.1, math.pi * 1.6)
+        ctx.set_source_rgba(1, 1, 0.8, 0.35)
+        ctx.set_line_width(1.4)
+        ctx.stroke()
 
 
 def star_path(ctx, cx, cy, r_outer, r_inner, points=5, rotation=-math.pi / 2):

@@ -144,7 +144,120 @@ def rules(game, out):
     p.save(os.path.join(out, "rules.png"))
 
 
-PAGES = [message_box, options, file_dialog, upload, profiles, rules]
+def fake_world(p):
+    """A stand-in for the level's backdrop: the riverside with the boat and a few animals."""
+    sys.path.insert(0, os.path.join(HERE, "..", "art"))
+    import creatures
+    import scenes
+    import style as st
+    from tidewick_content import png
+    surf = st.surface(1024, 768)
+    ctx = st.context(surf)
+    scenes.riverside(ctx, 5, horizon=250)
+    scenes.river_band(ctx, 1024, [(-20, 420), (300, 426), (700, 420), (1044, 424)],
+                      [(-20, 560), (1044, 560)], 6)
+    scenes.dock(ctx, 150, 425, 170, 3, 1)
+    scenes.dock(ctx, 700, 425, 170, 3, 2)
+    for k, x in (("fox", 60), ("hen", 110), ("sack", 20)):
+        creatures.draw(ctx, k, x, 420, 60)
+    creatures.sheep(ctx, 880, 420, 55, flip=True)
+    creatures.boat_with_crew(ctx, 390, 470, 170, [("dog", 0.55)])
+    p.canvas.blit(png.rgba_from_surface(surf), 0, 0)
+
+
+def level_page(game, out):
+    p = Page(game)
+    fake_world(p)
+    p.picture("Resource\\gamebk.pic", 0, 0)
+    p.picture("Resource\\InGameOverlay1.pic", 0, 566)
+    for (x, y), n, state in zip(((10, 595), (129, 672), (423, 650), (717, 673), (835, 595)),
+                                (33, 34, 36, 90, 35), (0, 0, 1, 0, 0)):
+        p.button("Resource\\ButtonBig.pic", x, y, p.string(n), 1, WHITE, state)
+    p.button("Resource\\SpawnBut.pic", 40, 70)
+    p.text("3", 82, 92, 1)
+    p.button("Resource\\NextDock.pic", 390 - 32, 475)
+    p.button("Resource\\NextRiver.pic", 390 - 32 + 64 + 10, 475)
+    p.text(p.string(168), 60, 10, 1)
+    p.text("01:27", 835, 5, 1)
+    p.text(p.string(104) % 450, 512 - p.fonts[1].measure(p.string(104) % 450)[0] // 2, 5, 1)
+    dp = p.image("Resource\\DockPointer.pic")
+    p.picture("Resource\\DockPointer.pic", 235 - dp.shape[1] // 2, 425 - 120 + 20 - dp.shape[0])
+    sp = p.image("Resource\\ScrollPointer.pic")
+    p.picture("Resource\\ScrollPointer.pic", 1024 - sp.shape[1], 175, alpha=0.8)
+    p.save(os.path.join(out, "level_page.png"))
+
+
+def creator(game, out):
+    p = Page(game)
+    fake_world(p)
+    p.picture("Resource\\gamebk.pic", 0, 0)
+    p.picture("Resource\\ListBox.pic", 355, 565)
+    for i, (name, desc) in enumerate((("Fox", "Eats hens"), ("Hen", "Pecks grain"), ("Grain", "A sack of it"))):
+        item = "Resource\\PuzzelItemHt.pic" if i == 1 else "Resource\\PuzzelItem.pic"
+        p.picture(item, 365, 573 + 50 * i)
+        p.text(name, 365 + 10 + 40 + 10, 573 + 50 * i + 10, 0)
+        p.text(desc, 365 + 60, 573 + 50 * i + 26, 0, (220, 230, 230, 255))
+    p.vscroll("Resource\\sml_scrollbk.pic", "Resource\\sml_scroll.pic", "Resource\\ScrollArrow.pic", 635, 555)
+    for (x, y), n in zip(((35, 710), (185, 710), (35, 645), (185, 645), (185, 580), (35, 580)),
+                         (15, 16, 24, 30, 28, 29)):
+        p.button("Resource\\button.pic", x, y, p.string(n))
+    p.text(p.string(31), 755, 705)
+    p.button("Resource\\LeftArrow.pic", 700, 700)
+    p.text(p.string(32), 875, 705)
+    p.button("Resource\\RightArrow.pic", 915, 700)
+    sp = p.image("Resource\\spinner.pic")
+    a = sp.shape[1] // 4
+    for x, y, img, text in ((700, 640, "Resource\\button.pic", p.string(109)),
+                            (672, 575, "Resource\\NumPanel.pic", "2"), (830, 575, "Resource\\NumPanel.pic", "3")):
+        bw, bh = p.image(img).shape[1] // 4, p.image(img).shape[0]
+        tall = max(bh, sp.shape[0] // 2)
+        p.canvas.blit(sp[:sp.shape[0] // 2, :a], *p.at(x, y + (tall - sp.shape[0] // 2) // 2))
+        p.button(img, x + a, y + (tall - bh) // 2, text, 0, WHITE if img.endswith("button.pic") else BLACK)
+        p.canvas.blit(sp[sp.shape[0] // 2:, :a], *p.at(x + a + bw, y + (tall - sp.shape[0] // 2) // 2))
+    p.text(p.string(108), 708, 555)
+    p.text(p.string(107), 881, 555)
+    p.text(p.string(133), 60, 10, 1)
+    p.save(os.path.join(out, "creator.png"))
+
+
+def main_menu(game, out):
+    p = Page(game)
+    p.picture("Resource\\MainBk.pic", 0, 0)
+    for (x, y), n in zip(((460, 225), (453, 290), (475, 345), (461, 405), (475, 455)), range(54, 59)):
+        p.text(p.string(n), x, y, 1, (22, 234, 0, 255) if n == 55 else WHITE)
+    welcome = p.string(95) % "Mira"
+    p.text(welcome, 35 + (245 - p.fonts[2].measure(welcome)[0]) // 2, 65, 2)
+    p.text(p.string(96), 25, 100, 2)
+    p.text(p.string(97), 55, 125, 2)
+    p.text(p.string(98), 175, 125, 2)
+    p.save(os.path.join(out, "main_menu.png"))
+
+
+def play_menu(game, out):
+    p = Page(game)
+    p.picture("Resource\\PlayBk.pic", 0, 0)
+    p.picture("Resource\\BkOverlay1.pic", 708, 0)
+    p.picture("Resource\\BkOverlay2.pic", 205, 0)
+    p.picture("Resource\\butbk2.pic", 415, 505)
+    p.button("Resource\\button2.pic", 390, 450, p.string(60), 1)
+    p.button("Resource\\button2.pic", 390, 530, p.string(61), 1)
+    p.picture("Resource\\butbk.pic", 100, 595)
+    p.button("Resource\\button.pic", 83, 555, p.string(62), 1)
+    p.button("Resource\\button.pic", 83, 615, p.string(65), 1)
+    p.picture("Resource\\butbk.pic", 788, 595)
+    p.button("Resource\\button.pic", 771, 555, p.string(64), 1)
+    p.button("Resource\\button.pic", 771, 615, p.string(63), 1)
+    p.button("Resource\\button.pic", 350, 710, p.string(59), 1)
+    p.button("Resource\\button.pic", 508, 710, p.string(79), 1)
+    p.text(p.string(66), 445, 415, 2)
+    p.text(p.string(67), 97, 530, 2)
+    p.text(p.string(68), 782, 530, 2)
+    p.text(p.string(80), 473, 685, 2)
+    p.picture("Resource\\logo1.pic", 366, 70)
+    p.save(os.path.join(out, "play_menu.png"))
+
+
+PAGES = [level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
 
 
 def main():
