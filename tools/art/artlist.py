@@ -4,6 +4,7 @@
 
 '#' at the start of a line or after a blank starts a comment. The game path uses backslashes as the game names it."""
 
+import os
 import re
 
 from tidewick_content.errors import SourceError
@@ -11,6 +12,15 @@ from tidewick_content.errors import SourceError
 SIZE = re.compile(r"^(\d+)x(\d+)$")
 # A comment starts with '#' at the start of a line or after white space (colours are key=#rrggbb).
 COMMENT = re.compile(r"(?:^|\s)#")
+
+
+# Parameters that name another source file (relative to content/); the picture depends on it.
+FILE_PARAMS = ("positions",)
+
+
+def content_path(source, relative):
+    """The path of a content file named relative to content/ from a list inside content/art."""
+    return os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(source))), *relative.split("/"))
 
 
 class Entry:

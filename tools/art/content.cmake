@@ -21,10 +21,12 @@ foreach(entry IN LISTS art_entries)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 game_path)
   list(GET parts 1 param_file)
+  list(GET parts 2 other_sources)
+  string(REPLACE "," ";" other_sources "${other_sources}")
   set(output ${TIDEWICK_GAME_DIR}/${game_path})
   add_custom_command(OUTPUT ${output}
     COMMAND ${TIDEWICK_PY} ${art_dir}/render.py ${param_file} ${output}
-    DEPENDS ${param_file} ${art_code} ${TIDEWICK_CONTENT_LIB}
+    DEPENDS ${param_file} ${other_sources} ${art_code} ${TIDEWICK_CONTENT_LIB}
     COMMENT "Drawing ${game_path}"
     VERBATIM)
   list(APPEND TIDEWICK_ART_OUTPUTS ${output})

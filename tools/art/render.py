@@ -28,12 +28,17 @@ KINDS.update(scenes.KINDS)
 
 
 def render_entry(entry, source, line_number):
+    for key in artlist.FILE_PARAMS:
+        if key in entry.params:
+            entry.params[key] = artlist.content_path(source, entry.params[key])
     if entry.kind not in KINDS:
         raise SourceError(source, line_number, f"unknown kind {entry.kind!r}; the kinds are: "
                           + ", ".join(sorted(KINDS)))
     try:
         picture = KINDS[entry.kind](entry.width, entry.height, entry.params)
-    except (ValueError, KeyError) as error:
+    except SourceError:
+        raise
+    except (ValueError, KeyError, OSError) as error:
         raise SourceError(source, line_number, f"{entry.path}: bad parameter: {error}") from None
     size = (picture.get_width(), picture.get_height())
     if size != (entry.width, entry.height):

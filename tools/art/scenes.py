@@ -491,7 +491,187 @@ def logo(width, height, params):
     return out
 
 
+# ---- Mission maps -----------------------------------------------------------------------------
+
+MAP_THEMES = {
+    "standard": dict(water_top="#3b93a6", water_bottom="#1f6478", grass="#8cc152", grass_dark="#5d9a3a",
+                     sand="#ead9a6", tree="#7fb24a", tree_dark="#4f8a34", sky=None),
+    "survival": dict(water_top="#4f7fa0", water_bottom="#2b4a6b", grass="#c9a24a", grass_dark="#9a6f2e",
+                     sand="#efd6a4", tree="#d9803c", tree_dark="#9a4f24", sky=None),
+}
+
+
+def read_positions(path):
+    import sys
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "campaign"))
+    import build_campaign
+    return [(x, y) for x, y, _ in build_campaign.read_positions(path)]
+
+
+def island(ctx, points, pad, seed, theme):
+    """A soft island around a group of button centres."""
+    r = s.rng(seed)
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    rx = (max(xs) - min(xs)) / 2 + pad
+    ry = (max(ys) - min(ys)) / 2 + pad * 0.8
+    outline = []
+    n = 14
+    for k in range(n):
+        a = 2 * math.pi * k / n
+        wob = r.uniform(0.9, 1.08)
+        outline.append((cx + math.cos(a) * rx * wob, cy + math.sin(a) * ry * wob))
+    path = lambda cc: s.smooth_closed(cc, outline)  # noqa: E731
+    s.shadow(ctx, W, H, path, 6.0, 0, 4.0, (0.0, 0.1, 0.15, 0.35))
+    path(ctx)
+    s.fill(ctx, s.rgb(theme["sand"]))
+    path(ctx)
+    s.stroke(ctx, s.OUTLINE, 1.8)
+    inner = [(cx + (x - cx) * 0.86, cy + (y - cy) * 0.8 - 2) for x, y in outline]
+    s.smooth_closed(ctx, inner)
+    s.fill(ctx, s.vgradient(cy - ry, cy + ry, s.rgb(theme["grass"]), s.rgb(theme["grass_dark"])))
+    return cx, cy, rx, ry
+
+
+def mission_map(width, height, params):
+    """A mission map: a river delta whose islands carry the mission buttons, three to an
+    island (one island per group that opens together), mission 0 on the starting jetty, and
+    a dotted ferry route from each mission to the next. The back button stands at (210, 670)."""
+    theme = MAP_THEMES[params.get("theme", "standard")]
+    positions = read_positions(params["positions"])
+    horizon = int(params.get("horizon", 0))
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    ctx.rectangle(0, 0, W, H)
+    s.fill(ctx, s.vgradient(0, H, s.rgb(theme["water_top"]), s.rgb(theme["water_bottom"])))
+    if horizon:
+        far_shore(ctx, horizon, theme)
+    r = s.rng(7)
+    for _ in range(420):
+        cx, cy = r.uniform(0, W), r.uniform(horizon, H)
+        ln = r.uniform(8, 22)
+        ctx.move_to(cx - ln / 2, cy)
+        ctx.curve_to(cx - ln / 4, cy - 2, cx + ln / 4, cy - 2, cx + ln / 2, cy)
+        ctx.set_source_rgba(1, 1, 1, r.uniform(0.12, 0.3))
+        ctx.set_line_width(1.3)
+        ctx.stroke()
+    groups = [positions[k:k + 3] for k in range(1, len(positions), 3)]
+    # the ferry route under everything
+    ctx.save()
+    s.smooth_open(ctx, positions[:1] + positions[1:], 0.3)
+    ctx.set_dash([2, 9])
+    s.stroke(ctx, (1, 0.97, 0.85, 0.8), 3.0)
+    ctx.restore()
+    islands = []
+    for g, group in enumerate(groups):
+        islands.append(island(ctx, group, 36, 100 + g, theme))
+    # decorations on the islands' ends, clear of the buttons
+    for g, ((cx, cy, rx, ry), group) in enumerate(zip(islands, groups)):
+        rr = s.rng(200 + g)
+        s.grass_tufts(ctx, cx - rx * 0.6, cy + ry * 0.55, rx * 1.2, 300 + g, 5, 7, s.rgb(theme["grass_dark"]))
+        end = min(group) if g % 2 == 0 else max(group)
+        ex = end[0] + (-34 if g % 2 == 0 else 34)
+        kind = rr.choice(("tree", "reeds", "rock"))
+        if kind == "tree":
+            s.tree(ctx, ex, end[1] + 10, 44, 400 + g, s.rgb(theme["tree"]), s.rgb(theme["tree_dark"]))
+        elif kind == "reeds":
+            s.reeds(ctx, ex - 12, end[1] + 14, 24, 500 + g, 4, 30, s.rgb(theme["grass_dark"]))
+        else:
+            s.ellipse(ctx, ex, end[1] + 6, 11, 8)
+            s.fill_outline(ctx, s.vgradient(end[1] - 2, end[1] + 14, s.STONE_LIGHT, s.STONE_DARK), 1.6)
+    # lily pads in open water, away from buttons and the back button
+    pads = 0
+    tries = 0
+    while pads < 26 and tries < 2000:
+        tries += 1
+        x, y = r.uniform(20, W - 20), r.uniform(horizon + 20, H - 20)
+        if any(abs(x - px) < 60 and abs(y - py) < 50 for px, py in positions):
+            continue
+        if any(((x - cx) / (rx + 14)) ** 2 + ((y - cy) / (ry + 14)) ** 2 < 1 for cx, cy, rx, ry in islands):
+            continue
+        if 190 < x < 410 and 650 < y < 760:
+            continue
+        lily_pad(ctx, x, y, r.uniform(8, 14), r.random() < 0.3)
+        pads += 1
+    # the starting jetty under mission 0
+    x0, y0 = positions[0]
+    s.shadow(ctx, W, H, lambda cc: s.rounded_rect(cc, x0 - 60, y0 - 28, 150, 56, 8), 5.0, 0, 4)
+    s.plank(ctx, x0 - 60, y0 - 28, 150, 56, 8, 77, s.WOOD_LIGHT, s.WOOD_MID, 2.0, 3, True, False)
+    for k in range(1, 6):
+        ctx.move_to(x0 - 60 + k * 25, y0 - 26)
+        ctx.line_to(x0 - 60 + k * 25, y0 + 26)
+        s.stroke(ctx, (0.25, 0.15, 0.08, 0.35), 1.2)
+    c.boat(ctx, 470, 728, 90)
+    # a board for the back button to rest on
+    s.shadow(ctx, W, H, lambda cc: s.rounded_rect(cc, 196, 672, 206, 80, 14), 6.0, 0, 5)
+    s.rounded_rect(ctx, 196, 672, 206, 80, 14)
+    s.fill(ctx, (0.1, 0.06, 0.02, 0.25))
+    return out
+
+
+def far_shore(ctx, horizon, theme):
+    """The far bank at the top of a map: an evening sky with the sun low over the hills."""
+    sky(ctx, W, horizon, s.rgb("#f3b27a"), s.rgb("#ffe3b0"))
+    s.ellipse(ctx, 760, horizon - 70, 46, 46)
+    s.fill(ctx, s.radial(760, horizon - 70, 90, (1, 0.92, 0.6, 1), (1, 0.8, 0.5, 0)))
+    s.ellipse(ctx, 760, horizon - 70, 34, 34)
+    s.fill(ctx, s.rgb("#fff1c2"))
+    clouds(ctx, 61, 4, W, 20, horizon - 110, (0.5, 0.8), 0.75)
+    hills(ctx, W, horizon - 6, 62, ((0.0, "#b98a8f", "#9a6f78"), (18.0, "#a9794a", "#855a30")))
+    ctx.move_to(-10, horizon - 14)
+    for i in range(12):
+        ctx.curve_to(i * 90 + 30, horizon - 24, i * 90 + 60, horizon - 4, i * 90 + 90, horizon - 12)
+    ctx.line_to(W + 10, horizon + 12)
+    ctx.line_to(-10, horizon + 12)
+    ctx.close_path()
+    s.fill_outline(ctx, s.rgb(theme["sand"]), 1.8)
+    for k, x in enumerate((60, 180, 330, 880, 980)):
+        s.tree(ctx, x, horizon - 10, 70 + (k % 2) * 24, 70 + k, s.rgb(theme["tree"]), s.rgb(theme["tree_dark"]))
+
+
+def mission_button(width, height, params):
+    """A mission marker: a round wooden post top with a painted face; 'done' shows a golden
+    star. Frames: normal, hover, pressed, disabled (locked, with a padlock)."""
+    done = params.get("done", "no") == "yes"
+    frames = 4
+    fw = width // frames
+
+    def draw(ctx, state, target):
+        dy = 1.5 if state == s.PRESSED else 0.0
+        cx, cy, rr = fw / 2.0, height / 2.0 - 1 + dy, fw / 2.0 - 4
+        path = lambda cc: s.ellipse(cc, cx, cy, rr, rr)  # noqa: E731
+        s.shadow(ctx, fw, height, path, 3.0, 0, 1.0 if state == s.PRESSED else 2.5)
+        if state == s.HOVER:
+            s.glow(ctx, fw, height, path, 5.0, (1.0, 0.9, 0.5, 0.9))
+        path(ctx)
+        light = state == s.HOVER
+        s.fill(ctx, s.vgradient(cy - rr, cy + rr, s.lighter(s.WOOD_LIGHT, 0.15 if light else 0),
+                                s.WOOD_MID))
+        path(ctx)
+        s.stroke(ctx, s.OUTLINE, 2.0)
+        s.ellipse(ctx, cx, cy, rr * 0.68, rr * 0.68)
+        s.fill_outline(ctx, s.radial(cx, cy - 4, rr, s.CREAM, s.PARCHMENT), 1.4)
+        if done:
+            s.star_path(ctx, cx, cy + 0.5, rr * 0.56, rr * 0.25)
+            s.fill_outline(ctx, s.radial(cx - 2, cy - 3, rr * 0.6, s.SUN_LIGHT, s.SUN), 1.4)
+        else:
+            icons.flag(ctx, cx + 1, cy, rr * 1.05)
+        if state == s.DISABLED:
+            s.desaturate(target, 0.85, 0.75)
+            # padlock
+            lx, ly = cx + rr * 0.45, cy + rr * 0.35
+            ctx.arc(lx, ly - 5, 4.5, math.pi, 2 * math.pi)
+            s.stroke(ctx, s.OUTLINE, 2.6)
+            s.rounded_rect(ctx, lx - 7, ly - 5, 14, 11, 2.5)
+            s.fill_outline(ctx, s.rgb("#c9c2b0"), 1.4)
+
+    return s.strip(fw, height, frames, lambda ctx, i, t: draw(ctx, i, t))
+
+
 KINDS = {
+    "mission_map": mission_map,
+    "mission_button": mission_button,
     "gamebk": gamebk,
     "in_game_overlay": in_game_overlay,
     "main_menu": main_menu,

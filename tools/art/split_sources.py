@@ -6,7 +6,7 @@ Usage: split_sources.py LIST PARAM_DIR
 
 Writes PARAM_DIR/<n>.txt for each picture (the list's path, the line number and the line),
 touching only files whose content changed, and prints one line per picture:
-"<game path with slashes>|<param file>"."""
+"<game path with slashes>|<param file>|<other sources, comma-separated>"."""
 
 import os
 import sys
@@ -39,7 +39,13 @@ def main():
         if old != content:
             with open(param, "w", encoding="utf-8") as f:
                 f.write(content)
-        out.append(f"{entry.path.replace(chr(92), '/')}|{param}")
+        content_dir = os.path.dirname(os.path.dirname(os.path.abspath(source)))
+        depends = [os.path.join(content_dir, *entry.params[key].split("/"))
+                   for key in artlist.FILE_PARAMS if key in entry.params]
+        for dep in depends:
+            if not os.path.isfile(dep):
+                raise SourceError(source, line_number, f"{dep} does not exist")
+        out.append(f"{entry.path.replace(chr(92), '/')}|{param}|{','.join(depends)}")
     print("\n".join(out))
 
 

@@ -257,7 +257,32 @@ def play_menu(game, out):
     p.save(os.path.join(out, "play_menu.png"))
 
 
-PAGES = [level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
+def mission_map(game, out, name="standard", background="Resource\\MenuBk.pic", done=7):
+    p = Page(game)
+    p.picture(background, 0, 0)
+    sys.path.insert(0, os.path.join(HERE, "..", "campaign"))
+    import build_campaign
+    positions = build_campaign.read_positions(os.path.join(game, "Campaign", name + ".ini"))
+    for k, (x, y, _) in enumerate(positions):
+        image = "Resource\\mission_item2.pic" if k < done else "Resource\\mission_item.pic"
+        state = 0 if k < done + 3 else 3
+        img = p.frame_of(image, 4, state)
+        p.canvas.blit(img, x - img.shape[1] // 2, y - img.shape[0] // 2)
+    p.button("Resource\\ButtonBig.pic", 210, 670, p.string(129), 1)
+    if done == 0:
+        x0, y0, _ = positions[0]
+        arrow = p.image("Resource\\DockPointer.pic")
+        ay = y0 - 30 - arrow.shape[0] - 20
+        p.picture("Resource\\DockPointer.pic", x0 - arrow.shape[1] // 2, ay)
+        p.text(p.string(160), x0 + arrow.shape[1] // 2 + 10, ay, 1)
+    p.save(os.path.join(out, f"map_{name}.png"))
+
+
+def survival_map(game, out):
+    mission_map(game, out, "survival", "Resource\\SurvivalBk.pic", 0)
+
+
+PAGES = [mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
 
 
 def main():
