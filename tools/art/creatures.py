@@ -340,7 +340,7 @@ def boat_with_crew(ctx, x, base, length, passengers=(), size=None):
     boatman(ctx, x - length * 0.3, base - h * 0.55, size)
     for i, (kind, scale) in enumerate(passengers):
         px = x - length * 0.02 + i * length * 0.27
-        draw(ctx, kind, px, base - h * 0.55, size * scale)
+        draw(ctx, kind, px, base - h * 0.8, size * scale)
     boat(ctx, x, base, length)
 
 

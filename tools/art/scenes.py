@@ -33,9 +33,9 @@ def hills(ctx, width, base, seed, layers=((0.0, "#9cc7a8", "#7fb08f"), (30.0, "#
     r = s.rng(seed)
     for k, (lift, top, bottom) in enumerate(layers):
         pts = []
-        n = 7
+        n = 5
         for i in range(n + 1):
-            pts.append((width * i / n, base - lift - r.uniform(40, 110)))
+            pts.append((width * i / n, base - lift - r.uniform(30, 90)))
         pts[0] = (-20, pts[0][1])
         pts[-1] = (width + 20, pts[-1][1])
         s.hill(ctx, width, base + 4, pts, s.rgb(top), s.rgb(bottom))
@@ -669,7 +669,267 @@ def mission_button(width, height, params):
     return s.strip(fw, height, frames, lambda ctx, i, t: draw(ctx, i, t))
 
 
+# ---- High scores, download browser, credits, win screen, splash --------------------------------
+
+def dusk_riverside(ctx, seed, horizon=260, top="#4a6f9c", low="#f2c48a"):
+    sky(ctx, W, horizon + 20, s.rgb(top), s.rgb(low))
+    clouds(ctx, seed, 4, W, 30, horizon - 120, (0.5, 0.9), 0.55)
+    hills(ctx, W, horizon, seed + 1, ((0.0, "#7b8fa6", "#60768f"), (24.0, "#5f8a55", "#466f3d")))
+    pool(ctx, [(-20, horizon), (300, horizon + 6), (700, horizon - 2), (1044, horizon + 4)], seed + 2,
+         s.rgb("#1b3d4c"), s.rgb("#3a7086"))
+
+
+def board(ctx, x, y, w, h, seed, top=s.rgb("#7d5130"), bottom=s.rgb("#583519"), radius=14):
+    s.shadow(ctx, W, H, lambda cc: s.rounded_rect(cc, x, y, w, h, radius), 7.0, 0, 6, (0.05, 0.03, 0.01, 0.55))
+    s.plank(ctx, x, y, w, h, radius, seed, top, bottom, 2.4, 4, True, False)
+
+
+def parchment(ctx, x, y, w, h, seed):
+    path = lambda cc: s.rounded_rect(cc, x, y, w, h, 6)  # noqa: E731
+    s.shadow(ctx, W, H, path, 4.0, 2, 3)
+    path(ctx)
+    s.fill(ctx, s.vgradient(y, y + h, s.CREAM, s.PARCHMENT))
+    path(ctx)
+    s.stroke(ctx, s.OUTLINE, 1.8)
+
+
+def high_score_bk(width, height, params):
+    """Two score tables: names (x 100) and scores (x 330 / 830) in black on rows 38 pixels
+    apart from y 177; white column titles (200 / 700, 130) and title (330, 50); the totals'
+    labels in white and values in black at y 578; buttons at y 660."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    dusk_riverside(ctx, 81)
+    board(ctx, 305, 34, 340, 62, 82)
+    for x0 in (80, 580):
+        board(ctx, x0 - 10, 112, 384, 452, 83 + x0)
+        parchment(ctx, x0 + 4, 160, 356, 392, 84 + x0)
+        for i in range(10):
+            y = 166 + 38 * i
+            if i % 2 == 0:
+                s.rounded_rect(ctx, x0 + 10, y, 344, 38, 4)
+                s.fill(ctx, (0.85, 0.74, 0.5, 0.28))
+            ctx.move_to(x0 + 12, y + 38)
+            ctx.line_to(x0 + 352, y + 38)
+            s.stroke(ctx, (0.4, 0.28, 0.15, 0.25), 1.0)
+        ctx.move_to(x0 + 240, 168)
+        ctx.line_to(x0 + 240, 548)
+        s.stroke(ctx, (0.4, 0.28, 0.15, 0.35), 1.2)
+        for nx, ny in ((x0 + 12, 166), (x0 + 352, 166)):
+            s.nail(ctx, nx, ny, 3)
+        # the total: a dark shelf with a light field for the number
+        board(ctx, x0 - 30, 562, 384, 52, 85 + x0, radius=10)
+        s.rounded_rect(ctx, x0 + 160, 572, 190, 30, 6)
+        s.fill_outline(ctx, s.vgradient(572, 602, s.rgb("#efe2c4"), s.CREAM), 1.6)
+    # trophy cups at the board's sides
+    for cx in (40, 984):
+        trophy(ctx, cx, 640, 56)
+    return out
+
+
+def trophy(ctx, cx, base, size):
+    u = size / 100.0
+    ctx.save()
+    ctx.translate(cx, base)
+    ctx.scale(u, u)
+    s.rounded_rect(ctx, -30, -16, 60, 16, 4)
+    s.fill_outline(ctx, s.WOOD_DARK, 2.4)
+    s.rounded_rect(ctx, -8, -44, 16, 30, 3)
+    s.fill_outline(ctx, s.SUN, 2.2)
+    ctx.move_to(-36, -100)
+    ctx.line_to(36, -100)
+    ctx.curve_to(34, -60, 20, -44, 0, -44)
+    ctx.curve_to(-20, -44, -34, -60, -36, -100)
+    ctx.close_path()
+    s.fill_outline(ctx, s.radial(-10, -84, 50, s.SUN_LIGHT, s.SUN), 2.4)
+    for side in (-1, 1):
+        ctx.move_to(side * 34, -92)
+        ctx.curve_to(side * 56, -92, side * 54, -64, side * 24, -60)
+        s.stroke(ctx, s.OUTLINE, 8)
+        ctx.move_to(side * 34, -92)
+        ctx.curve_to(side * 56, -92, side * 54, -64, side * 24, -60)
+        s.stroke(ctx, s.SUN, 4.5)
+    s.star_path(ctx, 0, -74, 14, 6)
+    s.fill(ctx, (1, 1, 1, 0.6))
+    ctx.restore()
+
+
+def download_bk(width, height, params):
+    """The puzzle exchange: a notice board for the 4 x 5 puzzle panels (x 85-915, y 150-595)
+    and a shelf for the list kind buttons (y 640-700, white captions) and the buttons."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    sky(ctx, W, 200)
+    clouds(ctx, 91, 5, W, 20, 100)
+    hills(ctx, W, 170, 92)
+    meadow(ctx, 0, 150, W, H - 150, 93)
+    for tx, ts in ((40, 150), (990, 170), (150, 90), (880, 100)):
+        s.tree(ctx, tx, 175, ts, 94 + tx)
+    # two posts and the board
+    for px in (90, 906):
+        s.shadow(ctx, W, H, lambda cc, px=px: s.rounded_rect(cc, px, 110, 28, 600, 6), 5.0, 3, 4)
+        s.plank(ctx, px, 110, 28, 600, 6, 95 + px, s.WOOD, s.WOOD_DARK, 2.2, 2, True, False)
+    board(ctx, 66, 128, 892, 488, 96, s.rgb("#6e4527"), s.rgb("#4e301b"), 16)
+    ctx.move_to(66, 128 + 244)
+    ctx.line_to(958, 128 + 244)
+    s.stroke(ctx, (0, 0, 0, 0.2), 1.4)
+    # a little roof over the board
+    s.polygon(ctx, [(40, 132), (512, 84), (984, 132), (984, 150), (512, 102), (40, 150)])
+    s.fill_outline(ctx, s.vgradient(84, 150, s.BERRY, s.BERRY_DARK), 2.2)
+    emblem(ctx, 512, 104, 26)
+    # the shelf at the bottom
+    board(ctx, 70, 628, 884, 110, 97, s.rgb("#6e4527"), s.rgb("#4e301b"), 14)
+    s.reeds(ctx, -10, 768, 80, 98, 7, 90)
+    s.reeds(ctx, 955, 768, 80, 99, 7, 90)
+    return out
+
+
+def night_sky(ctx, seed, horizon):
+    sky(ctx, W, horizon + 20, s.rgb("#0f1f3d"), s.rgb("#2e4a78"))
+    r = s.rng(seed)
+    for _ in range(160):
+        x, y = r.uniform(0, W), r.uniform(0, horizon - 20)
+        rad = r.uniform(0.6, 1.8)
+        s.ellipse(ctx, x, y, rad, rad)
+        s.fill(ctx, (1, 1, 0.9, r.uniform(0.4, 0.95)))
+
+
+def credit_bk(width, height, params):
+    """The credits: a moonlit river; the white lines (font 1) stand at the top centre, in four
+    blocks (280/220, 165-240), (690-735, 165-240), (220-300, 380-455), (755-765, 380-455) and
+    at (355, 650)."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    horizon = 520
+    night_sky(ctx, 101, horizon)
+    s.ellipse(ctx, 880, 120, 60, 60)
+    s.fill(ctx, s.radial(880, 120, 130, (1, 0.96, 0.8, 0.35), (1, 0.96, 0.8, 0)))
+    s.ellipse(ctx, 880, 120, 42, 42)
+    s.fill(ctx, s.radial(868, 108, 50, s.rgb("#fffbe6"), s.rgb("#f1e3b0")))
+    hills(ctx, W, horizon, 102, ((0.0, "#22395a", "#1b2f4c"), (20.0, "#1c3a33", "#16302a")))
+    pool(ctx, [(-20, horizon), (400, horizon + 8), (800, horizon - 4), (1044, horizon + 2)], 103,
+         s.rgb("#0c1c2e"), s.rgb("#1d3a55"))
+    # the moon's path on the water
+    for k in range(14):
+        y = horizon + 12 + k * 17
+        w = 30 + k * 8
+        s.rounded_rect(ctx, 880 - w / 2 + (k % 2) * 8, y, w, 3.5, 1.7)
+        s.fill(ctx, (1, 0.95, 0.75, 0.55 - k * 0.03))
+    r = s.rng(104)
+    for _ in range(30):
+        x, y = r.uniform(20, W - 20), r.uniform(horizon - 120, H - 20)
+        s.ellipse(ctx, x, y, 7, 7)
+        s.fill(ctx, s.radial(x, y, 7, (0.95, 1, 0.6, 0.7), (0.95, 1, 0.6, 0)))
+        s.ellipse(ctx, x, y, 1.6, 1.6)
+        s.fill(ctx, (1, 1, 0.8, 1))
+    for tx, ts in ((60, 260), (170, 180), (960, 230)):
+        silhouette_tree(ctx, tx, horizon + 8, ts)
+    s.reeds(ctx, 300, H, 160, 105, 10, 90, s.rgb("#16302a"), True)
+    s.reeds(ctx, 620, H, 120, 106, 8, 80, s.rgb("#16302a"), True)
+    # a little moored boat with its lantern
+    c.boat(ctx, 560, 600, 120)
+    icons.lantern(ctx, 600, 556, 26)
+    return out
+
+
+def silhouette_tree(ctx, x, base, size):
+    s.tree(ctx, x, base, size, int(x), s.rgb("#2c4a3c"), s.rgb("#16302a"))
+
+
+def win_bk(width, height, params):
+    """The win screen: a twilight sky for the fireworks and the two green lines (y 165, 230),
+    the river with everyone cheering on the bank, and a cream ribbon for the black footer
+    at (375, 700)."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    horizon = 470
+    sky(ctx, W, horizon + 20, s.rgb("#1b1f4a"), s.rgb("#b0628a"))
+    r = s.rng(111)
+    for _ in range(90):
+        x, y = r.uniform(0, W), r.uniform(0, horizon - 150)
+        rad = r.uniform(0.6, 1.5)
+        s.ellipse(ctx, x, y, rad, rad)
+        s.fill(ctx, (1, 1, 0.9, r.uniform(0.3, 0.8)))
+    hills(ctx, W, horizon, 112, ((0.0, "#4b3f6e", "#3a3260"), (20.0, "#35564a", "#2a463c")))
+    pool(ctx, [(-20, horizon), (400, horizon + 6), (800, horizon - 4), (1044, horizon)], 113,
+         s.rgb("#1a2946"), s.rgb("#3d5078"))
+    # the near bank with the cheering crowd
+    ctx.move_to(-20, 640)
+    s.smooth_open(ctx, [(-20, 640), (200, 610), (500, 625), (800, 605), (1044, 630)])
+    ctx.line_to(1044, 790)
+    ctx.line_to(-20, 790)
+    ctx.close_path()
+    s.fill_outline(ctx, s.vgradient(600, 768, s.rgb("#4f7a3a"), s.rgb("#2f5226")), 2.0)
+    c.fox(ctx, 120, 640, 70)
+    c.hen(ctx, 210, 636, 55, flip=True)
+    c.sheep(ctx, 300, 640, 70)
+    c.dog(ctx, 720, 636, 70, flip=True)
+    c.wolf(ctx, 860, 640, 70, flip=True)
+    c.sack(ctx, 950, 642, 55)
+    c.boat_with_crew(ctx, 512, 585, 200, [("hen", 0.5)])
+    # ribbon for the footer
+    for side in (-1, 1):
+        cx = 475 + side * 140
+        s.polygon(ctx, [(cx - 24 * side, 694), (cx + 20 * side, 698), (cx + 8 * side, 712), (cx + 20 * side, 728),
+                        (cx - 24 * side, 724)])
+        s.fill_outline(ctx, s.PARCHMENT_DARK, 2.0)
+    s.rounded_rect(ctx, 345, 690, 260, 36, 8)
+    s.fill_outline(ctx, s.vgradient(690, 726, s.CREAM, s.PARCHMENT), 2.0)
+    return out
+
+
+def splash_publisher(width, height, params):
+    """The publisher's card: Vellumcraft's quill-and-leaf seal on parchment."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    ctx.rectangle(0, 0, W, H)
+    s.fill(ctx, s.radial(512, 360, 700, s.rgb("#fbf4e2"), s.rgb("#d9c396")))
+    cx, cy = 512, 300
+    s.ellipse(ctx, cx, cy, 130, 130)
+    s.fill_outline(ctx, s.radial(cx, cy - 40, 170, s.TEAL_LIGHT, s.TEAL_DARK), 3.0)
+    s.ellipse(ctx, cx, cy, 116, 116)
+    s.stroke(ctx, s.rgb("#e8d9a8"), 3.0)
+    icons.leaf(ctx, cx - 20, cy + 30, 170)
+    # the quill
+    ctx.move_to(cx + 70, cy - 90)
+    ctx.curve_to(cx + 20, cy - 60, cx - 30, cy + 10, cx - 60, cy + 80)
+    ctx.curve_to(cx - 20, cy + 20, cx + 40, cy - 30, cx + 70, cy - 90)
+    s.fill_outline(ctx, s.CREAM, 2.4)
+    ctx.move_to(cx + 66, cy - 84)
+    ctx.line_to(cx - 56, cy + 76)
+    s.stroke(ctx, s.OUTLINE, 1.6)
+    lettering(ctx, "VELLUMCRAFT", cx, 530, 64, s.rgb("#2f6f7c"), s.rgb("#1b434b"), s.rgb("#f7edd5"), 6)
+    lettering(ctx, "presents", cx, 590, 30, s.rgb("#7a4c29"), s.rgb("#5a361d"), s.rgb("#f7edd5"), 4)
+    return out
+
+
+def splash_title(width, height, params):
+    """The title card: the river with the boatman ferrying his passengers, and the name."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    riverside(ctx, 121, horizon=330)
+    pool(ctx, [(-20, 470), (300, 480), (700, 466), (1044, 474)], 122)
+    s.tree(ctx, 90, 470, 220, 123)
+    s.tree(ctx, 960, 470, 240, 124)
+    s.tree(ctx, 230, 440, 120, 125)
+    c.fox(ctx, 140, 480, 80)
+    c.sheep(ctx, 880, 480, 80, flip=True)
+    c.boat_with_crew(ctx, 512, 640, 300, [("hen", 0.55), ("sack", 0.5)])
+    for x, y, rr, f in ((180, 690, 20, True), (820, 700, 16, False), (700, 560, 14, True), (300, 580, 12, False)):
+        lily_pad(ctx, x, y, rr, f)
+    s.reeds(ctx, -10, 560, 120, 126, 9, 90)
+    s.reeds(ctx, 910, 560, 120, 127, 9, 90)
+    lettering(ctx, "Tidewick", 512, 200, 120, s.SUN_LIGHT, s.rgb("#f08a3c"), arc=20)
+    return out
+
+
 KINDS = {
+    "high_score_bk": high_score_bk,
+    "download_bk": download_bk,
+    "credit_bk": credit_bk,
+    "win_bk": win_bk,
+    "splash_publisher": splash_publisher,
+    "splash_title": splash_title,
     "mission_map": mission_map,
     "mission_button": mission_button,
     "gamebk": gamebk,

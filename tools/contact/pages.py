@@ -282,7 +282,72 @@ def survival_map(game, out):
     mission_map(game, out, "survival", "Resource\\SurvivalBk.pic", 0)
 
 
-PAGES = [mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
+def high_scores(game, out):
+    p = Page(game)
+    p.picture("Resource\\HighScoreBk.pic", 0, 0)
+    p.text(p.string(181), 200, 130)
+    p.text(p.string(182), 700, 130)
+    rows = [("Mira", 3120), ("Grandpa Joe", 2200), ("Tom", 870), ("Player", 0)]
+    for i, (name, score) in enumerate(rows):
+        colour = (1, 124, 17, 255) if i == 0 else BLACK
+        p.text(name, 100, 177 + 38 * i, 0, colour)
+        p.text(str(score), 330, 177 + 38 * i, 0, colour)
+        p.text(name, 600, 177 + 38 * i, 0, colour)
+        p.text(str(score // 2), 830, 177 + 38 * i, 0, colour)
+    p.text("3120", 250, 578, 0, BLACK)
+    p.text("1560", 750, 578, 0, BLACK)
+    p.text(p.string(178), 60, 578, 1)
+    p.text(p.string(178), 560, 578, 1)
+    p.text(p.string(179), 330, 50, 1)
+    p.button("Resource\\ButtonBig.pic", 612, 660, p.string(175), 1)
+    p.button("Resource\\ButtonBig.pic", 240, 660, p.string(176), 1)
+    p.save(os.path.join(out, "high_scores.png"))
+
+
+def download(game, out):
+    p = Page(game)
+    p.picture("Resource\\DownloadBk.pic", 0, 0)
+    for k in range(14):
+        r, col = divmod(k, 4)
+        x, y = 85 + 210 * col, 150 + 90 * r
+        p.picture("Resource\\DlPuzzBk.pic", x, y)
+        p.text(p.string(74) % (1200 + k), x + 45, y + 15, 0, BLACK)
+        p.text(("Fox Crossing", "Three Islands", "Hay Day", "Night Ferry")[k % 4], x + 45, y + 35, 0, BLACK)
+    p.button("Resource\\button.pic", 605, 665, p.string(69))
+    p.button("Resource\\button.pic", 765, 665, p.string(128))
+    p.text(p.string(127), 95, 640)
+    for i, (x, n) in enumerate(((95, 71), (245, 72), (395, 73))):
+        p.check(x, 670, p.string(n), i == 1)
+    p.save(os.path.join(out, "download.png"))
+
+
+def credits(game, out):
+    p = Page(game)
+    p.picture("Resource\\CreditBk.pic", 0, 0)
+    for (x, y), n in zip(((455, 70), (280, 165), (220, 205), (735, 165), (690, 205), (300, 380), (220, 420),
+                          (765, 380), (755, 420), (355, 650)), range(820, 830)):
+        p.text(p.string(n), x, y, 1)
+    p.save(os.path.join(out, "credits.png"))
+
+
+def win(game, out):
+    p = Page(game)
+    p.picture("Resource\\winbk.pic", 0, 0)
+    green = (0x75, 0xE9, 0x58, 255)
+    for text, y in ((p.string(167) % "Mira", 165), (p.string(164), 230)):
+        p.text(text, (1024 - p.fonts[1].measure(text)[0]) // 2, y, 1, green)
+    p.text(p.string(166), 375, 700, 0, BLACK)
+    p.save(os.path.join(out, "win.png"))
+
+
+def splashes(game, out):
+    for name in ("splash1", "splash2"):
+        p = Page(game)
+        p.picture(f"Resource\\{name}.pic", 0, 0)
+        p.save(os.path.join(out, name + ".png"))
+
+
+PAGES = [high_scores, download, credits, win, splashes, mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
 
 
 def main():
