@@ -923,7 +923,68 @@ def splash_title(width, height, params):
     return out
 
 
+# ---- Characters and the game's icon ------------------------------------------------------------
+
+def avatar(width, height, params):
+    """One of the three river folk who present the mission panels, standing on a tuft of
+    reeds: Moss the frog, Fern the heron, Reed the otter."""
+    who = params.get("who", "frog")
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    base = height - 18
+    s.ellipse(ctx, width / 2, base + 4, width * 0.36, 10)
+    s.fill(ctx, (0.05, 0.1, 0.05, 0.3))
+    s.reeds(ctx, width * 0.1, base + 10, width * 0.8, 3, 7, height * 0.35)
+    ctx.move_to(width * 0.14, base + 8)
+    ctx.curve_to(width * 0.2, base - 10, width * 0.8, base - 10, width * 0.86, base + 8)
+    ctx.close_path()
+    s.fill_outline(ctx, s.vgradient(base - 10, base + 8, s.MEADOW, s.MEADOW_DARK), 1.8)
+    size = float(params.get("size", 100))
+    {"frog": c.frog, "heron": c.heron, "otter": c.otter}[who](ctx, width / 2, base, size)
+    return out
+
+
+def app_icon(width, height, params):
+    """The game's icon: the emblem's boat on a round badge, readable from 48 pixels up."""
+    out = s.surface(width, height)
+    ctx = s.context(out)
+    ctx.scale(width / 256.0, height / 256.0)
+    cx, cy, r = 128, 128, 112
+    path = lambda cc: s.ellipse(cc, cx, cy, r, r)  # noqa: E731
+    path(ctx)
+    s.fill(ctx, s.radial(cx, cy - 50, 170, s.rgb("#9ad8e0"), s.WATER_DEEP))
+    ctx.save()
+    path(ctx)
+    ctx.clip()
+    ctx.rectangle(0, 150, 256, 110)
+    s.fill(ctx, s.vgradient(150, 256, s.WATER, s.WATER_DEEP))
+    for k in range(3):
+        yy = 160 + k * 24
+        ctx.move_to(0, yy)
+        for i in range(8):
+            ctx.curve_to(i * 32 + 8, yy - 8, i * 32 + 24, yy - 8, i * 32 + 32, yy)
+        s.stroke(ctx, (0.9, 0.97, 0.95, 0.75), 5)
+    c.boat(ctx, 128, 178, 150)
+    ctx.move_to(124, 150)
+    ctx.line_to(124, 48)
+    s.stroke(ctx, s.OUTLINE, 7)
+    s.polygon(ctx, [(132, 52), (196, 142), (132, 146)])
+    s.fill_outline(ctx, s.CREAM, 5)
+    s.polygon(ctx, [(116, 64), (70, 142), (116, 146)])
+    s.fill_outline(ctx, s.SUN_LIGHT, 5)
+    ctx.restore()
+    path(ctx)
+    s.stroke(ctx, s.WOOD_LIGHT, 14)
+    path(ctx)
+    s.stroke(ctx, s.OUTLINE, 5)
+    s.ellipse(ctx, cx, cy, r + 7, r + 7)
+    s.stroke(ctx, s.OUTLINE, 4)
+    return out
+
+
 KINDS = {
+    "avatar": avatar,
+    "app_icon": app_icon,
     "high_score_bk": high_score_bk,
     "download_bk": download_bk,
     "credit_bk": credit_bk,

@@ -347,7 +347,70 @@ def splashes(game, out):
         p.save(os.path.join(out, name + ".png"))
 
 
-PAGES = [high_scores, download, credits, win, splashes, mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
+HELP_TEXTS = {
+    1: [(751, 280, 80, 350), (752, 43, 405, 200), (753, 260, 405, 200), (754, 482, 405, 200)],
+    2: [(755, 60, 245, 600), (756, 350, 340, 250)],
+    3: [(757, 70, 65, 600), (758, 135, 95, 500), (759, 135, 190, 500), (760, 135, 280, 500)],
+    4: [(761, 265, 60, 350), (762, 42, 397, 200), (763, 260, 397, 200), (764, 480, 397, 200)],
+    5: [(765, 325, 90, 330), (766, 325, 260, 330)],
+    6: [(767, 90, 50, 500), (768, 225, 105, 380), (769, 225, 165, 380), (770, 225, 235, 380)],
+    7: [(771, 60, 40, 600), (772, 215, 130, 440), (773, 215, 250, 440), (774, 215, 355, 440)],
+    8: [(775, 50, 50, 10625)],
+}
+
+
+def help_pages(game, out):
+    for topic, texts in HELP_TEXTS.items():
+        p = Page(game)
+        backdrop(p, "Resource\\MainBk.pic")
+        p.window(725, 565)
+        p.picture("Resource\\help%d.pic" % topic if topic < 8 else "Resource\\helpbk.pic", 25, 25)
+        for n, x, y, w in texts:
+            p.text(p.string(n), x, y, 0, BLACK, wrap=w)
+        if topic > 1:
+            p.button("Resource\\LeftArrow.pic", 205, 488, p.string(131))
+        if topic < 8:
+            p.button("Resource\\RightArrow.pic", 480, 488, p.string(130))
+        p.button("Resource\\button.pic", 280, 493, p.string(132))
+        p.save(os.path.join(out, f"help{topic}.png"))
+
+
+def briefing(game, out):
+    for name, avatar, pos, rows, title in (
+            ("brief", "Resource\\StandMoss.pic", (350, 155), [(111, "- 2 -"), (112, "06:30"), (113, "02:30")],
+             "Mission 4"),
+            ("survival_brief", "Resource\\StandFern.pic", (375, 135),
+             [(111, "- 2 -"), (117, "- 12 -"), (115, "- 900 -"), (116, "- 3 -")], "Mission 2"),
+            ("result", "Resource\\StandReed.pic", (-55, 190), [(118, "02:12"), (120, "02:30")], None)):
+        p = Page(game)
+        backdrop(p, "Resource\\gamebk.pic")
+        p.window(450, 490)
+        y = 45
+        gap = 5 if name == "survival_brief" else 10
+        for n, value in rows:
+            tw, th = p.fonts[2].measure(p.string(n))
+            p.text(p.string(n), (450 - tw) // 2, y, 2)
+            y += th + gap
+            vw, vh = p.fonts[1].measure(value)
+            p.text(value, (450 - vw) // 2, y, 1)
+            y += vh + 2 * gap
+        if name == "result":
+            p.text("Mission score: 1000", 100, 320, 1)
+            p.text(p.string(123), 0, 0, 0, (0, 0, 0, 0))
+            p.button("Resource\\button.pic", 135, 415, p.string(123))
+        else:
+            p.button("Resource\\button.pic", 135, 415, p.string(110))
+        p.picture(avatar, *pos)
+        p.picture("Resource\\header.pic", 20, -50)
+        if title:
+            tw = p.fonts[1].measure(title)[0]
+            p.text(title, (450 - tw) // 2, -35, 1)
+        else:
+            p.text(p.string(122), 80, -35, 1)
+        p.save(os.path.join(out, name + ".png"))
+
+
+PAGES = [help_pages, briefing, high_scores, download, credits, win, splashes, mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
 
 
 def main():
