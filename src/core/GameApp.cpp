@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
+#include "ui/WidgetGallery.h"
 
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,7 @@ int CGameApp::Run(const LaunchOptions& options)
         hooks.dump = [this] { return DumpState(); };
         hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
         hooks.quit = [this] { Quit(); };
+        hooks.gallery = [this](std::string& why) { return ShowWidgetGallery(why); };
         m_pScript->SetHooks(std::move(hooks));
     }
 
@@ -171,6 +173,7 @@ void CGameApp::ShutDown()
 {
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
+    m_pGallery.reset();
     delete m_pUIManager;
     m_pUIManager = nullptr;
     m_pUIBackend.reset();
@@ -182,6 +185,25 @@ void CGameApp::ShutDown()
     }
     delete m_pSpriteManager;
     m_pSpriteManager = nullptr;
+}
+
+bool CGameApp::ShowWidgetGallery(std::string& error)
+{
+    if (!m_pUIManager) {
+        error = "the widget manager is not running";
+        return false;
+    }
+    if (!m_pGallery) {
+        // The gallery draws its own plain images; they go to the writable data folder.
+        if (!CWidgetGallery::WriteImages(DataFolder())) {
+            error = "cannot write the gallery's images in " + DataFolder();
+            return false;
+        }
+        m_pGallery = std::make_unique<CWidgetGallery>();
+        m_pGallery->Build();
+    }
+    m_pGallery->Show(true);
+    return true;
 }
 
 std::string CGameApp::LanguageCode() const { return std::string(m_Options.m_szLanguage).substr(0, 3); }

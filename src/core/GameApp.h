@@ -19,6 +19,7 @@ class CRenderer;
 class CSpriteManager;
 class RendererUIBackend;
 class UIManager;
+class CWidgetGallery;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -67,6 +68,9 @@ private:
     void ShutDown();
     void RegisterFileType();
     bool RunScriptStep();
+    // The page with one widget of each kind, shown only by the script command "gallery".
+    bool ShowWidgetGallery(std::string& error);
+    std::unique_ptr<CWidgetGallery> m_pGallery;
 
     // The three-letter language code ("eng") from the language file name.
     std::string LanguageCode() const;

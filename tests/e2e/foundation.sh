@@ -100,6 +100,33 @@ puzzle_argument)
   python3 -c 'import json,sys; s=json.loads(open(sys.argv[1]).read()); assert s["mode"] == 2, s' "$work/out" \
     || fail "a puzzle argument must start game mode"
   ;;
+gallery_screenshot)
+  # The widget gallery, drawn and presented, hovered and clicked through the window's messages.
+  printf 'gallery\nwait 3\nscreenshot %s\nmove 60 60\nwait 2\nscreenshot %s\nquit\n' \
+    "$work/still.png" "$work/hover.png" > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt"
+  python3 - "$work/still.png" "$work/hover.png" <<'PY'
+import struct, sys, zlib
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, chunks = 8, {}
+    idat = b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            chunks["size"] = struct.unpack(">II", body[:8])
+        if kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    return chunks["size"], zlib.decompress(idat)
+(size1, pixels1), (size2, pixels2) = read_png(sys.argv[1]), read_png(sys.argv[2])
+assert size1 == (1024, 768), size1
+assert len(set(pixels1[1:4000])) > 3, "the frame is one flat colour"
+assert pixels1 != pixels2, "hovering changed nothing on screen"
+PY
+  ;;
 real_window)
   xvfb-run -a "$game" --windowed --frames 120 --data "$folder"
   ;;
