@@ -203,7 +203,11 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
     // The back buffer's contents are undefined after a present, so the frame moves instead of copying.
     m_Presented.swap(m_BackBuffer);
     const PixelFormat format = m_Params.backBufferFormat;
-    if (FormatBytesPerPixel(format) == 2) {
+    if (FormatBytesPerPixel(format) == 4) {
+        // What is shown is opaque, whatever alpha blending left in the back buffer.
+        for (uint32_t& pixel : m_Presented)
+            pixel |= 0xFF000000u;
+    } else if (FormatBytesPerPixel(format) == 2) {
         // A 16-bit back buffer shows what its format can hold.
         for (uint32_t& pixel : m_Presented) {
             uint8_t packed[2];
@@ -383,8 +387,9 @@ DeviceResult SoftDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t
     if (!texture)
         return kDevInvalidCall;
     *texture = nullptr;
-    if (width == 0 || height == 0 || width > SoftGraphics::Hooks().maxTextureSize ||
-        height > SoftGraphics::Hooks().maxTextureSize || !IsSurfaceFormat(format))
+    // Scratch textures are work memory and may be larger than the device can draw.
+    const uint32_t maxSize = pool == Pool::Scratch ? 16384u : SoftGraphics::Hooks().maxTextureSize;
+    if (width == 0 || height == 0 || width > maxSize || height > maxSize || !IsSurfaceFormat(format))
         return kDevInvalidCall;
     *texture = SoftTexture::Create(width, height, levels, usage, format, pool);
     return *texture ? kDevOk : kDevOutOfVideoMemory;

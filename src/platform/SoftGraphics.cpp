@@ -60,7 +60,8 @@ DeviceResult SoftGraphics::CreateDevice(uint32_t adapter, uint32_t deviceType, W
     if (adapter != 0 || deviceType != kDeviceTypeHal || !params || params->backBufferWidth == 0 ||
         params->backBufferHeight == 0 || params->backBufferWidth > 8192 || params->backBufferHeight > 8192)
         return kDevInvalidCall;
-    switch (params->backBufferFormat) {
+    const bool displayFormat = Hooks().displayFormatAlwaysWorks && params->backBufferFormat == Hooks().displayFormat;
+    switch (displayFormat ? PixelFormat::X8R8G8B8 : params->backBufferFormat) {
     case PixelFormat::A8R8G8B8:
     case PixelFormat::X8R8G8B8:
     case PixelFormat::A4R4G4B4:
@@ -71,7 +72,8 @@ DeviceResult SoftGraphics::CreateDevice(uint32_t adapter, uint32_t deviceType, W
     default:
         return kDevNotAvailable;
     }
-    if (Hooks().refusedBackBuffers.count(params->backBufferFormat))
+    if (!displayFormat && (Hooks().refusedBackBuffers.count(params->backBufferFormat) ||
+                           params->backBufferWidth == Hooks().refuseAllAtWidth))
         return kDevNotAvailable;
     auto* created = new (std::nothrow) SoftDevice();
     if (!created)
