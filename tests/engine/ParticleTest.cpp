@@ -5,6 +5,7 @@
 #include "engine/ParticleTemplate.h"
 
 #include "core/Files.h"
+#include "core/Random.h"
 #include "engine/gfx_meta.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
@@ -451,6 +452,11 @@ TEST_F(ParticleRenderTest, BuffersFollowDeviceLossAndReset)
 
 TEST_F(ParticleRenderTest, GoldenBurstIn2D)
 {
+    // The random helpers remember their previous results: fix those first so that the burst
+    // does not depend on the tests that ran before.
+    std::srand(99);
+    RandomFloat(0.0f, 1e6f);
+    RandomInt(0, 1000000);
     std::srand(1234);
     Put("Template/Burst.tpl",
         "DATA Size 40 DATA Texture Particle\\dot.pic DATA ParticleSize 3 DATA SizeFuzzy 3 DATA Speed 6 "
