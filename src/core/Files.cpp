@@ -2,8 +2,8 @@
 #include "core/Files.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Resources.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
@@ -20,9 +20,10 @@ struct FileHandle {
 
 namespace {
 
-// Folder names below the user's data home; the last one is the game's name (string resource 105).
+// The publisher's folder below the user's data home; the game's own folder inside it is named by
+// string resource 105.
 constexpr const char* kPublisherFolder = "Vellumcraft";
-constexpr const char* kGameFolder = "Tidewick";
+constexpr int kGameFolderResource = 105;
 
 struct Folders {
     std::string m_strProgram;
@@ -36,38 +37,31 @@ Folders& TheFolders()
     return folders;
 }
 
-// Opens an existing regular file for reading; folders and devices are not files here.
-std::FILE* OpenExistingForReading(const std::string& path, bool readWrite)
+// Keeps fd as a stream when it is a regular file; folders, pipes and devices are not files here
+// (they are opened without blocking so that a pipe cannot stall the game).
+std::FILE* StreamOfRegularFile(int fd, const char* mode)
 {
-    int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, readWrite ? "r+b" : "rb");
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = ::fdopen(fd, mode);
     if (!file)
         ::close(fd);
     return file;
 }
 
+std::FILE* OpenExistingForReading(const std::string& path)
+{
+    return StreamOfRegularFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), "rb");
+}
+
 // Creates or truncates a file; 0644 so that nothing the game writes is writable by others.
 std::FILE* CreateForWriting(const std::string& path, bool alsoRead)
 {
-    int fd = ::open(path.c_str(), (alsoRead ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, alsoRead ? "w+b" : "wb");
-    if (!file)
-        ::close(fd);
-    return file;
+    int fd = ::open(path.c_str(), (alsoRead ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+    return StreamOfRegularFile(fd, alsoRead ? "w+b" : "wb");
 }
 
 // Creates the folders of path (without its last part) below base.
@@ -116,7 +110,7 @@ void PrepareFolders()
     folders.m_strProgram = program;
     folders.m_strData = program;
     folders.m_bProgramWritable = false;
-    std::string data = plat::DataHome() + "/" + kPublisherFolder + "/" + kGameFolder;
+    std::string data = plat::DataHome() + "/" + kPublisherFolder + "/" + plat::LoadResourceString(kGameFolderResource);
     if (plat::CreateFolderTree(data))
         folders.m_strData = data;
 }
@@ -173,13 +167,13 @@ FileHandle* OpenFile(const char* path, int flags, bool inDataFolder)
     // Reading: the program folder first, then the data folder.
     if (!inDataFolder) {
         std::string target = plat::ResolveExisting(folders.m_strProgram, path);
-        if (std::FILE* file = OpenExistingForReading(target, false))
+        if (std::FILE* file = OpenExistingForReading(target))
             return MakeHandle(file, target, flags);
         if (plat::IsAbsolutePath(path) || folders.m_strProgram == folders.m_strData)
             return nullptr;
     }
     std::string target = plat::ResolveExisting(folders.m_strData, path);
-    std::FILE* file = OpenExistingForReading(target, false);
+    std::FILE* file = OpenExistingForReading(target);
     return file ? MakeHandle(file, target, flags) : nullptr;
 }
 
@@ -245,7 +239,7 @@ std::string ReadWholeFile(const char* path, bool* found)
     std::string located = LocateFile(path);
     if (located.empty())
         return std::string();
-    std::FILE* file = OpenExistingForReading(located, false);
+    std::FILE* file = OpenExistingForReading(located);
     if (!file)
         return std::string();
     std::string bytes;

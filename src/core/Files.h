@@ -41,10 +41,14 @@ bool FileExists(const char* path);
 // The path on disk of a file that can be read (program folder first, then data folder), or empty;
 // for readers that need a path rather than a handle (image and sound loaders).
 std::string LocateFile(const char* path);
-// The whole file (program folder first, then data folder); empty and found = false when missing.
+// The whole file, every byte (program folder first, then data folder, like reads of OpenFile);
+// empty and found = false when it is missing or cannot be read.
 std::string ReadWholeFile(const char* path, bool* found = nullptr);
 
-// Converts text from the game's single-byte code page (Windows-1252) into wide characters.
+// Converts text from the game's single-byte code page (Windows-1252) into at most capacity wide
+// characters, always ending out with a terminator in the last place it writes. Returns 0,
+// kResultInvalidArg when out or text is null or capacity is below 1, or kResultFail when the text
+// with its terminator does not fit (out then holds the part that fits).
 constexpr long kResultInvalidArg = static_cast<int32_t>(0x80070057u);
 constexpr long kResultFail = static_cast<int32_t>(0x80004005u);
 long ToWide(wchar_t* out, const char* text, int capacity);

@@ -180,8 +180,8 @@ private:
     void ReleaseEntryTextures(IMAGE_ENTRY& entry);
     int FindName(const std::string& path) const;
     void InsertName(const std::string& path, int id);
-    void DrawEntry(IMAGE_ENTRY& entry, const plat::Rect& destRect, const plat::Rect& sourceRect, uint32_t colour,
-                   uint32_t addColour);
+    void DrawEntry(IMAGE_ENTRY& image, const plat::Rect& destRect, const plat::Rect& sourceRect,
+                   const plat::Rect& givenSource, uint32_t colour, uint32_t addColour);
     void ChooseImageFormat(int depth);
     void ReleaseImages();
     // Fonts and cursors are freed by their own code.
@@ -190,4 +190,6 @@ private:
 
     std::vector<IMAGE_ENTRY*> m_Images;
     NameNode* m_pNames = nullptr;
+    // The clip rectangle lies wholly outside the back buffer: nothing is drawn.
+    bool m_bClipEmpty = false;
 };

@@ -23,7 +23,13 @@ public:
     void OnDeviceLost();
     void OnDeviceReset();
 
+    const std::vector<CParticleSystem*>& Systems() const { return m_Systems; }
+    size_t TemplateCount() const { return m_Templates.size(); }
+
 private:
+    // The cached template of that name (ignoring case), read from "Template\\<name>.tpl" on first use.
+    CParticleTemplate* FindTemplate(const std::string& name);
+
     std::vector<CParticleSystem*> m_Systems;
     std::vector<CParticleTemplate*> m_Templates;
 };

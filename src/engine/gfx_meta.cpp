@@ -61,12 +61,7 @@ bool CGFXFileHandle::Create(const char* path, const char* tag)
     if (!m_hFile)
         throw new Exception("Cannot create a specific file", kHandleClass, FormatParams("File: %s", Shown(path)),
                             kLineCannotCreate, kFile);
-    m_bOpened = 1;
-    m_bLoading = 0;
-    if (!ProcessHeader(tag))
-        throw new Exception("Current opened file is not the required file type", kHandleClass,
-                            FormatParams("File: %s<br>Tag: %s", Shown(path), Shown(tag)), kLineWrongKind, kFile);
-    return true;
+    return Begin(path, tag, 0);
 }
 
 bool CGFXFileHandle::Open(const char* path, const char* tag)
@@ -76,8 +71,13 @@ bool CGFXFileHandle::Open(const char* path, const char* tag)
     if (!m_hFile)
         throw new Exception("Cannot open a specific file", kHandleClass, FormatParams("File: %s", Shown(path)),
                             kLineCannotOpen, kFile);
+    return Begin(path, tag, 1);
+}
+
+bool CGFXFileHandle::Begin(const char* path, const char* tag, int32_t loading)
+{
     m_bOpened = 1;
-    m_bLoading = 1;
+    m_bLoading = loading;
     if (!ProcessHeader(tag))
         throw new Exception("Current opened file is not the required file type", kHandleClass,
                             FormatParams("File: %s<br>Tag: %s", Shown(path), Shown(tag)), kLineWrongKind, kFile);

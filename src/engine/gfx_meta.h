@@ -46,6 +46,10 @@ protected:
     FileHandle* m_hFile = nullptr;
     int32_t m_bOpened = 0;
     int32_t m_bLoading = 0; // 0 after Create, 1 after Open
+
+private:
+    // Marks the file open for writing (0) or loading (1) and runs the header step.
+    bool Begin(const char* path, const char* tag, int32_t loading);
 };
 
 class CGFXFileWriter : public CGFXFileHandle {

@@ -312,12 +312,15 @@ public:
     struct TestHooks {
         bool failCreate = false;                   // Create returns null
         std::set<PixelFormat> refusedBackBuffers;  // CreateDevice fails for these
+        uint32_t refuseAllAtWidth = 0;             // CreateDevice fails for every format at this width
+        bool displayFormatAlwaysWorks = false;     // the display format is accepted despite the refusals
         std::set<PixelFormat> refusedTextures;     // CheckDeviceFormat fails for these
         PixelFormat displayFormat = PixelFormat::X8R8G8B8;
         uint32_t displayWidth = 1024;
         uint32_t displayHeight = 768;
         uint32_t maxTextureSize = 4096;            // reported maximum texture width and height
         bool forceBaselineSpans = false;           // use the SSE2 span routines even with AVX2
+        bool forceReferencePipeline = false;       // shade every pixel on the per-pixel reference path
     };
     static TestHooks& Hooks();
 

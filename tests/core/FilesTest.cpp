@@ -4,7 +4,6 @@
 
 #include "support/TestSupport.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -13,6 +12,7 @@
 
 using testsupport::CurrentFolder;
 using testsupport::ReadFile;
+using testsupport::ScopedEnv;
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
@@ -31,30 +31,6 @@ public:
 private:
     std::string m_strProgram, m_strData;
     bool m_bWritable;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_strName(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Old)
-            setenv(m_strName.c_str(), m_Old->c_str(), 1);
-        else
-            unsetenv(m_strName.c_str());
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_Old;
 };
 
 std::string ReadAll(FileHandle* handle)

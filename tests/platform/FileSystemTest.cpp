@@ -3,40 +3,15 @@
 
 #include "support/TestSupport.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
 
+using testsupport::ScopedEnv;
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_strName(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Old)
-            setenv(m_strName.c_str(), m_Old->c_str(), 1);
-        else
-            unsetenv(m_strName.c_str());
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_Old;
-};
 
 TEST(FileSystem, XdgFoldersFallBackForUnsetEmptyOrRelativeValues)
 {
