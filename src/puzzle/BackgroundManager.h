@@ -46,5 +46,6 @@ private:
     static inline bool s_bEditorMode = false;
 };
 
-// The files matching "Resource\\back_*.pic" (program folder, then data folder), as names.
+// The backdrop pictures: files of the Resource folder named back_*.pic (program folder, then data
+// folder), as names.
 std::vector<std::string> FindBackdropPictures();

@@ -106,7 +106,8 @@ CEmitter::~CEmitter() { puzzleart::RemoveParticles(m_pSystem); }
 void CEmitter::LoadExtra(CTokenReader& reader)
 {
     std::string name = reader.NextStdString();
-    // The particle manager reads "Template\\<name>.tpl": the name must keep that inside the game folder.
+    // The particle manager reads the template of that name from the Template folder: the name
+    // must keep that file inside the game folder.
     std::string templatePath = "Template\\" + name + ".tpl";
     if (!name.empty() && IsSafeDataPath(templatePath.c_str()))
         m_pSystem = puzzleart::SpawnParticles(name.c_str(), false);

@@ -1,39 +1,232 @@
-// The puzzle world's graphics calls. This build has no engine behind them yet, so every call
-// takes its headless answer; the model's rules, files and solver do not depend on pictures.
+// The puzzle world's graphics calls, through the renderer, the sprites and the particle manager.
+// Without a renderer every call takes its headless answer. Pictures named by data files that
+// are missing or unreadable give no picture rather than an error: a damaged or downloaded puzzle
+// must not end the game.
 #include "puzzle/PuzzleArt.h"
+
+#include "core/Files.h"
+#include "core/common.h"
+#include "engine/CDevice.h"
+#include "engine/CRenderer.h"
+#include "engine/CSingleton.h"
+#include "engine/CSprite.h"
+#include "engine/HitTestBuffer.h"
+#include "engine/ParticleManager.h"
+#include "engine/ParticleSystem.h"
+
+#include <string>
 
 namespace puzzleart {
 
-bool Available() { return false; }
+namespace {
 
-int LoadImage(const char*) { return -1; }
-void ReleaseImage(int) {}
-int ImageWidth(int) { return 0; }
-int ImageHeight(int) { return 0; }
+CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
 
-CSprite* CreateSprite(const char*) { return nullptr; }
-void DestroySprite(CSprite*) {}
-void ReleaseSprite(CSprite*) {}
-int FindAnimation(const CSprite*, const char*) { return -1; }
-bool IsShowing(const CSprite*, int) { return false; }
-void StartAnimation(CSprite*, int) {}
-int FrameCount(const CSprite*, int) { return 1; }
-int CurrentFrame(const CSprite*) { return 0; }
-void SetFrame(CSprite*, int) {}
-int FrameWidth(const CSprite*) { return 0; }
-int FrameHeight(const CSprite*) { return 0; }
-HitTestBuffer* SpriteMask(CSprite*) { return nullptr; }
-bool MaskHolds(const HitTestBuffer*, const CSprite*, float, float, float, float) { return false; }
+IMAGE_ENTRY* Entry(int id)
+{
+    CRenderer* renderer = Renderer();
+    if (!renderer || id < 0)
+        return nullptr;
+    try {
+        return renderer->GetImage(id);
+    } catch (Exception* e) {
+        delete e;
+        return nullptr;
+    }
+}
 
-void SetViewCentreX(float) {}
-float FrameStep(float x) { return x; }
+} // namespace
 
-void DrawSprite(CSprite*, float, float, float, bool, uint32_t, uint32_t) {}
-void DrawImage(int, float, float, float, float, bool, int) {}
-void DrawImageOnScreen(int, float, float, float, float) {}
+bool Available() { return Renderer() != nullptr; }
 
-CParticleSystem* SpawnParticles(const char*, bool) { return nullptr; }
-void RestartParticles(CParticleSystem*, float, float) {}
-void RemoveParticles(CParticleSystem*) {}
+int LoadImage(const char* path)
+{
+    CRenderer* renderer = Renderer();
+    if (!renderer || !path || !FileExists(path))
+        return -1;
+    try {
+        return renderer->LoadImage(path, true);
+    } catch (Exception* e) {
+        delete e;
+        return -1;
+    }
+}
+
+void ReleaseImage(int id)
+{
+    if (CRenderer* renderer = Renderer(); renderer && id >= 0)
+        renderer->ReleaseImage(id);
+}
+
+int ImageWidth(int id)
+{
+    IMAGE_ENTRY* entry = Entry(id);
+    return entry ? entry->nWidth : 0;
+}
+
+int ImageHeight(int id)
+{
+    IMAGE_ENTRY* entry = Entry(id);
+    return entry ? entry->nHeight : 0;
+}
+
+CSprite* CreateSprite(const char* path)
+{
+    if (!Renderer() || !path || !FileExists(path))
+        return nullptr;
+    std::string sheet(path);
+    if (sheet.size() < 3)
+        return nullptr;
+    sheet.replace(sheet.size() - 3, 3, "pic");
+    if (!FileExists(sheet.c_str()))
+        return nullptr;
+    auto* sprite = new CSprite;
+    try {
+        sprite->Load(path, true);
+    } catch (Exception* e) {
+        delete e;
+        delete sprite;
+        return nullptr;
+    }
+    if (sprite->AnimationCount() == 0) {
+        delete sprite;
+        return nullptr;
+    }
+    return sprite;
+}
+
+void DestroySprite(CSprite* sprite) { delete sprite; }
+
+void ReleaseSprite(CSprite* sprite)
+{
+    if (sprite)
+        ReleaseImage(sprite->m_nImage);
+}
+
+int FindAnimation(const CSprite* sprite, const char* name) { return sprite ? sprite->FindAnimation(name) : -1; }
+
+bool IsShowing(const CSprite* sprite, int index) { return sprite && index >= 0 && sprite->m_nAnim == index; }
+
+void StartAnimation(CSprite* sprite, int index)
+{
+    if (sprite && index >= 0 && sprite->m_nAnim != index)
+        sprite->SetAnimation(index);
+}
+
+int FrameCount(const CSprite* sprite, int index)
+{
+    const SPRITE_ANIM* anim = sprite ? sprite->Animation(index) : nullptr;
+    return anim ? anim->nFrames : 1;
+}
+
+int CurrentFrame(const CSprite* sprite) { return sprite ? sprite->m_nFrame : 0; }
+
+void SetFrame(CSprite* sprite, int frame)
+{
+    if (sprite)
+        sprite->SetFrame(frame);
+}
+
+int FrameWidth(const CSprite* sprite) { return sprite ? sprite->m_nFrameWidth : 0; }
+
+int FrameHeight(const CSprite* sprite) { return sprite ? sprite->m_nFrameHeight : 0; }
+
+HitTestBuffer* SpriteMask(CSprite* sprite)
+{
+    CRenderer* renderer = Renderer();
+    if (!renderer || !sprite || sprite->m_nImage < 0)
+        return nullptr;
+    try {
+        return renderer->GetHitTestBuffer(sprite->m_nImage);
+    } catch (Exception* e) {
+        // A sheet in a format the mask cannot read: the unit cannot be picked.
+        delete e;
+        return nullptr;
+    }
+}
+
+bool MaskHolds(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, float x, float y)
+{
+    if (!mask || !sprite)
+        return false;
+    return mask->TestPoint(static_cast<int>(left), static_cast<int>(top), static_cast<int>(x), static_cast<int>(y),
+                           sprite->GetFrameRect());
+}
+
+void SetViewCentreX(float x)
+{
+    if (CRenderer* renderer = Renderer())
+        renderer->m_ViewCentre.x = x;
+}
+
+float FrameStep(float x)
+{
+    if (!CSingleton::Has(CSingleton::kDeviceSlot))
+        return x;
+    return ::FrameStep(x);
+}
+
+void DrawSprite(CSprite* sprite, float x, float y, float scale, bool mirror, uint32_t colour, uint32_t addColour)
+{
+    if (!sprite || !Renderer())
+        return;
+    sprite->m_fScaleX = sprite->m_fScaleY = scale;
+    sprite->m_fFlipX = mirror ? -1.0f : 1.0f;
+    sprite->Draw(x, y, colour, addColour);
+}
+
+void DrawImage(int id, float x, float y, float width, float height, bool mirror, int alpha)
+{
+    IMAGE_ENTRY* entry = Entry(id);
+    if (!entry)
+        return;
+    const uint8_t mirrorX = entry->bMirrorX;
+    entry->bMirrorX = mirror ? 1 : 0;
+    const int left = static_cast<int>(x);
+    const int top = static_cast<int>(y);
+    plat::Rect dest{left, top, left + static_cast<int>(width), top + static_cast<int>(height)};
+    plat::Rect source{0, 0, entry->nWidth, entry->nHeight};
+    Renderer()->DrawImageRect(id, dest, source, alpha);
+    entry->bMirrorX = mirrorX;
+}
+
+void DrawImageOnScreen(int id, float left, float top, float right, float bottom)
+{
+    CRenderer* renderer = Renderer();
+    if (!renderer || !Entry(id))
+        return;
+    const uint8_t useOffset = renderer->m_bUseViewOffset;
+    renderer->m_bUseViewOffset = 0;
+    renderer->DrawImageStretched(id, plat::Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                                static_cast<int>(bottom)},
+                                 255);
+    renderer->m_bUseViewOffset = useOffset;
+}
+
+CParticleSystem* SpawnParticles(const char* name, bool autoRemove)
+{
+    if (!ParticleManager::Exists() || !name)
+        return nullptr;
+    try {
+        return ParticleManager::Get()->Spawn(name, autoRemove);
+    } catch (Exception* e) {
+        delete e;
+        return nullptr;
+    }
+}
+
+void RestartParticles(CParticleSystem* system, float x, float y)
+{
+    if (!system)
+        return;
+    system->SetPosition(x, y);
+    system->Start();
+}
+
+void RemoveParticles(CParticleSystem* system)
+{
+    if (system && ParticleManager::Exists())
+        ParticleManager::Get()->Remove(system);
+}
 
 } // namespace puzzleart

@@ -1,5 +1,5 @@
 // What the puzzle world asks of the graphics engine: images, sprites, masks and the view.
-// Every call is safe without a renderer (the solver and the model's unit tests run that way):
+// Every call is safe without a renderer (the solver runs that way):
 // images are then -1, sprites null, nothing is hit and nothing is drawn.
 #pragma once
 

@@ -12,42 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 
-bool ReadLevelFile(FileHandle* file, LEVEL_FILE& out)
-{
-    out = LEVEL_FILE{};
-    unsigned char head[kLevelHeaderSize];
-    size_t got = ReadBytes(head, 1, sizeof(head), file);
-    if (got >= 4)
-        out.nVersion = GetInt32(head);
-    if (got >= 516)
-        out.strBackdrop = GetField(head + 4, 512);
-    if (got < sizeof(head))
-        return false;
-    int32_t count = GetInt32(head + 516);
-    unsigned char record[kLevelRecordSize];
-    // Only whole records that the file holds are read, whatever the count says.
-    for (int32_t i = 0; i < count; ++i) {
-        if (ReadBytes(record, 1, sizeof(record), file) != sizeof(record))
-            return false;
-        out.Records.push_back({GetField(record, 256), GetInt32(record + 256), GetInt32(record + 260)});
-    }
-    return true;
-}
-
-std::string LevelFileBytes(const LEVEL_FILE& level)
-{
-    std::string bytes;
-    PutInt32(bytes, level.nVersion);
-    PutField(bytes, level.strBackdrop.c_str(), 512);
-    PutInt32(bytes, static_cast<int32_t>(level.Records.size()));
-    for (const LEVEL_RECORD& r : level.Records) {
-        PutField(bytes, r.strTypeFile.c_str(), 256);
-        PutInt32(bytes, r.nDock);
-        PutInt32(bytes, r.nPlace);
-    }
-    return bytes;
-}
-
 void PuzzelManager::LoadLevel(const char* path)
 {
     Clear();

@@ -1,0 +1,101 @@
+// Benchmarks of the puzzle solver: the classic three-unit puzzle, and ten distinct units with
+// two seats on four and on six docks (two predators, each eating four of the others).
+#include "core/Files.h"
+#include "puzzle/BackdropFile.h"
+#include "puzzle/LevelFile.h"
+#include "puzzle/PuzzelManager.h"
+#include "puzzle/PuzzleSolver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UNIT_SPEC {
+    std::string name;
+    std::vector<std::string> eats;
+};
+
+// A game folder under the temporary folder holding the unit types, a backdrop and the level.
+class PuzzleFolder {
+public:
+    PuzzleFolder(int layout, const std::vector<UNIT_SPEC>& units)
+    {
+        std::string pattern = (fs::temp_directory_path() / "tidewick-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        m_Root = pattern;
+        fs::create_directories(m_Root / "Template");
+        fs::create_directories(m_Root / "Background");
+        fs::create_directories(m_Root / "Puzzle");
+        SetFolders(m_Root.string(), m_Root.string(), true);
+        LEVEL_FILE level;
+        level.nVersion = 1000;
+        level.strBackdrop = "Background\\b.bkf";
+        int place = 0;
+        for (const UNIT_SPEC& unit : units) {
+            std::ofstream type(m_Root / "Template" / (unit.name + ".puzz"));
+            type << "\"Resource\\" << unit.name << ".spt\" \"Resource\\" << unit.name << ".pic\" 1 \"" << unit.name
+                 << "\" l n 2 0 0 1 1 0 255 255 255 -1 -1 -1 " << unit.eats.size() << "\n";
+            for (const std::string& victim : unit.eats)
+                type << "1 \"" << victim << "\" 0 1 \"eats\"\n";
+            level.Records.push_back({"Template\\" + unit.name + ".puzz", 0, place++});
+        }
+        BACKDROP_FILE backdrop;
+        backdrop.nLayout = layout;
+        std::ofstream(m_Root / "Puzzle" / "p.puz", std::ios::binary) << LevelFileBytes(level);
+        WriteBackdropFile("Background\\b.bkf", backdrop);
+    }
+    ~PuzzleFolder() { fs::remove_all(m_Root); }
+
+private:
+    fs::path m_Root;
+};
+
+std::vector<UNIT_SPEC> TenUnits()
+{
+    std::vector<UNIT_SPEC> units = {{"u0", {"u1", "u2", "u3", "u4"}}, {"u5", {"u6", "u7", "u8", "u9"}}};
+    for (const char* name : {"u1", "u2", "u3", "u4", "u6", "u7", "u8", "u9"})
+        units.push_back({name, {}});
+    return units;
+}
+
+void Solve(benchmark::State& state, int layout, const std::vector<UNIT_SPEC>& units)
+{
+    PuzzleFolder folder(layout, units);
+    PuzzelManager level;
+    uint64_t states = 0;
+    int crossings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        level.LoadLevel("Puzzle\\p.puz");
+        state.ResumeTiming();
+        SOLVE_RESULT result = SolveLevel(level);
+        states = result.nStates;
+        crossings = result.nCrossings;
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["crossings"] = crossings;
+}
+
+void BM_SolveClassic(benchmark::State& state)
+{
+    Solve(state, 4, {{"wolf", {"goat"}}, {"goat", {"cabbage"}}, {"cabbage", {}}});
+}
+BENCHMARK(BM_SolveClassic)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveTenUnitsFourDocks(benchmark::State& state) { Solve(state, 0, TenUnits()); }
+BENCHMARK(BM_SolveTenUnitsFourDocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SolveTenUnitsSixDocks(benchmark::State& state) { Solve(state, 2, TenUnits()); }
+BENCHMARK(BM_SolveTenUnitsSixDocks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# End-to-end runs of the solver: a game folder made here with unit types, backdrops and levels;
+# the answer, the move list, and the exit codes for good and unreadable files.
+set -euo pipefail
+solve=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$work" <<'PY'
+import os, struct, sys
+root = sys.argv[1]
+for folder in ("Template", "Background", "Puzzle"):
+    os.makedirs(os.path.join(root, folder), exist_ok=True)
+def unit(name, rules):
+    text = f'"Resource\\\\{name}.spt" "Resource\\\\{name}.pic" 1 "{name}" label note 2 0 0 1 1 0 255 255 255 -1 -1 -1 {len(rules)}\n'
+    text += "".join(f'1 "{victim}" 0 1 "eats"\n' for victim in rules)
+    open(os.path.join(root, "Template", name + ".puzz"), "w").write(text)
+unit("wolf", ["goat"])
+unit("goat", ["cabbage"])
+unit("cabbage", [])
+unit("bear", ["goat", "cabbage"])
+def field(text, size):
+    data = text.encode()
+    return data + b"\0" * (size - len(data))
+open(os.path.join(root, "Background", "two.bkf"), "wb").write(struct.pack("<iii", 4, 0, 0))
+def level(name, units):
+    data = struct.pack("<i", 1000) + field("Background\\two.bkf", 512) + struct.pack("<i", len(units))
+    for place, kind in enumerate(units):
+        data += field(f"Template\\{kind}.puzz", 256) + struct.pack("<ii", 0, place)
+    open(os.path.join(root, "Puzzle", name), "wb").write(data)
+level("classic.puz", ["wolf", "goat", "cabbage"])
+level("hopeless.puz", ["bear", "goat", "cabbage"])
+PY
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+out=$("$solve" --data "$work" "Puzzle\\classic.puz" 2>"$work/err")
+[ "$(echo "$out" | head -n 1)" = "crossings 7" ] || fail "classic: $out"
+[ "$(echo "$out" | sed -n 2p)" = "board 0 1" ] || fail "classic first move: $out"
+[ "$(echo "$out" | grep -c '^sail$')" = 7 ] || fail "classic sails: $out"
+echo "$out" | tail -n +2 | grep -vqE '^(board [0-5] [0-9]|land [0-4]|sail|walk)$' && fail "bad move line: $out"
+grep -qE '^states [0-9]+$' "$work/err" || fail "no state count: $(cat "$work/err")"
+
+# A level named relative to where the solver starts is found too.
+(cd "$work/Puzzle" && "$solve" --data "$work" classic.puz | head -n 1 | grep -qx 'crossings 7') || fail "relative level path"
+
+out=$("$solve" --data "$work" Puzzle/hopeless.puz 2>/dev/null)
+[ "$out" = "unsolvable" ] || fail "hopeless: $out"
+
+set +e
+"$solve" --data "$work" Puzzle/missing.puz >/dev/null 2>&1
+[ $? -ne 0 ] || fail "a missing level must fail"
+"$solve" >/dev/null 2>&1
+[ $? -ne 0 ] || fail "no arguments must fail"
+set -e
+echo "solve e2e passed"

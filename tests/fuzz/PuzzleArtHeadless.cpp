@@ -1,0 +1,34 @@
+// The puzzle world's graphics calls with no engine behind them, for fuzzing the puzzle file
+// readers without the renderer: no pictures, as when the game has no renderer.
+#include "puzzle/PuzzleArt.h"
+
+namespace puzzleart {
+
+bool Available() { return false; }
+int LoadImage(const char*) { return -1; }
+void ReleaseImage(int) {}
+int ImageWidth(int) { return 0; }
+int ImageHeight(int) { return 0; }
+CSprite* CreateSprite(const char*) { return nullptr; }
+void DestroySprite(CSprite*) {}
+void ReleaseSprite(CSprite*) {}
+int FindAnimation(const CSprite*, const char*) { return -1; }
+bool IsShowing(const CSprite*, int) { return false; }
+void StartAnimation(CSprite*, int) {}
+int FrameCount(const CSprite*, int) { return 1; }
+int CurrentFrame(const CSprite*) { return 0; }
+void SetFrame(CSprite*, int) {}
+int FrameWidth(const CSprite*) { return 0; }
+int FrameHeight(const CSprite*) { return 0; }
+HitTestBuffer* SpriteMask(CSprite*) { return nullptr; }
+bool MaskHolds(const HitTestBuffer*, const CSprite*, float, float, float, float) { return false; }
+void SetViewCentreX(float) {}
+float FrameStep(float x) { return x; }
+void DrawSprite(CSprite*, float, float, float, bool, uint32_t, uint32_t) {}
+void DrawImage(int, float, float, float, float, bool, int) {}
+void DrawImageOnScreen(int, float, float, float, float) {}
+CParticleSystem* SpawnParticles(const char*, bool) { return nullptr; }
+void RestartParticles(CParticleSystem*, float, float) {}
+void RemoveParticles(CParticleSystem*) {}
+
+} // namespace puzzleart
