@@ -26,6 +26,8 @@ public:
     void SetMusicVolume(int volume);
     int MusicVolume() const { return m_nVolume; }
     bool IsUsable() const { return m_bUsable; }
+    // The open piece, null when none.
+    const plat::MusicStream* Stream() const { return m_pStream.get(); }
 
     // With seamless repeat (the default) the stream itself starts the piece over when it ends,
     // so no gap is heard; the rewind in CommonSounds::Update stays as the fallback.

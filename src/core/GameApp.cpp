@@ -1,6 +1,9 @@
 // Application object: start-up, main loop, window procedure, mode switching and shut-down.
 #include "core/GameApp.h"
 
+#include "audio/CommonSounds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
 #include "core/Files.h"
 #include "core/StringTable.h"
 #include "pages/PuzzleStartInfo.h"
@@ -127,6 +130,9 @@ void CGameApp::StartUp()
     m_Window.BecomeGameScreen(m_Options.m_nScrWidth, m_Options.m_nScrHeight,
                               !m_Launch.windowed || m_Launch.fullScreen);
     // 7. Widget manager, sound device, music player, common sounds, overlay renderer.
+    m_pSoundManager = std::make_unique<SoundManager>(m_hWnd);
+    m_pMusic = std::make_unique<MusicPlayer>();
+    m_pCommonSounds = std::make_unique<CommonSounds>();
     // 8. Fonts "Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font".
     // 9. Front-end screens.
     // 10. Game controller and game pages.
@@ -139,6 +145,9 @@ void CGameApp::ShutDown()
 {
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
+    m_pMusic.reset();
+    m_pSoundManager.reset();
+    m_pCommonSounds.reset();
 }
 
 bool CGameApp::PumpMessages()
@@ -181,6 +190,11 @@ void CGameApp::Update()
     // Particles, sprites, widgets, the front-end's pages, the game controller (game mode only),
     // environment sounds and common sounds are updated here in that order; last the common
     // sounds are muted while the window is inactive.
+    m_EnvSounds.Update();
+    if (m_pCommonSounds) {
+        m_pCommonSounds->Update();
+        m_pCommonSounds->SetMuted(!m_bActive);
+    }
 }
 
 void CGameApp::Render()

@@ -2,6 +2,7 @@
 // fixed order, runs the main loop (message pump, update, render) and releases the services.
 #pragma once
 
+#include "audio/EnvSounds.h"
 #include "core/CommandLine.h"
 #include "core/Input.h"
 #include "core/MessageQueue.h"
@@ -14,6 +15,9 @@
 #include <string>
 
 struct PuzzleStartInfo;
+class CommonSounds;
+class MusicPlayer;
+class SoundManager;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -54,6 +58,7 @@ public:
     SystemOptions m_Options;
     Input m_Input;
     CMessageQueue m_MessageQueue;
+    EnvSounds m_EnvSounds;
 
 private:
     void StartUp();
@@ -68,6 +73,10 @@ private:
     char m_szTitle[100] = {};
     char m_szLoadingText[100] = {};
     char m_szClassName[100] = {};
+
+    std::unique_ptr<SoundManager> m_pSoundManager;
+    std::unique_ptr<MusicPlayer> m_pMusic;
+    std::unique_ptr<CommonSounds> m_pCommonSounds;
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;

@@ -72,6 +72,10 @@ bool MusicStream::Rewind()
     return Play(m_bRepeat);
 }
 
-void MusicStream::SetVolume(long millibels) { Mix_VolumeMusic(MixerVolume(millibels)); }
+void MusicStream::SetVolume(long millibels)
+{
+    m_nVolume = millibels;
+    Mix_VolumeMusic(MixerVolume(millibels));
+}
 
 } // namespace plat

@@ -32,6 +32,7 @@ public:
     bool Rewind();
     // Music volume of the mixer, -10000 (silence) to 0.
     void SetVolume(long millibels);
+    long Volume() const { return m_nVolume; }
 
 private:
     MusicStream() = default;
@@ -39,6 +40,7 @@ private:
     std::vector<uint8_t> m_Bytes; // the mixer reads from these while the stream lives
     _Mix_Music* m_pMusic = nullptr;
     double m_fDuration = -1;
+    long m_nVolume = 0;
     bool m_bRepeat = true;
     bool m_bStarted = false;
     bool m_bHalted = false; // stopped by Stop, not by reaching its end

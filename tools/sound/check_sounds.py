@@ -35,7 +35,7 @@ EFFECTS = [
     ("fight.wav", 0.6, 2.5, False),
     ("cling.wav", 0.3, 1.5, False),
 ]
-MUSIC = ["Music1.ogg", "Music2.ogg"]
+MUSIC = ["Music1.ogg", "Music2.ogg"]  # in Sound/, the effects in sound/ (as the game spells them)
 
 PEAK_LIMIT = 0.95      # of full scale
 EDGE_LIMIT = 0.01      # first and last sample of a one-shot
@@ -139,12 +139,11 @@ def main():
     parser.add_argument("game")
     parser.add_argument("--oggdec", default="oggdec")
     args = parser.parse_args()
-    folder = os.path.join(args.game, "sound")
     failures = 0
-    checks = [(name, lambda p, e=entry: check_effect(p, *e[1:])) for entry in EFFECTS for name in [entry[0]]]
-    checks += [(name, lambda p: check_music(p, args.oggdec)) for name in MUSIC]
+    checks = [(os.path.join("sound", entry[0]), lambda p, e=entry: check_effect(p, *e[1:])) for entry in EFFECTS]
+    checks += [(os.path.join("Sound", name), lambda p: check_music(p, args.oggdec)) for name in MUSIC]
     for name, check in checks:
-        path = os.path.join(folder, name)
+        path = os.path.join(args.game, name)
         try:
             problems = check(path) if os.path.isfile(path) else ["missing"]
         except (OSError, ValueError, struct.error) as error:
