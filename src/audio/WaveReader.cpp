@@ -110,7 +110,7 @@ bool CWaveReader::Parse()
     }
 
     if (!Descend(FourCC("data"), riffData, riffEnd, m_ckData) || m_ckData.cksize == 0 ||
-        m_ckData.cksize > kMaxFileBytes)
+        m_ckData.cksize > kMaxSoundBytes)
         return false;
     m_dwSize = m_ckData.cksize;
     return true;

@@ -17,8 +17,10 @@ struct RIFF_CHUNK {
 
 class CWaveReader {
 public:
-    // Largest file or sound the reader accepts; a larger stated size is taken as damage.
+    // Largest file the reader accepts, and largest stated sound (over three minutes of CD-quality
+    // stereo); anything larger is taken as damage.
     static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr uint32_t kMaxSoundBytes = 16u << 20;
 
     CWaveReader() = default;
     CWaveReader(const CWaveReader&) = delete;

@@ -18,6 +18,8 @@ bool s_bDeviceOpen = false;
 constexpr int kDeviceFrequency = 44100;
 constexpr int kDeviceChannels = 2;
 constexpr int kDeviceChunkSamples = 1024;
+// Largest sound a buffer holds once converted to the device's format (about six minutes).
+constexpr uint64_t kMaxDeviceBytes = 64u << 20;
 
 // The tail of the GUID that names a wave format inside an extensible format record.
 constexpr uint8_t kFormatGuidTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -113,6 +115,11 @@ std::unique_ptr<SoundBuffer> AudioDevice::CreateBuffer(const WaveFormat& format,
 {
     SDL_AudioFormat source;
     if (bytes == 0 || !SourceFormat(format, source))
+        return nullptr;
+    // A low rate and a small sample format can grow many times over in conversion.
+    const uint64_t frames = bytes / format.blockAlign;
+    const uint64_t deviceFrames = frames * static_cast<uint64_t>(m_nFrequency) / format.samplesPerSec + 1;
+    if (deviceFrames * static_cast<uint64_t>(m_nChannels) * SDL_AUDIO_BITSIZE(m_nFormat) / 8 > kMaxDeviceBytes)
         return nullptr;
     return std::unique_ptr<SoundBuffer>(new SoundBuffer(this, format, bytes, flags, group));
 }

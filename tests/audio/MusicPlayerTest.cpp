@@ -13,11 +13,12 @@ class MusicPlayerTest : public AudioFixture {};
 TEST_F(MusicPlayerTest, BadFilesGiveNoMusic)
 {
     Put("Sound\\Noise.ogg", std::string(4000, '\x5A'));
-    Put("Sound\\Cut.ogg", "OggS\x00\x02");
+    Put("Sound\\Cut.ogg", std::string("OggS\x00\x02", 6));
     SoundManager sounds(nullptr);
     ASSERT_TRUE(sounds.HasDevice());
     MusicPlayer music;
-    for (const char* path : {"Sound\\Missing.ogg", "Sound\\Noise.ogg", "Sound\\Cut.ogg", static_cast<const char*>(nullptr)}) {
+    const char* const paths[] = {"Sound\\Missing.ogg", "Sound\\Noise.ogg", "Sound\\Cut.ogg", nullptr};
+    for (const char* path : paths) {
         music.OpenMusic(path);
         EXPECT_FALSE(music.IsUsable()) << (path ? path : "null");
         EXPECT_FALSE(music.IsMusicPlaying());

@@ -41,6 +41,8 @@ TEST_F(SoundManagerTest, LoadsIntoGroupsWithNullEntriesForBadFiles)
                                Chunk("data", std::string(60, '\0'))));
     std::string guid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
     std::string extensible = std::string("\x10\x00\x04\x00\x00\x00", 6) + guid;
+    // 8-bit mono at 1000 Hz stating 1 MiB: 176 MiB once converted for the device.
+    Put("sound\\Huge.wav", Riff(Chunk("fmt ", Format(1, 1, 1000, 8)) + Chunk("data", "abcd", 1 << 20)));
     Put("sound\\Extensible.wav", Riff(Chunk("fmt ", Format(0xFFFE, 1, 22050, 16, extensible)) +
                                       Chunk("data", SineSamples(0.1, 440))));
 
@@ -49,9 +51,9 @@ TEST_F(SoundManagerTest, LoadsIntoGroupsWithNullEntriesForBadFiles)
     const struct {
         const char* path;
         bool loads;
-    } files[] = {{"sound\\Good.wav", true},    {"sound\\Missing.wav", false}, {"sound\\Cut.wav", false},
-                 {"sound\\Noise.wav", false},  {"sound\\Adpcm.wav", false},   {"sound\\Odd.wav", false},
-                 {"sound\\Extensible.wav", true}, {nullptr, false}};
+    } files[] = {{"sound\\Good.wav", true},  {"sound\\Missing.wav", false}, {"sound\\Cut.wav", false},
+                 {"sound\\Noise.wav", false}, {"sound\\Adpcm.wav", false},   {"sound\\Odd.wav", false},
+                 {"sound\\Huge.wav", false},  {"sound\\Extensible.wav", true}, {nullptr, false}};
     int expected = 0;
     for (const auto& f : files) {
         EXPECT_EQ(sounds.LoadSound(f.path, 2), expected) << (f.path ? f.path : "null");

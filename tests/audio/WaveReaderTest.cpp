@@ -32,7 +32,8 @@ TEST(WaveReaderTest, AcceptsOrRejectsFiles)
         {"data before fmt", Riff(Chunk("data", kSamples) + Chunk("fmt ", kPcmFormat)), true},
         {"odd chunk before data is skipped with its pad byte",
          Riff(Chunk("fmt ", kPcmFormat) + Chunk("LIST", "abc") + Chunk("data", kSamples)), true},
-        {"PCM record of 18 bytes", Riff(Chunk("fmt ", Format(1, 1, 22050, 16, "", true)) + Chunk("data", kSamples)), true},
+        {"PCM record of 18 bytes",
+         Riff(Chunk("fmt ", Format(1, 1, 22050, 16, "", true)) + Chunk("data", kSamples)), true},
         {"fmt chunk of 14 bytes", Riff(Chunk("fmt ", kPcmFormat.substr(0, 14)) + Chunk("data", kSamples)), false},
         {"fmt chunk stating 16 bytes but cut short by the end of the file",
          Riff(Chunk("data", kSamples) + Chunk("fmt ", kPcmFormat.substr(0, 10), 16)), false},
@@ -49,7 +50,12 @@ TEST(WaveReaderTest, AcceptsOrRejectsFiles)
          false},
         {"chunk size that runs far past the end",
          Riff(Chunk("fmt ", kPcmFormat) + Chunk("JUNK", "xy", 0xFFFFFFF0u) + Chunk("data", kSamples)), false},
-        {"ADPCM with extra bytes", Riff(Chunk("fmt ", Format(2, 1, 22050, 4, adpcmExtra)) + Chunk("data", kSamples)), true},
+        {"data stating more than 16 MiB",
+         Riff(Chunk("fmt ", kPcmFormat) + Chunk("data", kSamples, (16 << 20) + 2)), false},
+        {"data stating 16 MiB, most of it missing",
+         Riff(Chunk("fmt ", kPcmFormat) + Chunk("data", kSamples, 16 << 20)), true},
+        {"ADPCM with extra bytes",
+         Riff(Chunk("fmt ", Format(2, 1, 22050, 4, adpcmExtra)) + Chunk("data", kSamples)), true},
     };
     for (const ParseCase& c : cases) {
         CWaveReader reader;

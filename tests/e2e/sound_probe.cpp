@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2, 0);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
     std::remove(output.c_str());
     const size_t window = 2 * 2205; // 50 ms of stereo frames
     if (samples.size() < window * 40)
@@ -97,7 +98,8 @@ int main(int argc, char** argv)
     if (loud.front())
         return Fail("sound before anything was played");
     if (stretches != 3)
-        return Fail("expected 3 stretches of sound (a common sound, music 1, music 2), heard " + std::to_string(stretches));
+        return Fail("expected 3 stretches of sound (a common sound, music 1, music 2), heard " +
+                    std::to_string(stretches));
     std::printf("ok: every common sound loads; a common sound and both pieces of music are heard\n");
     return 0;
 }

@@ -42,7 +42,6 @@ public:
         }
         return m_Points.back().second;
     }
-    double End() const { return m_Points.back().first; }
 
 private:
     std::vector<std::pair<double, double>> m_Points;
@@ -88,11 +87,10 @@ private:
 // Second-order filter (RBJ cookbook forms), coefficients may change every sample.
 class Biquad {
 public:
-    void LowPass(double hz, double q) { Design(0, hz, q, 0); }
-    void HighPass(double hz, double q) { Design(1, hz, q, 0); }
+    void LowPass(double hz, double q) { Design(0, hz, q); }
+    void HighPass(double hz, double q) { Design(1, hz, q); }
     // Peak gain 1 at the centre.
-    void BandPass(double hz, double q) { Design(2, hz, q, 0); }
-    void Peak(double hz, double q, double db) { Design(3, hz, q, db); }
+    void BandPass(double hz, double q) { Design(2, hz, q); }
     double Process(double x)
     {
         double y = m_fB0 * x + m_fB1 * m_fX1 + m_fB2 * m_fX2 - m_fA1 * m_fY1 - m_fA2 * m_fY2;
@@ -104,23 +102,30 @@ public:
     }
 
 private:
-    void Design(int kind, double hz, double q, double db)
+    void Design(int kind, double hz, double q)
     {
         hz = std::clamp(hz, 10.0, kRate * 0.45);
         double w = kTwoPi * hz / kRate;
         double cw = std::cos(w);
         double alpha = std::sin(w) / (2.0 * q);
-        double b0, b1, b2, a0, a1, a2;
+        const double a0 = 1 + alpha;
+        const double a1 = -2 * cw;
+        const double a2 = 1 - alpha;
+        double b0, b1, b2;
         switch (kind) {
-        case 0: b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
-        case 1: b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
-        case 2: b0 = alpha; b1 = 0; b2 = -alpha; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
-        default: {
-            double a = std::pow(10.0, db / 40.0);
-            b0 = 1 + alpha * a; b1 = -2 * cw; b2 = 1 - alpha * a;
-            a0 = 1 + alpha / a; a1 = -2 * cw; a2 = 1 - alpha / a;
+        case 0: // low pass
+            b0 = b2 = (1 - cw) / 2;
+            b1 = 1 - cw;
             break;
-        }
+        case 1: // high pass
+            b0 = b2 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            break;
+        default: // band pass, 0 dB at the centre
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break;
         }
         m_fB0 = b0 / a0; m_fB1 = b1 / a0; m_fB2 = b2 / a0; m_fA1 = a1 / a0; m_fA2 = a2 / a0;
     }
@@ -149,7 +154,8 @@ struct VoiceSpec {
     uint32_t seed = 1;
 };
 
-inline double TractGain(const VoiceSpec& v, double t, double f, const double* F, const double* B)
+// The vocal tract's gain at a frequency: a cascade of resonances, each 1 at 0 Hz.
+inline double TractGain(double f, const double* F, const double* B)
 {
     double gain = 1.0;
     for (int i = 0; i < 5; ++i) {
@@ -157,8 +163,6 @@ inline double TractGain(const VoiceSpec& v, double t, double f, const double* F,
         double d = fi * fi - f * f;
         gain *= fi * fi / std::sqrt(d * d + (B[i] * f) * (B[i] * f));
     }
-    (void)v;
-    (void)t;
     return gain;
 }
 
@@ -191,7 +195,7 @@ inline Signal RenderVoice(const VoiceSpec& v)
             }
             // Fade the top harmonics out so a pitch glide never switches one on abruptly.
             double edge = std::clamp((v.maxHarmonicHz - f) / 800.0, 0.0, 1.0);
-            dest[k] = std::pow(static_cast<double>(k), slope) * TractGain(v, t, f, F, B) * edge;
+            dest[k] = std::pow(static_cast<double>(k), slope) * TractGain(f, F, B) * edge;
         }
     };
 
@@ -224,8 +228,10 @@ inline Signal RenderVoice(const VoiceSpec& v)
             if (b > 0.0) {
                 double w = breath.Gauss() * (0.7 + 0.3 * std::cos(phase));
                 for (int f = 0; f < 4; ++f) {
-                    if (i % 16 == 0)
-                        noiseFilters[f].BandPass(v.formant[f](t), v.formant[f](t) / std::max(60.0, v.bandwidth[f](t) * 1.5));
+                    if (i % 16 == 0) {
+                        const double centre = v.formant[f](t);
+                        noiseFilters[f].BandPass(centre, centre / std::max(60.0, v.bandwidth[f](t) * 1.5));
+                    }
                     noise += noiseFilters[f].Process(w) / (1.0 + f * 0.6);
                 }
             }

@@ -158,13 +158,15 @@ Signal Bark(double pitchScale, double formantScale, double length, double growl,
     VoiceSpec v;
     v.duration = length;
     const double L = length;
-    v.pitch = {{0.0, 330 * pitchScale}, {0.15 * L, 480 * pitchScale}, {0.45 * L, 430 * pitchScale}, {L, 290 * pitchScale}};
+    const double p = pitchScale;
+    const double f = formantScale;
+    v.pitch = {{0.0, 330 * p}, {0.15 * L, 480 * p}, {0.45 * L, 430 * p}, {L, 290 * p}};
     v.level = {{0.0, 0.0}, {0.06 * L, 1.0}, {0.4 * L, 0.8}, {L, 0.0}};
-    v.formant[0] = {{0.0, 420 * formantScale}, {0.15 * L, 760 * formantScale}, {0.5 * L, 700 * formantScale}, {L, 460 * formantScale}};
-    v.formant[1] = {{0.0, 1100 * formantScale}, {0.2 * L, 1450 * formantScale}, {L, 1050 * formantScale}};
-    v.formant[2] = Curve(2500 * formantScale);
-    v.formant[3] = Curve(3400 * formantScale);
-    v.formant[4] = Curve(4500 * formantScale);
+    v.formant[0] = {{0.0, 420 * f}, {0.15 * L, 760 * f}, {0.5 * L, 700 * f}, {L, 460 * f}};
+    v.formant[1] = {{0.0, 1100 * f}, {0.2 * L, 1450 * f}, {L, 1050 * f}};
+    v.formant[2] = Curve(2500 * f);
+    v.formant[3] = Curve(3400 * f);
+    v.formant[4] = Curve(4500 * f);
     v.bandwidth[0] = Curve(160);
     v.bandwidth[1] = Curve(200);
     v.tilt = {{0.0, 8.0}, {0.15 * L, 4.0}, {L, 9.0}};
@@ -357,8 +359,9 @@ Signal Walk()
 // A bright mallet tone (celesta-like).
 void Mallet(Signal& s, double at, double hz, double level, double ring = 0.6)
 {
-    AddTone(s, at, hz, level, {{1.0, 1.0, ring}, {2.0, 0.3, ring * 0.4}, {3.0, 0.12, ring * 0.2}, {4.07, 0.08, ring * 0.1}},
-            0.002, ring * 3.0);
+    AddTone(s, at, hz, level,
+            {{1.0, 1.0, ring}, {2.0, 0.3, ring * 0.4}, {3.0, 0.12, ring * 0.2}, {4.07, 0.08, ring * 0.1}}, 0.002,
+            ring * 3.0);
 }
 
 // Win: a quick rising arpeggio landing on a ringing major chord, with a sparkle on top.
