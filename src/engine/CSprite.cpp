@@ -107,7 +107,8 @@ int CSprite::Load(const char* path, bool loadNow)
         sheet.replace(sheet.size() - 3, 3, "pic");
     CRenderer* renderer = CSingleton::GetRenderer();
     plat::ImageInfo info;
-    if (plat::GetImageInfoFromFile(sheet, &info) < 0) {
+    const std::string disk = LocateFile(sheet.c_str());
+    if (disk.empty() || plat::GetImageInfoFromFile(disk, &info) < 0) {
         // The image table reports the missing or unreadable sheet.
         m_nImage = renderer->LoadImage(sheet, loadNow);
         info.width = static_cast<uint32_t>(renderer->FindEntry(m_nImage)->nWidth);

@@ -1,6 +1,7 @@
 // The particle manager: template cache, system list, update and layered drawing.
 #include "engine/ParticleManager.h"
 
+#include "core/Files.h"
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
 #include "engine/ParticleSystem.h"
@@ -30,7 +31,11 @@ CParticleTemplate* ParticleManager::FindTemplate(const std::string& name)
     auto* tmpl = new CParticleTemplate();
     char path[300];
     std::snprintf(path, sizeof(path), "Template\\%s.tpl", name.c_str());
-    tmpl->Load(path);
+    // The name may come from a data file (backdrop emitters): only paths inside the game's folders.
+    if (name.find_first_of("\\/") == std::string::npos && IsSafeDataPath(path))
+        tmpl->Load(path);
+    else
+        tmpl->m_strName = name;
     m_Templates.push_back(tmpl);
     return tmpl;
 }

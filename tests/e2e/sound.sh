@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end checks of sound in the game program. Usage: sound.sh CASE path/to/tidewick GAME_FOLDER
-# The game runs on a copy of the generated sounds, with SDL's disk audio driver writing what the
-# sound device plays into a file.
+# The game runs in a fresh game folder (links to the built data, its own copy of the sounds),
+# with SDL's disk audio driver writing what the sound device plays into a file.
 set -euo pipefail
 case_name=$1
 game=$2
-sounds=$3
+data=$3
 work=$(mktemp -d)
 cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
 trap cleanup EXIT
@@ -13,7 +13,11 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 folder=$work/game
 mkdir -p "$folder"
-cp -r "$sounds/sound" "$sounds/Sound" "$folder/"
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  case $name in sound|Sound) cp -r "$entry" "$folder/$name" ;; *) cp -rs "$entry" "$folder/$name" ;; esac
+done
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
