@@ -144,6 +144,12 @@ def check_entry(game_dir, name, kind, path):
         with open(path, "rb") as f:
             if f.read(4) != b"OggS":
                 return "not an Ogg file"
+    elif kind == "tutorial":
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "tutorials"))
+        import build_tutorial
+        with open(game_path(game_dir, "eng.lang"), "rb") as f:
+            numbers = {n for n, _, _ in strtable.parse(f.read().decode("cp1252"), "eng.lang", comments=False)}
+        build_tutorial.read_script(path, numbers)
     elif kind == "data":
         if os.path.getsize(path) == 0:
             return "empty"
