@@ -22,20 +22,33 @@ const std::string& ProgramFolder();
 const std::string& DataFolder();
 bool IsProgramFolderWritable();
 
+// Null when the file cannot be opened. Reads look in the program folder first (unless inDataFolder),
+// then in the data folder; FILE_WRITE always creates in the data folder, making its folders.
+// Absolute paths are opened as they stand (a puzzle named on the command line).
 FileHandle* OpenFile(const char* path, int flags, bool inDataFolder);
+// Both move size * count bytes and return the number of bytes moved (short at the end of the file).
 size_t ReadBytes(void* buffer, size_t size, size_t count, FileHandle* handle);
 size_t WriteBytes(const void* buffer, size_t size, size_t count, FileHandle* handle);
+// Closes and frees the handle (null is harmless); a FILE_DELETE_ON_CLOSE file is removed.
 void CloseFile(FileHandle* handle);
 // Bytes from the current position to the end; lets readers check stored lengths before trusting them.
 int64_t BytesLeft(FileHandle* handle);
 
 // Creates every folder of path below the current folder, leaving out the last part (the file name).
 void CreateFolders(const char* path);
+// True when the file can be read: in the program folder or else in the data folder.
 bool FileExists(const char* path);
-// The whole file (program folder first, then data folder); empty and found = false when missing.
+// The path on disk of a file that can be read (program folder first, then data folder), or empty;
+// for readers that need a path rather than a handle (image and sound loaders).
+std::string LocateFile(const char* path);
+// The whole file, every byte (program folder first, then data folder, like reads of OpenFile);
+// empty and found = false when it is missing or cannot be read.
 std::string ReadWholeFile(const char* path, bool* found = nullptr);
 
-// Converts text from the game's single-byte code page (Windows-1252) into wide characters.
+// Converts text from the game's single-byte code page (Windows-1252) into at most capacity wide
+// characters, always ending out with a terminator in the last place it writes. Returns 0,
+// kResultInvalidArg when out or text is null or capacity is below 1, or kResultFail when the text
+// with its terminator does not fit (out then holds the part that fits).
 constexpr long kResultInvalidArg = static_cast<int32_t>(0x80070057u);
 constexpr long kResultFail = static_cast<int32_t>(0x80004005u);
 long ToWide(wchar_t* out, const char* text, int capacity);

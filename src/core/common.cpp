@@ -107,11 +107,11 @@ std::string FormatErrorLogEntry(const Exception& e)
     return entry;
 }
 
-void WriteErrorLog(const Exception& e)
+bool WriteErrorLog(const Exception& e, const char* path)
 {
-    std::FILE* file = std::fopen("ErrorLog.html", "w");
+    std::FILE* file = std::fopen(path, "w");
     if (!file)
-        return;
+        return false;
     static const char head[] = "<html>\n<head><title>Error Log</title></head>\n"
                                "<body text=\"#008000\" bgcolor=\"#000000\">\n<h2>Error Log</h2>\n";
     static const char tail[] = "</body>\n</html>";
@@ -119,7 +119,7 @@ void WriteErrorLog(const Exception& e)
     std::fputs(head, file);
     std::fputs(entry.c_str(), file);
     std::fputs(tail, file);
-    std::fclose(file);
+    return std::fclose(file) == 0;
 }
 
 void DxCall(long result, const char* callText)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 // Holds one formatted parameter text; built by FormatParams and owned by the Exception.
 struct ExceptionParams {
@@ -49,8 +50,9 @@ std::string TypeNameOf() { return DemangledName(typeid(T).name()); }
 
 // Formats the one log entry (without head and tail); texts are HTML-escaped.
 std::string FormatErrorLogEntry(const Exception& e);
-// Writes "ErrorLog.html" in the current directory, replacing an earlier one. Silent on failure.
-void WriteErrorLog(const Exception& e);
+// Writes the error log ("ErrorLog.html" in the current directory unless another path is given),
+// replacing an earlier one. Returns false, and says nothing, when it cannot be written.
+bool WriteErrorLog(const Exception& e, const char* path = "ErrorLog.html");
 
 // Throws when a device result code is negative; callText is the call's source text.
 void DxCall(long result, const char* callText);

@@ -1,6 +1,7 @@
 // Temporary folders and file helpers for the unit tests.
 #include "support/TestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -28,6 +29,24 @@ CurrentFolder::CurrentFolder(const std::filesystem::path& folder) : m_Previous(s
 }
 
 CurrentFolder::~CurrentFolder() { std::filesystem::current_path(m_Previous); }
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_strName(name)
+{
+    if (const char* old = std::getenv(name))
+        m_Old = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_Old)
+        setenv(m_strName.c_str(), m_Old->c_str(), 1);
+    else
+        unsetenv(m_strName.c_str());
+}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {

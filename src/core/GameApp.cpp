@@ -1,0 +1,403 @@
+// Application object: start-up, main loop, window procedure, mode switching and shut-down.
+#include "core/GameApp.h"
+
+#include "core/Files.h"
+#include "core/StringTable.h"
+#include "engine/CDevice.h"
+#include "engine/CRenderer.h"
+#include "engine/CSpriteManager.h"
+#include "engine/ParticleManager.h"
+#include "engine/Screenshot.h"
+#include "pages/PuzzleStartInfo.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTypeRegistration.h"
+#include "platform/Process.h"
+#include "platform/Resources.h"
+#include "ui/RendererUIBackend.h"
+#include "ui/UIManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+void CopyResource(char (&buffer)[100], int id)
+{
+    std::snprintf(buffer, sizeof buffer, "%s", plat::LoadResourceString(id));
+}
+
+std::string JsonEscape(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+CGameApp::CGameApp() : Singleton<CGameApp>(this) {}
+
+CGameApp::~CGameApp() = default;
+
+int CGameApp::Run(const LaunchOptions& options)
+{
+    m_Launch = options;
+    plat::Clock::Instance().UseVirtualTime(options.headless);
+
+    // 1. Resource strings.
+    CopyResource(m_szTitle, 103);
+    CopyResource(m_szClassName, 109);
+    CopyResource(m_szLoadingText, 104);
+
+    // 2-3. The loading window, centred on the usable area of the display.
+    plat::WindowOptions windowOptions;
+    windowOptions.title = m_szTitle;
+    windowOptions.className = m_szClassName;
+    windowOptions.width = 350;
+    windowOptions.height = 250;
+    windowOptions.headless = options.headless;
+    if (!m_Window.Create(windowOptions)) {
+        std::fprintf(stderr, "tidewick: cannot open the game window\n");
+        return 0;
+    }
+    m_hWnd = &m_Window;
+
+    if (!options.scriptPath.empty()) {
+        m_pScript = std::make_unique<ScriptRunner>();
+        std::string error;
+        if (!m_pScript->LoadFile(options.scriptPath, error)) {
+            std::fprintf(stderr, "tidewick: %s\n", error.c_str());
+            m_nExitCode = 2;
+            m_Window.Destroy();
+            m_hWnd = nullptr;
+            return 0;
+        }
+        ScriptRunner::Hooks hooks;
+        hooks.post = [this](plat::MessageId m, plat::WParam w, plat::LParam l) { m_Window.PostMessage(m, w, l); };
+        hooks.toBackBuffer = [this](int& x, int& y) {
+            x = x * m_Window.BackBufferWidth() / 1024;
+            y = y * m_Window.BackBufferHeight() / 768;
+        };
+        hooks.dump = [this] { return DumpState(); };
+        hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
+        hooks.quit = [this] { Quit(); };
+        m_pScript->SetHooks(std::move(hooks));
+    }
+
+    // 4. Folders.
+    PrepareFolders();
+    // 5. Services.
+    StartUp();
+    // 6. The puzzle file type.
+    RegisterFileType();
+    // 7. A puzzle given on the command line is played at once.
+    if (!options.puzzlePath.empty()) {
+        PuzzleStartInfo request;
+        request.SetPath(options.puzzlePath.c_str());
+        request.m_nMode = 4;
+        StartGame(request);
+        EnterGameMode();
+    }
+    // 8. The main loop.
+    while (PumpMessages()) {
+    }
+    // 9. Services released.
+    ShutDown();
+    m_Window.Destroy();
+    m_hWnd = nullptr;
+    return 0;
+}
+
+void CGameApp::StartUp()
+{
+    // 1. Settings.
+    m_Options.Load();
+    // 2. Player profiles are loaded here.
+    // 3. Key map.
+    m_Input.LoadKeyMap();
+    // 4. String table of the chosen language.
+    StringTable::Instance().Load(m_Options.m_szLanguage);
+    // 5. The character set of the same language.
+    m_CharSet.LoadCodes(LanguageCode().c_str());
+    // 6. Renderer and sprite manager; the device turns the loading window into the game's screen.
+    m_pRenderer = new CRenderer();
+    m_pSpriteManager = new CSpriteManager();
+    m_pRenderer->Init(&m_Window, m_Options.m_nScrWidth, m_Options.m_nScrHeight, m_Options.m_nBitDepth);
+    const plat::PresentParams& screen = m_pRenderer->GetDevice()->m_PresentParams;
+    m_Window.BecomeGameScreen(static_cast<int>(screen.backBufferWidth), static_cast<int>(screen.backBufferHeight),
+                              !m_Launch.windowed || m_Launch.fullScreen);
+    m_pRenderer->SetPointFilter(!m_Options.m_bSmoothImage);
+    m_pRenderer->LoadCursors("Cursors.cif");
+    m_pRenderer->SelectCursor(0);
+    m_pRenderer->GetDevice()->m_BackgroundColor = 0xFF646464u;
+    // 7. Widget manager, sound device, music player, common sounds, overlay renderer.
+    RendererUIBackend::Hooks uiHooks;
+    uiHooks.pump = [this] { return PumpMessages(); };
+    uiHooks.quit = [this] { Quit(); };
+    uiHooks.postModalDone = [this] {
+        if (m_hWnd)
+            m_hWnd->PostMessage(WM_MODAL_DONE);
+    };
+    m_pUIBackend = std::make_unique<RendererUIBackend>(std::move(uiHooks));
+    m_pUIManager = new UIManager(m_pUIBackend.get());
+    // 8. Fonts 0, 1 and 2: normal, big and medium.
+    const std::string code = LanguageCode();
+    for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
+        char path[300];
+        std::snprintf(path, sizeof path, pattern, code.c_str());
+        m_pRenderer->LoadFont(path);
+    }
+    // 9. Front-end screens.
+    // 10. Game controller and game pages.
+    // 11. Menu mode with the front-end's opening screen.
+    m_nMode = 0;
+    EnterMenuMode();
+}
+
+void CGameApp::ShutDown()
+{
+    // Game controller, widget manager, renderer (device first), sprite manager, music player,
+    // sound device, common sounds, overlay renderer, and last the exchange connection.
+    delete m_pUIManager;
+    m_pUIManager = nullptr;
+    m_pUIBackend.reset();
+    if (m_pRenderer) {
+        if (CDevice* device = m_pRenderer->GetDevice())
+            device->Release();
+        delete m_pRenderer;
+        m_pRenderer = nullptr;
+    }
+    delete m_pSpriteManager;
+    m_pSpriteManager = nullptr;
+}
+
+std::string CGameApp::LanguageCode() const { return std::string(m_Options.m_szLanguage).substr(0, 3); }
+
+bool CGameApp::PumpMessages()
+{
+    while (true) {
+        plat::WindowMessage message;
+        if (m_hWnd && m_hWnd->PeekMessage(message)) {
+            if (message.message == WM_GAME_QUIT)
+                return false;
+            if (message.message == WM_MODAL_DONE)
+                return true;
+            WindowProc(message.message, message.wParam, message.lParam);
+        } else {
+            if (!RunScriptStep())
+                return false;
+            Update();
+            Render();
+            ++m_nFrames;
+            plat::Clock::Instance().AdvanceFrame();
+            if (m_Launch.frames >= 0 && m_nFrames >= m_Launch.frames && m_hWnd)
+                m_hWnd->PostMessage(WM_GAME_QUIT);
+        }
+        m_MessageQueue.Tick();
+    }
+}
+
+bool CGameApp::RunScriptStep()
+{
+    if (!m_pScript)
+        return true;
+    if (m_pScript->BeforeFrame())
+        return true;
+    std::fprintf(stderr, "tidewick: %s\n", m_pScript->Error().c_str());
+    m_nExitCode = 2;
+    return false;
+}
+
+void CGameApp::Update()
+{
+    // Particles, sprites, widgets, the front-end's pages, the game controller (game mode only),
+    // environment sounds and common sounds, in that order; last the common sounds are muted
+    // while the window is inactive.
+    if (m_pRenderer && m_pRenderer->m_pParticleManager)
+        m_pRenderer->m_pParticleManager->UpdateAll();
+    if (m_pSpriteManager)
+        m_pSpriteManager->Update();
+    if (m_pUIManager)
+        m_pUIManager->Update();
+}
+
+void CGameApp::Render()
+{
+    if (!m_pRenderer)
+        return;
+    CDevice* device = m_pRenderer->GetDevice();
+    ParticleManager* particles = m_pRenderer->m_pParticleManager;
+    // 1. The frame begins. 2. The game controller's layer 0 (game mode).
+    device->BeginFrame();
+    // 3. Widget layer 0; 4. widget layer 1 in world coordinates.
+    if (m_pUIManager) {
+        m_pUIManager->DrawLayer(0);
+        m_pRenderer->m_bUseViewOffset = 1;
+        m_pUIManager->DrawLayer(1);
+        m_pRenderer->m_bUseViewOffset = 0;
+    }
+    // 5. The game controller's layer 1 in game mode; otherwise the menu's particles.
+    if (m_nMode != kGameMode && particles)
+        particles->RenderAll(0);
+    // 6. The overlay (game mode). 7. Widget layer 2.
+    if (m_pUIManager)
+        m_pUIManager->DrawLayer(2);
+    // 8. The world's particles, scrolled with the view.
+    m_pRenderer->m_bUseViewOffset = 1;
+    if (particles)
+        particles->RenderAll(1);
+    m_pRenderer->m_bUseViewOffset = 0;
+    // 9. The game's own cursor, and the frame is presented.
+    m_pRenderer->DrawCursor();
+    device->EndFrame();
+}
+
+long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LParam lParam)
+{
+    const bool gameMode = m_nMode == kGameMode;
+    // Mouse events 0 to 10 go to the game controller in game mode.
+    auto toGameController = [&](int event) {
+        if (gameMode) {
+            (void)event; // the game controller takes its mouse events here
+        }
+    };
+    switch (message) {
+    case WM_ACTIVATE:
+        m_bActive = (wParam & 0xFFFF) != 0;
+        break;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<int>(wParam));
+        m_Input.Set(static_cast<unsigned>(wParam));
+        break;
+    case WM_KEYUP:
+        m_Input.Clear(static_cast<unsigned>(wParam));
+        break;
+    case WM_LBUTTONDOWN:
+        m_Input.Set(Input::kLeftButton);
+        toGameController(0);
+        break;
+    case WM_LBUTTONUP:
+        m_Input.Clear(Input::kLeftButton);
+        toGameController(3);
+        break;
+    case WM_LBUTTONDBLCLK:
+        toGameController(6);
+        break;
+    case WM_RBUTTONDOWN:
+        m_Input.Set(Input::kRightButton);
+        toGameController(1);
+        break;
+    case WM_RBUTTONUP:
+        m_Input.Clear(Input::kRightButton);
+        toGameController(4);
+        break;
+    case WM_RBUTTONDBLCLK:
+        toGameController(7);
+        break;
+    case WM_MBUTTONDOWN:
+        toGameController(2);
+        break;
+    case WM_MBUTTONUP:
+        toGameController(5);
+        break;
+    case WM_MBUTTONDBLCLK:
+        toGameController(8);
+        break;
+    case WM_MOUSEWHEEL:
+        toGameController(WheelDelta(wParam) > 0 ? 9 : 10);
+        break;
+    case WM_CLOSE:
+        // The desktop's close button ends the game the way the menu's quit button does.
+        Quit();
+        break;
+    default:
+        break;
+    }
+    // Every message then reaches the widget manager.
+    if (m_pUIManager)
+        m_pUIManager->HandleMessage(m_hWnd, message, wParam, lParam);
+    return 0;
+}
+
+void CGameApp::OnKeyDown(int key)
+{
+    // In game mode the key goes to the game controller's typed-word check here.
+    if (key == VK_F4 && m_hWnd)
+        m_hWnd->PostMessage(WM_QUIT, static_cast<plat::WParam>(-1)); // the platform quit request; the pump ignores it
+}
+
+void CGameApp::StartGame(const PuzzleStartInfo& request)
+{
+    if (m_nMode != kGameMode)
+        EnterGameMode();
+    (void)request; // the game controller starts the game here
+}
+
+void CGameApp::EnterGameMode()
+{
+    if (m_nMode == kGameMode)
+        return;
+    m_nMode = kGameMode;
+}
+
+void CGameApp::EnterMenuMode()
+{
+    if (m_nMode == kMenuMode)
+        return;
+    m_nMode = kMenuMode;
+}
+
+void CGameApp::Quit()
+{
+    // The launcher's closing window; a missing launcher is no reason not to quit.
+    if (!m_Launch.headless)
+        plat::StartProgram(plat::JoinPath(plat::ExecutableFolder(), "launcher"), {"-end"});
+    if (m_hWnd)
+        m_hWnd->PostMessage(WM_GAME_QUIT);
+}
+
+void CGameApp::RegisterFileType()
+{
+    plat::FileTypeRegistration registration;
+    registration.dataHome = plat::DataHome();
+    registration.executable = plat::JoinPath(plat::ExecutableFolder(), "tidewick");
+    std::string icon = plat::ResolveExisting(ProgramFolder(), "icons/tidewick-256.png");
+    if (FileExists(icon.c_str()))
+        registration.iconPath = icon;
+    registration.windowClass = m_szClassName;
+    plat::RegisterPuzzleFileType(registration);
+}
+
+std::string CGameApp::DumpState() const
+{
+    const SystemOptions& o = m_Options;
+    std::ostringstream json;
+    json << "{\"frame\":" << m_nFrames << ",\"mode\":" << m_nMode << ",\"active\":" << (m_bActive ? "true" : "false")
+         << ",\"settings\":{\"ScrWidth\":" << o.m_nScrWidth << ",\"ScrHeight\":" << o.m_nScrHeight
+         << ",\"BitDepth\":" << o.m_nBitDepth << ",\"MusicVolumn\":" << o.m_nMusicVolume
+         << ",\"SoundVolumn\":" << o.m_nSoundVolume << ",\"MusicOn\":" << o.m_bMusicOn
+         << ",\"SoundOn\":" << o.m_bSoundOn << ",\"FirstRun\":" << o.m_bFirstRun
+         << ",\"Language\":\"" << JsonEscape(o.m_szLanguage) << "\",\"GameSpeed\":" << o.m_fGameSpeed
+         << ",\"Autosaved\":" << o.m_bAutosaved << ",\"TextureDetail\":" << o.m_nTextureDetail
+         << ",\"WorldDetail\":" << o.m_nWorldDetail << ",\"ShadowDetail\":" << o.m_nShadowDetail
+         << ",\"MeshDetail\":" << o.m_nMeshDetail << ",\"Video\":" << o.m_bVideo
+         << ",\"SmoothImage\":" << o.m_bSmoothImage << ",\"Verbose\":" << o.m_bVerbose
+         << ",\"EditorHelp\":" << o.m_bEditorHelp << "}";
+    json << ",\"mouse\":[" << (m_hWnd ? m_hWnd->MouseX() : 0) << "," << (m_hWnd ? m_hWnd->MouseY() : 0) << "]";
+    json << ",\"keys\":{\"left\":" << m_Input.IsDown(Input::kLeftButton)
+         << ",\"right\":" << m_Input.IsDown(Input::kRightButton) << "}}";
+    return json.str();
+}

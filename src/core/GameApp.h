@@ -1,0 +1,95 @@
+// CGameApp: the one application object. Opens the window, builds the game's services in a
+// fixed order, runs the main loop (message pump, update, render) and releases the services.
+#pragma once
+
+#include "core/CommandLine.h"
+#include "core/Input.h"
+#include "core/MessageQueue.h"
+#include "core/ScriptRunner.h"
+#include "core/SystemOptions.h"
+#include "core/type.h"
+#include "engine/CharSet.h"
+#include "platform/Window.h"
+
+#include <memory>
+#include <string>
+
+struct PuzzleStartInfo;
+class CRenderer;
+class CSpriteManager;
+class RendererUIBackend;
+class UIManager;
+
+class CGameApp : public Singleton<CGameApp> {
+public:
+    static constexpr int kMenuMode = 1;
+    static constexpr int kGameMode = 2;
+
+    CGameApp();
+    virtual ~CGameApp();
+
+    // Slot order of the game's virtual operations.
+    virtual bool PumpMessages();
+    virtual void OnKeyDown(int key);
+    virtual void Reserved2(int) {}
+    virtual void Update();
+    virtual void Render();
+    virtual void StartGame(const PuzzleStartInfo& request);
+    virtual void EnterGameMode();
+    virtual void EnterMenuMode();
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10(int) {}
+    // The whole life of the game; returns 0 (also when the window cannot be created).
+    virtual int Run(const LaunchOptions& options);
+
+    // Ends the game: shows the launcher's closing window and posts the quit message.
+    void Quit();
+    // The window procedure: one message, routed to the input table, game controller and widgets.
+    long WindowProc(plat::MessageId message, plat::WParam wParam, plat::LParam lParam);
+
+    bool IsActive() const { return m_bActive; }
+    int Mode() const { return m_nMode; }
+    plat::Window* WindowHandle() const { return m_hWnd; }
+    const LaunchOptions& Launch() const { return m_Launch; }
+    long FrameCount() const { return m_nFrames; }
+    // One JSON object describing the state, for scripted runs.
+    std::string DumpState() const;
+
+    // Embedded services, constructed in this order.
+    SystemOptions m_Options;
+    Input m_Input;
+    CharSet m_CharSet;
+    CMessageQueue m_MessageQueue;
+
+private:
+    void StartUp();
+    void ShutDown();
+    void RegisterFileType();
+    bool RunScriptStep();
+
+    // The three-letter language code ("eng") from the language file name.
+    std::string LanguageCode() const;
+
+    plat::Window* m_hWnd = nullptr;
+    CRenderer* m_pRenderer = nullptr;
+    CSpriteManager* m_pSpriteManager = nullptr;
+    plat::Window m_Window;
+    bool m_bActive = true;
+    int m_nMode = kMenuMode;
+    char m_szTitle[100] = {};
+    char m_szLoadingText[100] = {};
+    char m_szClassName[100] = {};
+
+    LaunchOptions m_Launch;
+    std::unique_ptr<ScriptRunner> m_pScript;
+    // The widget manager and what it draws and plays through.
+    UIManager* m_pUIManager = nullptr;
+    std::unique_ptr<RendererUIBackend> m_pUIBackend;
+    long m_nFrames = 0;
+    int m_nExitCode = 0;
+
+public:
+    // Non-zero when a scripted run failed; the entry point returns it.
+    int ExitCode() const { return m_nExitCode; }
+};

@@ -1,0 +1,206 @@
+// Script parsing and replay.
+#include "core/ScriptRunner.h"
+
+#include "platform/KeyTranslation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct VerbShape {
+    int minArgs;
+    int maxArgs; // -1: the rest of the line is one argument
+};
+
+const std::map<std::string, VerbShape> kVerbs = {
+    {"wait", {1, 1}},   {"move", {2, 2}},   {"click", {2, 2}},      {"rclick", {2, 2}}, {"dblclick", {2, 2}},
+    {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
+    {"quit", {0, 0}},
+};
+
+bool ParseInt(const std::string& text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0';
+}
+
+} // namespace
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), error);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, std::string& error)
+{
+    m_Commands.clear();
+    m_nNext = 0;
+    m_nWait = 0;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        std::istringstream words(line.substr(start));
+        ScriptCommand command;
+        command.line = number;
+        words >> command.verb;
+        auto shape = kVerbs.find(command.verb);
+        if (shape == kVerbs.end()) {
+            error = "script line " + std::to_string(number) + ": unknown command '" + command.verb + "'";
+            return false;
+        }
+        if (shape->second.maxArgs < 0) {
+            std::string rest;
+            std::getline(words, rest);
+            size_t first = rest.find_first_not_of(" \t");
+            if (first != std::string::npos)
+                command.args.push_back(rest.substr(first));
+        } else {
+            std::string word;
+            while (words >> word)
+                command.args.push_back(word);
+        }
+        int count = static_cast<int>(command.args.size());
+        if (count < shape->second.minArgs || (shape->second.maxArgs >= 0 && count > shape->second.maxArgs)) {
+            error = "script line " + std::to_string(number) + ": wrong number of values for '" + command.verb + "'";
+            return false;
+        }
+        long value = 0;
+        if (command.verb == "wait" && (!ParseInt(command.args[0], value) || value < 0)) {
+            error = "script line " + std::to_string(number) + ": wait needs a number of frames";
+            return false;
+        }
+        if (command.verb == "move" || command.verb == "click" || command.verb == "rclick" ||
+            command.verb == "dblclick") {
+            long x = 0, y = 0;
+            if (!ParseInt(command.args[0], x) || !ParseInt(command.args[1], y) || x < 0 || y < 0 || x >= 1024 ||
+                y >= 768) {
+                error = "script line " + std::to_string(number) + ": coordinates must lie on the 1024 x 768 screen";
+                return false;
+            }
+        }
+        if (command.verb == "key" && plat::VirtualKeyFromName(command.args[0]) == 0) {
+            error = "script line " + std::to_string(number) + ": unknown key '" + command.args[0] + "'";
+            return false;
+        }
+        m_Commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool ScriptRunner::BeforeFrame()
+{
+    if (m_nWait > 0) {
+        --m_nWait;
+        return true;
+    }
+    while (m_nNext < m_Commands.size()) {
+        const ScriptCommand& command = m_Commands[m_nNext++];
+        if (!Execute(command))
+            return false;
+        if (command.verb == "wait" && m_nWait > 0) {
+            --m_nWait; // this frame is the first of the wait
+            return true;
+        }
+        if (command.verb == "quit")
+            return true;
+    }
+    // The end of the script ends the run.
+    if (!m_bQuitSent && m_Hooks.quit) {
+        m_bQuitSent = true;
+        m_Hooks.quit();
+    }
+    return true;
+}
+
+void ScriptRunner::PostMouse(plat::MessageId message, int x, int y)
+{
+    if (m_Hooks.toBackBuffer)
+        m_Hooks.toBackBuffer(x, y);
+    m_Hooks.post(message, 0, MakeMouseLParam(x, y));
+}
+
+void ScriptRunner::PostKey(int virtualKey)
+{
+    m_Hooks.post(WM_KEYDOWN, static_cast<plat::WParam>(virtualKey), 0);
+    m_Hooks.post(WM_KEYUP, static_cast<plat::WParam>(virtualKey), 0);
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& command)
+{
+    const std::string& verb = command.verb;
+    auto fail = [&](const std::string& why) {
+        m_strError = "script line " + std::to_string(command.line) + ": " + why;
+        return false;
+    };
+    if (verb == "wait") {
+        m_nWait = std::strtol(command.args[0].c_str(), nullptr, 10);
+    } else if (verb == "move" || verb == "click" || verb == "rclick" || verb == "dblclick") {
+        int x = std::atoi(command.args[0].c_str());
+        int y = std::atoi(command.args[1].c_str());
+        PostMouse(WM_MOUSEMOVE, x, y);
+        if (verb == "click") {
+            PostMouse(WM_LBUTTONDOWN, x, y);
+            PostMouse(WM_LBUTTONUP, x, y);
+        } else if (verb == "rclick") {
+            PostMouse(WM_RBUTTONDOWN, x, y);
+            PostMouse(WM_RBUTTONUP, x, y);
+        } else if (verb == "dblclick") {
+            // The order a desktop reports a double click in: down, up, double-click, up.
+            PostMouse(WM_LBUTTONDOWN, x, y);
+            PostMouse(WM_LBUTTONUP, x, y);
+            PostMouse(WM_LBUTTONDBLCLK, x, y);
+            PostMouse(WM_LBUTTONUP, x, y);
+        }
+    } else if (verb == "key") {
+        PostKey(plat::VirtualKeyFromName(command.args[0]));
+    } else if (verb == "type") {
+        const std::string text = command.args.empty() ? std::string() : command.args[0];
+        for (uint8_t byte : plat::Utf8ToCodePage(text)) {
+            int virtualKey = 0;
+            if (byte >= 'a' && byte <= 'z')
+                virtualKey = byte - 'a' + 'A';
+            else if ((byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == ' ')
+                virtualKey = byte;
+            if (virtualKey)
+                m_Hooks.post(WM_KEYDOWN, static_cast<plat::WParam>(virtualKey), 0);
+            m_Hooks.post(WM_CHAR, byte, 0);
+            if (virtualKey)
+                m_Hooks.post(WM_KEYUP, static_cast<plat::WParam>(virtualKey), 0);
+        }
+    } else if (verb == "dump") {
+        std::string json = m_Hooks.dump ? m_Hooks.dump() : std::string("{}");
+        std::fputs(json.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    } else if (verb == "screenshot") {
+        if (!m_Hooks.screenshot)
+            return fail("screenshots need the graphics device, which is not running");
+        std::string why;
+        if (!m_Hooks.screenshot(command.args[0], why))
+            return fail("cannot save the screenshot " + command.args[0] + ": " + why);
+    } else if (verb == "quit") {
+        m_bQuitSent = true;
+        if (m_Hooks.quit)
+            m_Hooks.quit();
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+// Replays an input script against the running game: waits, mouse and key input posted as the
+// window messages a person's input produces, state dumps and screenshots. Used by end-to-end
+// tests, golden images and benchmarks, headless or in a real window.
+#pragma once
+
+#include "platform/WindowMessages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+class ScriptRunner {
+public:
+    struct Hooks {
+        std::function<void(plat::MessageId, plat::WParam, plat::LParam)> post; // into the window's queue
+        std::function<void(int&, int&)> toBackBuffer;     // logical 1024 x 768 -> back-buffer pixels
+        std::function<std::string()> dump;                // one JSON object, no line break
+        std::function<bool(const std::string&, std::string&)> screenshot; // path, error text
+        std::function<void()> quit;
+    };
+
+    // Parses the whole script; false with a message naming the line when it is wrong.
+    bool LoadFile(const std::string& path, std::string& error);
+    bool LoadText(const std::string& text, std::string& error);
+    void SetHooks(Hooks hooks) { m_Hooks = std::move(hooks); }
+
+    // Called once before every frame: runs commands until a wait or the end.
+    // False when a command failed; Error() then says why.
+    bool BeforeFrame();
+    bool Finished() const { return m_nNext >= m_Commands.size() && m_nWait == 0; }
+    const std::string& Error() const { return m_strError; }
+
+private:
+    bool Execute(const ScriptCommand& command);
+    void PostMouse(plat::MessageId message, int x, int y);
+    void PostKey(int virtualKey);
+
+    std::vector<ScriptCommand> m_Commands;
+    size_t m_nNext = 0;
+    long m_nWait = 0;
+    bool m_bQuitSent = false;
+    Hooks m_Hooks;
+    std::string m_strError;
+};

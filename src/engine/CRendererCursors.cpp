@@ -1,0 +1,102 @@
+// The renderer's cursors: the ".cif" list of still and animated cursors, selection, and drawing
+// the selected one at the mouse position in back-buffer pixels.
+#include "core/Files.h"
+#include "core/common.h"
+#include "engine/CRenderer.h"
+#include "engine/CSprite.h"
+#include "engine/CursorEntry.h"
+#include "platform/SystemCursor.h"
+#include "platform/Window.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int32_t ReadLittleEndian32(const uint8_t* bytes)
+{
+    return static_cast<int32_t>(uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+                                (uint32_t(bytes[3]) << 24));
+}
+
+struct FileCloser {
+    void operator()(FileHandle* file) const { CloseFile(file); }
+};
+
+} // namespace
+
+void CRenderer::LoadCursors(const char* path)
+{
+    std::unique_ptr<FileHandle, FileCloser> file(OpenFile(path ? path : "", FILE_READ, false));
+    if (!file)
+        throw new Exception("Curor info CIF file does not exist.", "CRenderer",
+                            FormatParams("CIF Filename: \"%s\"", path ? path : ""), __LINE__, __FILE__);
+    ReleaseCursors();
+    for (;;) {
+        uint8_t bytes[sizeof(CURSOR_RECORD)];
+        // A short last record ends the list.
+        if (ReadBytes(bytes, 1, sizeof(bytes), file.get()) != sizeof(bytes))
+            break;
+        auto entry = std::make_unique<CURSOR_ENTRY>();
+        CURSOR_RECORD& record = entry->Record;
+        std::memcpy(record.szFileName, bytes, sizeof(record.szFileName));
+        record.szFileName[sizeof(record.szFileName) - 1] = '\0';
+        record.nHotX = ReadLittleEndian32(bytes + 260);
+        record.nHotY = ReadLittleEndian32(bytes + 264);
+        record.nReserved1 = ReadLittleEndian32(bytes + 268);
+        record.bAnimated = ReadLittleEndian32(bytes + 272);
+        record.nReserved2 = ReadLittleEndian32(bytes + 276);
+        // A picture outside the game's folders is not read; the cursor keeps its number and shows nothing.
+        if (IsSafeDataPath(record.szFileName)) {
+            if (record.bAnimated) {
+                entry->pSprite = new CSprite();
+                entry->pSprite->Load(record.szFileName, true);
+            } else {
+                entry->nImage = LoadImage(record.szFileName, true);
+            }
+        }
+        m_Cursors.push_back(entry.release());
+    }
+    m_nCursor = 0;
+    file.reset();
+    plat::ShowSystemCursor(false);
+}
+
+int CRenderer::SelectCursor(int number)
+{
+    const int count = static_cast<int>(m_Cursors.size());
+    m_nCursor = number < count ? number : 0;
+    return count;
+}
+
+void CRenderer::ShowGameCursor(bool show) { m_bShowCursor = show ? 1 : 0; }
+
+void CRenderer::DrawCursor()
+{
+    if (m_nCursor < 0 || m_nCursor >= static_cast<int>(m_Cursors.size()) || !m_bShowCursor)
+        return;
+    const CURSOR_ENTRY& cursor = *m_Cursors[m_nCursor];
+    plat::Window* window = m_Device ? m_Device->GetWindow() : nullptr;
+    const int mouseX = window ? window->MouseX() : 0;
+    const int mouseY = window ? window->MouseY() : 0;
+    const float x = static_cast<float>(int64_t(mouseX) - cursor.Record.nHotX);
+    const float y = static_cast<float>(int64_t(mouseY) - cursor.Record.nHotY);
+
+    // The cursor is drawn in back-buffer pixels so that it keeps its size at any resolution.
+    const int previousMode = SetCoordMode(kCoordDevice);
+    if (cursor.pSprite)
+        cursor.pSprite->Draw(x, y, 0xFFFFFFFFu, 0);
+    else if (cursor.nImage >= 0)
+        DrawImageAt(cursor.nImage, plat::PointF{x, y}, 255);
+    SetCoordMode(previousMode);
+}
+
+void CRenderer::ReleaseCursors()
+{
+    for (CURSOR_ENTRY* cursor : m_Cursors) {
+        delete cursor->pSprite;
+        delete cursor;
+    }
+    m_Cursors.clear();
+    m_nCursor = -1;
+}

@@ -1,0 +1,121 @@
+// XDG desktop entry and shared-mime-info package for puzzle files.
+#include "platform/FileTypeRegistration.h"
+
+#include "platform/Process.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+// Desktop entry values escape backslashes; Exec arguments with spaces are quoted.
+std::string QuoteExecArgument(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '\\')
+            quoted += "\\\\\\\\"; // escaped once for the quotes, once for the value
+        else if (c == '"' || c == '`' || c == '$')
+            quoted += std::string("\\\\") + c;
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool WriteIfDifferent(const std::filesystem::path& path, const std::string& text, bool& changed)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream current;
+            current << in.rdbuf();
+            if (current.str() == text)
+                return true;
+        }
+    }
+    std::string temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out << text;
+        if (!out.flush())
+            return false;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+bool ToolExists(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string PuzzleDesktopEntry(const FileTypeRegistration& registration)
+{
+    std::ostringstream text;
+    text << "[Desktop Entry]\n"
+         << "Type=Application\n"
+         << "Name=Tidewick\n"
+         << "Comment=River-crossing logic puzzles\n"
+         << "Exec=" << QuoteExecArgument(registration.executable) << " %f\n";
+    if (!registration.iconPath.empty())
+        text << "Icon=" << registration.iconPath << "\n";
+    text << "Terminal=false\n"
+         << "Categories=Game;LogicGame;\n"
+         << "MimeType=" << kPuzzleMimeType << ";\n"
+         << "StartupWMClass=" << registration.windowClass << "\n";
+    return text.str();
+}
+
+std::string PuzzleMimePackage()
+{
+    // Crossword files use ".puz" as well; a puzzle of ours starts with its version, 1000, little-endian.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+           "  <mime-type type=\"application/x-tidewick-puzzle\">\n"
+           "    <comment>Tidewick Puzzle</comment>\n"
+           "    <glob pattern=\"*.puz\"/>\n"
+           "    <magic priority=\"60\">\n"
+           "      <match type=\"little32\" value=\"1000\" offset=\"0\"/>\n"
+           "    </magic>\n"
+           "  </mime-type>\n"
+           "</mime-info>\n";
+}
+
+bool RegisterPuzzleFileType(const FileTypeRegistration& registration)
+{
+    if (registration.dataHome.empty() || registration.executable.empty())
+        return false;
+    std::filesystem::path home(registration.dataHome);
+    bool desktopChanged = false, mimeChanged = false;
+    bool desktopOk = WriteIfDifferent(home / "applications" / kDesktopFileName, PuzzleDesktopEntry(registration),
+                                      desktopChanged);
+    bool mimeOk = WriteIfDifferent(home / "mime" / "packages" / kMimePackageFileName, PuzzleMimePackage(), mimeChanged);
+    if (mimeChanged && ToolExists("update-mime-database"))
+        StartProgram("update-mime-database", {(home / "mime").string()});
+    if (desktopChanged && ToolExists("update-desktop-database"))
+        StartProgram("update-desktop-database", {(home / "applications").string()});
+    return desktopOk && mimeOk;
+}
+
+} // namespace plat

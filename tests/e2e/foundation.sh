@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# End-to-end checks of the game program. Usage: foundation.sh CASE path/to/tidewick
+# Each case runs the game in a fresh game folder (links to the built game data) with its own
+# settings and data homes.
+set -euo pipefail
+case_name=$1
+game=$2
+data=$(dirname "$game")
+work=$(mktemp -d)
+# The desktop database tools the game starts may still be writing there: retry the clean-up.
+cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+folder=$work/game
+mkdir -p "$folder"
+# The built data, linked file by file; files the game writes stay in the temporary folder.
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_file() { [ -f "$1" ] || fail "missing $1"; }
+
+case $case_name in
+first_run)
+  "$game" --headless --frames 60 --data "$folder"
+  settings=$XDG_CONFIG_HOME/tidewick/settings.ini
+  expect_file "$settings"
+  [ "$(grep -c '=' "$settings")" -eq 19 ] || fail "settings file does not hold 19 values"
+  grep -qx 'ScrWidth=dword:1024' "$settings" || fail "ScrWidth"
+  grep -qx 'Language=string:eng.lang' "$settings" || fail "Language"
+  expect_file "$folder/keys.dat"
+  [ "$(od -An -tu4 -v "$folder/keys.dat" | tr -s ' \n' ' ' | sed 's/^ //;s/ $//')" = "37 39 38 40 107 109 104 98 102 100 101" ] \
+    || fail "keys.dat does not hold the default codes"
+  expect_file "$XDG_DATA_HOME/applications/tidewick.desktop"
+  expect_file "$XDG_DATA_HOME/mime/packages/tidewick.xml"
+  grep -q '^MimeType=application/x-tidewick-puzzle;' "$XDG_DATA_HOME/applications/tidewick.desktop" || fail "MimeType"
+  # A second run reads the same files and changes neither.
+  before=$(md5sum "$settings" "$folder/keys.dat")
+  "$game" --headless --frames 5 --data "$folder"
+  [ "$before" = "$(md5sum "$settings" "$folder/keys.dat")" ] || fail "second run rewrote settings or keys"
+  ;;
+startup_failure)
+  rm -f "$folder/eng.lang"
+  printf '1 "fine"\n2\t"tab after the number"\n' > "$folder/eng.lang"
+  set +e
+  "$game" --headless --frames 10 --data "$folder" 2> "$work/stderr"
+  code=$?
+  set -e
+  [ "$code" -ne 0 ] || fail "a start-up failure must not exit with 0"
+  expect_file "$folder/ErrorLog.html"
+  [ "$(grep -o 'Exception thrown from file' "$folder/ErrorLog.html" | wc -l)" -eq 1 ] || fail "not exactly one entry"
+  grep -q 'String table syntax structure is inconsistent' "$folder/ErrorLog.html" || fail "description in log"
+  grep -q 'line no: 305' "$folder/ErrorLog.html" || fail "line in log"
+  grep -q 'String table syntax structure is inconsistent' "$work/stderr" || fail "description on standard error"
+  ;;
+script_dump)
+  printf 'wait 2\nmove 100 200\nwait 1\ndump\nquit\n' > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt" > "$work/out"
+  [ "$(wc -l < "$work/out")" -eq 1 ] || fail "one dump line expected"
+  python3 - "$work/out" <<'PY'
+import json, sys
+state = json.loads(open(sys.argv[1]).read())
+assert state["mode"] == 1, state
+assert state["settings"]["ScrWidth"] == 1024 and state["settings"]["Language"] == "eng.lang", state
+assert len(state["settings"]) == 19, len(state["settings"])
+assert state["mouse"] == [100, 200], state["mouse"]
+assert state["frame"] == 3, state["frame"]
+PY
+  ;;
+script_error)
+  printf 'wait 1\nfly 3 4\n' > "$work/script.txt"
+  set +e
+  "$game" --headless --data "$folder" --script "$work/script.txt" 2> "$work/stderr"
+  code=$?
+  set -e
+  [ "$code" -ne 0 ] || fail "a wrong script must fail"
+  grep -q "script line 2: unknown command 'fly'" "$work/stderr" || fail "message names the line"
+  set +e
+  "$game" --headless --data "$folder" --script "$work/missing.txt" 2> "$work/stderr"
+  code=$?
+  set -e
+  [ "$code" -ne 0 ] || fail "a missing script must fail"
+  ;;
+command_line)
+  "$game" --help | grep -q -- '--headless' || fail "--help"
+  "$game" --version | grep -q '^Tidewick ' || fail "--version"
+  set +e
+  "$game" --no-such-option 2> "$work/stderr"
+  code=$?
+  set -e
+  [ "$code" -eq 2 ] || fail "unknown option exit code $code"
+  grep -q -- "--help" "$work/stderr" || fail "unknown option points to --help"
+  ;;
+puzzle_argument)
+  printf 'dump\nquit\n' > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt" "\"$work/some puzzle.puz\"" > "$work/out"
+  python3 -c 'import json,sys; s=json.loads(open(sys.argv[1]).read()); assert s["mode"] == 2, s' "$work/out" \
+    || fail "a puzzle argument must start game mode"
+  ;;
+real_window)
+  xvfb-run -a "$game" --windowed --frames 120 --data "$folder"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
