@@ -23,7 +23,8 @@ import artlist  # noqa: E402
 
 # The folders of the game folder that the code names files in.
 FOLDERS = ("Resource", "Font", "Campaign", "Template", "Background", "sound", "Sound")
-LITERAL = re.compile(r'"((?:%s)\\\\[^"\\]+(?:\\\\[^"\\]+)*)"' % "|".join(FOLDERS))
+LITERAL = re.compile(r'"((?:%s)(?:\\\\[A-Za-z0-9_%%.\-]+)+)"' % "|".join(FOLDERS))
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
 
 def game_path(game_dir, name):
@@ -167,7 +168,8 @@ def code_literals(source_dir):
                 continue
             path = os.path.join(root, name)
             with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
+                # comments blanked out, line breaks kept so that line numbers stay right
+                text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
             for match in LITERAL.finditer(text):
                 literal = match.group(1).replace("\\\\", "\\")
                 line = text.count("\n", 0, match.start()) + 1
