@@ -3,12 +3,20 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "engine/CDevice.h"
+#include "engine/CRenderer.h"
+#include "engine/CSpriteManager.h"
+#include "engine/ParticleManager.h"
+#include "engine/Screenshot.h"
 #include "pages/PuzzleStartInfo.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "ui/RendererUIBackend.h"
+#include "ui/UIManager.h"
+#include "ui/WidgetGallery.h"
 
 #include <cstdio>
 #include <cstring>
@@ -85,7 +93,9 @@ int CGameApp::Run(const LaunchOptions& options)
             y = y * m_Window.BackBufferHeight() / 768;
         };
         hooks.dump = [this] { return DumpState(); };
+        hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
         hooks.quit = [this] { Quit(); };
+        hooks.gallery = [this](std::string& why) { return ShowWidgetGallery(why); };
         m_pScript->SetHooks(std::move(hooks));
     }
 
@@ -122,12 +132,36 @@ void CGameApp::StartUp()
     m_Input.LoadKeyMap();
     // 4. String table of the chosen language.
     StringTable::Instance().Load(m_Options.m_szLanguage);
-    // 5. The character set of the same name is initialised here.
-    // 6. Renderer and sprite manager: the device makes the loading window the game's screen.
-    m_Window.BecomeGameScreen(m_Options.m_nScrWidth, m_Options.m_nScrHeight,
+    // 5. The character set of the same language.
+    m_CharSet.LoadCodes(LanguageCode().c_str());
+    // 6. Renderer and sprite manager; the device turns the loading window into the game's screen.
+    m_pRenderer = new CRenderer();
+    m_pSpriteManager = new CSpriteManager();
+    m_pRenderer->Init(&m_Window, m_Options.m_nScrWidth, m_Options.m_nScrHeight, m_Options.m_nBitDepth);
+    const plat::PresentParams& screen = m_pRenderer->GetDevice()->m_PresentParams;
+    m_Window.BecomeGameScreen(static_cast<int>(screen.backBufferWidth), static_cast<int>(screen.backBufferHeight),
                               !m_Launch.windowed || m_Launch.fullScreen);
+    m_pRenderer->SetPointFilter(!m_Options.m_bSmoothImage);
+    m_pRenderer->LoadCursors("Cursors.cif");
+    m_pRenderer->SelectCursor(0);
+    m_pRenderer->GetDevice()->m_BackgroundColor = 0xFF646464u;
     // 7. Widget manager, sound device, music player, common sounds, overlay renderer.
-    // 8. Fonts "Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font".
+    RendererUIBackend::Hooks uiHooks;
+    uiHooks.pump = [this] { return PumpMessages(); };
+    uiHooks.quit = [this] { Quit(); };
+    uiHooks.postModalDone = [this] {
+        if (m_hWnd)
+            m_hWnd->PostMessage(WM_MODAL_DONE);
+    };
+    m_pUIBackend = std::make_unique<RendererUIBackend>(std::move(uiHooks));
+    m_pUIManager = new UIManager(m_pUIBackend.get());
+    // 8. Fonts 0, 1 and 2: normal, big and medium.
+    const std::string code = LanguageCode();
+    for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
+        char path[300];
+        std::snprintf(path, sizeof path, pattern, code.c_str());
+        m_pRenderer->LoadFont(path);
+    }
     // 9. Front-end screens.
     // 10. Game controller and game pages.
     // 11. Menu mode with the front-end's opening screen.
@@ -139,7 +173,40 @@ void CGameApp::ShutDown()
 {
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
+    m_pGallery.reset();
+    delete m_pUIManager;
+    m_pUIManager = nullptr;
+    m_pUIBackend.reset();
+    if (m_pRenderer) {
+        if (CDevice* device = m_pRenderer->GetDevice())
+            device->Release();
+        delete m_pRenderer;
+        m_pRenderer = nullptr;
+    }
+    delete m_pSpriteManager;
+    m_pSpriteManager = nullptr;
 }
+
+bool CGameApp::ShowWidgetGallery(std::string& error)
+{
+    if (!m_pUIManager) {
+        error = "the widget manager is not running";
+        return false;
+    }
+    if (!m_pGallery) {
+        // The gallery draws its own plain images; they go to the writable data folder.
+        if (!CWidgetGallery::WriteImages(DataFolder())) {
+            error = "cannot write the gallery's images in " + DataFolder();
+            return false;
+        }
+        m_pGallery = std::make_unique<CWidgetGallery>();
+        m_pGallery->Build();
+    }
+    m_pGallery->Show(true);
+    return true;
+}
+
+std::string CGameApp::LanguageCode() const { return std::string(m_Options.m_szLanguage).substr(0, 3); }
 
 bool CGameApp::PumpMessages()
 {
@@ -179,15 +246,45 @@ bool CGameApp::RunScriptStep()
 void CGameApp::Update()
 {
     // Particles, sprites, widgets, the front-end's pages, the game controller (game mode only),
-    // environment sounds and common sounds are updated here in that order; last the common
-    // sounds are muted while the window is inactive.
+    // environment sounds and common sounds, in that order; last the common sounds are muted
+    // while the window is inactive.
+    if (m_pRenderer && m_pRenderer->m_pParticleManager)
+        m_pRenderer->m_pParticleManager->UpdateAll();
+    if (m_pSpriteManager)
+        m_pSpriteManager->Update();
+    if (m_pUIManager)
+        m_pUIManager->Update();
 }
 
 void CGameApp::Render()
 {
-    // BeginFrame; game controller layer 0 (game mode); widget layer 0; widget layer 1 with the
-    // view offset; game controller layer 1 or the menu particles; the overlay (game mode);
-    // widget layer 2; the world particles with the view offset; the cursor; EndFrame.
+    if (!m_pRenderer)
+        return;
+    CDevice* device = m_pRenderer->GetDevice();
+    ParticleManager* particles = m_pRenderer->m_pParticleManager;
+    // 1. The frame begins. 2. The game controller's layer 0 (game mode).
+    device->BeginFrame();
+    // 3. Widget layer 0; 4. widget layer 1 in world coordinates.
+    if (m_pUIManager) {
+        m_pUIManager->DrawLayer(0);
+        m_pRenderer->m_bUseViewOffset = 1;
+        m_pUIManager->DrawLayer(1);
+        m_pRenderer->m_bUseViewOffset = 0;
+    }
+    // 5. The game controller's layer 1 in game mode; otherwise the menu's particles.
+    if (m_nMode != kGameMode && particles)
+        particles->RenderAll(0);
+    // 6. The overlay (game mode). 7. Widget layer 2.
+    if (m_pUIManager)
+        m_pUIManager->DrawLayer(2);
+    // 8. The world's particles, scrolled with the view.
+    m_pRenderer->m_bUseViewOffset = 1;
+    if (particles)
+        particles->RenderAll(1);
+    m_pRenderer->m_bUseViewOffset = 0;
+    // 9. The game's own cursor, and the frame is presented.
+    m_pRenderer->DrawCursor();
+    device->EndFrame();
 }
 
 long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LParam lParam)
@@ -252,6 +349,8 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
         break;
     }
     // Every message then reaches the widget manager.
+    if (m_pUIManager)
+        m_pUIManager->HandleMessage(m_hWnd, message, wParam, lParam);
     return 0;
 }
 

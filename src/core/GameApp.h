@@ -8,12 +8,18 @@
 #include "core/ScriptRunner.h"
 #include "core/SystemOptions.h"
 #include "core/type.h"
+#include "engine/CharSet.h"
 #include "platform/Window.h"
 
 #include <memory>
 #include <string>
 
 struct PuzzleStartInfo;
+class CRenderer;
+class CSpriteManager;
+class RendererUIBackend;
+class UIManager;
+class CWidgetGallery;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -51,8 +57,10 @@ public:
     // One JSON object describing the state, for scripted runs.
     std::string DumpState() const;
 
+    // Embedded services, constructed in this order.
     SystemOptions m_Options;
     Input m_Input;
+    CharSet m_CharSet;
     CMessageQueue m_MessageQueue;
 
 private:
@@ -60,8 +68,16 @@ private:
     void ShutDown();
     void RegisterFileType();
     bool RunScriptStep();
+    // The page with one widget of each kind, shown only by the script command "gallery".
+    bool ShowWidgetGallery(std::string& error);
+    std::unique_ptr<CWidgetGallery> m_pGallery;
+
+    // The three-letter language code ("eng") from the language file name.
+    std::string LanguageCode() const;
 
     plat::Window* m_hWnd = nullptr;
+    CRenderer* m_pRenderer = nullptr;
+    CSpriteManager* m_pSpriteManager = nullptr;
     plat::Window m_Window;
     bool m_bActive = true;
     int m_nMode = kMenuMode;
@@ -71,6 +87,9 @@ private:
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;
+    // The widget manager and what it draws and plays through.
+    UIManager* m_pUIManager = nullptr;
+    std::unique_ptr<RendererUIBackend> m_pUIBackend;
     long m_nFrames = 0;
     int m_nExitCode = 0;
 

@@ -19,7 +19,7 @@ struct VerbShape {
 const std::map<std::string, VerbShape> kVerbs = {
     {"wait", {1, 1}},   {"move", {2, 2}},   {"click", {2, 2}},      {"rclick", {2, 2}}, {"dblclick", {2, 2}},
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
-    {"quit", {0, 0}},
+    {"quit", {0, 0}},   {"gallery", {0, 0}},
 };
 
 bool ParseInt(const std::string& text, long& value)
@@ -197,6 +197,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.screenshot(command.args[0], why))
             return fail("cannot save the screenshot " + command.args[0] + ": " + why);
+    } else if (verb == "gallery") {
+        std::string why;
+        if (!m_Hooks.gallery || !m_Hooks.gallery(why))
+            return fail("cannot show the widget gallery" + (why.empty() ? std::string() : ": " + why));
     } else if (verb == "quit") {
         m_bQuitSent = true;
         if (m_Hooks.quit)

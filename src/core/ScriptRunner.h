@@ -23,6 +23,7 @@ public:
         std::function<std::string()> dump;                // one JSON object, no line break
         std::function<bool(const std::string&, std::string&)> screenshot; // path, error text
         std::function<void()> quit;
+        std::function<bool(std::string&)> gallery;        // shows the widget gallery; error text
     };
 
     // Parses the whole script; false with a message naming the line when it is wrong.

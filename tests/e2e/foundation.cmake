@@ -1,5 +1,6 @@
 # End-to-end runs of the game program: first run, failures, scripts, command line, real window.
-set(foundation_cases first_run startup_failure script_dump script_error command_line puzzle_argument)
+set(foundation_cases first_run startup_failure script_dump script_error command_line puzzle_argument
+  gallery_screenshot)
 foreach(case IN LISTS foundation_cases)
   add_test(NAME e2e.foundation.${case}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/foundation.sh ${case} $<TARGET_FILE:tidewick>)

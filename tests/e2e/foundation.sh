@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end checks of the game program. Usage: foundation.sh CASE path/to/tidewick
-# Each case runs the game in a fresh game folder with its own settings and data homes.
+# Each case runs the game in a fresh game folder (links to the built game data) with its own
+# settings and data homes.
 set -euo pipefail
 case_name=$1
 game=$2
+data=$(dirname "$game")
 work=$(mktemp -d)
 # The desktop database tools the game starts may still be writing there: retry the clean-up.
 cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
@@ -11,6 +13,12 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 folder=$work/game
 mkdir -p "$folder"
+# The built data, linked file by file; files the game writes stay in the temporary folder.
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_file() { [ -f "$1" ] || fail "missing $1"; }
@@ -35,6 +43,7 @@ first_run)
   [ "$before" = "$(md5sum "$settings" "$folder/keys.dat")" ] || fail "second run rewrote settings or keys"
   ;;
 startup_failure)
+  rm -f "$folder/eng.lang"
   printf '1 "fine"\n2\t"tab after the number"\n' > "$folder/eng.lang"
   set +e
   "$game" --headless --frames 10 --data "$folder" 2> "$work/stderr"
@@ -90,6 +99,33 @@ puzzle_argument)
   "$game" --headless --data "$folder" --script "$work/script.txt" "\"$work/some puzzle.puz\"" > "$work/out"
   python3 -c 'import json,sys; s=json.loads(open(sys.argv[1]).read()); assert s["mode"] == 2, s' "$work/out" \
     || fail "a puzzle argument must start game mode"
+  ;;
+gallery_screenshot)
+  # The widget gallery, drawn and presented, hovered and clicked through the window's messages.
+  printf 'gallery\nwait 3\nscreenshot %s\nmove 60 60\nwait 2\nscreenshot %s\nquit\n' \
+    "$work/still.png" "$work/hover.png" > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt"
+  python3 - "$work/still.png" "$work/hover.png" <<'PY'
+import struct, sys, zlib
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, chunks = 8, {}
+    idat = b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            chunks["size"] = struct.unpack(">II", body[:8])
+        if kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    return chunks["size"], zlib.decompress(idat)
+(size1, pixels1), (size2, pixels2) = read_png(sys.argv[1]), read_png(sys.argv[2])
+assert size1 == (1024, 768), size1
+assert len(set(pixels1[1:4000])) > 3, "the frame is one flat colour"
+assert pixels1 != pixels2, "hovering changed nothing on screen"
+PY
   ;;
 real_window)
   xvfb-run -a "$game" --windowed --frames 120 --data "$folder"

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""The content generators on good and wrong sources: a wrong source stops the generator with
+exit code 1 and one line naming the file and the line; a good one gives the exact bytes the
+game reads, the same on every run."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+TOOLS = os.path.join(ROOT, "tools")
+sys.path.insert(0, os.path.join(TOOLS, "lib"))
+
+from tidewick_content import fontfile, strtable  # noqa: E402
+
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+
+
+def run(script, *args):
+    return subprocess.run([sys.executable, os.path.join(TOOLS, script), *args],
+                          capture_output=True, text=True)
+
+
+class GeneratorCase(unittest.TestCase):
+    def setUp(self):
+        self.temp = tempfile.TemporaryDirectory()
+        self.dir = self.temp.name
+
+    def tearDown(self):
+        self.temp.cleanup()
+
+    def write(self, name, text, encoding="utf-8"):
+        path = os.path.join(self.dir, name)
+        with open(path, "w", encoding=encoding, newline="") as f:
+            f.write(text)
+        return path
+
+    def assertFailsAt(self, result, path, line, words):
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn(f"{path}:{line}: error:", result.stderr)
+        self.assertIn(words, result.stderr)
+
+
+class StringTableSource(GeneratorCase):
+    def build(self, text):
+        source = self.write("eng.txt", text)
+        output = os.path.join(self.dir, "eng.lang")
+        if os.path.exists(output):
+            os.remove(output)
+        return source, output, run("strings/build_strings.py", source, output)
+
+    def test_wrong_sources_name_file_and_line(self):
+        cases = [
+            ('1 "a"\n2\t"tab"\n', 2, "followed by one blank"),
+            ('1 "a"\n# note\n3 "open\ntext\n', 3, "no closing double quote"),
+            ('1 "a"\n\n1 "again"\n', 3, "defined twice (first on line 1)"),
+            ('1 "a"\n2 "caf\u00e9 \u2603"\n', 2, "not in the fonts' code page"),
+            ('1 "a"\n2 "all 100%"\n', 2, "write '%%'"),
+            ('1 "a"x\n', 1, "white space must follow"),
+            ('one "a"\n', 1, "expected a string number"),
+            ('1 a"\n', 1, "must start with a double quote"),
+        ]
+        for text, line, words in cases:
+            with self.subTest(text=text):
+                source, output, result = self.build(text)
+                self.assertFailsAt(result, source, line, words)
+                self.assertFalse(os.path.exists(output))
+
+    def test_output_is_the_games_grammar_in_number_order(self):
+        source, output, result = self.build('# comment\n10 "ten"\n2 "two\nlines"\n3 ""\n4 "\\s0.7x%d%%"\n')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(output, "rb") as f:
+            data = f.read()
+        self.assertEqual(data, b'2 "two\nlines"\n3 ""\n4 "\\s0.7x%d%%"\n10 "ten"\n')
+        parsed = strtable.parse(data.decode("cp1252"), output, comments=False)
+        self.assertEqual([(n, t) for n, t, _ in parsed],
+                         [(2, "two\nlines"), (3, ""), (4, "\\s0.7x%d%%"), (10, "ten")])
+
+    def test_conversions(self):
+        cases = [("%02d:%02d", ["d", "d"]), ("+%d (x%d)", ["d", "d"]), ("By %s", ["s"]),
+                 ("100%% sure", []), ("%5.2f", ["f"]), ("%ld", ["d"])]
+        for text, expected in cases:
+            self.assertEqual(strtable.conversions(text), expected, text)
+        with self.assertRaises(ValueError):
+            strtable.conversions("5%!")
+
+
+class FontSource(GeneratorCase):
+    def build(self, text, name="normal_eng"):
+        source = self.write("fonts.txt", text)
+        out = os.path.join(self.dir, "Font")
+        return source, out, run("fonts/build_font.py", source, name, FONT_DIR, out)
+
+    def test_wrong_sources_name_file_and_line(self):
+        cases = [
+            ("# fonts\nnormal_eng DejaVuSans.ttf 14 16\n", 2, "expected: name font-file"),
+            ("normal_eng DejaVuSans.ttf big 16 0\n", 1, "must be numbers"),
+            ("normal_eng DejaVuSans.ttf 14 500 0\n", 1, "strip height 8-128"),
+            ("\n\nnormal_eng DejaVuSans.ttf 40 12 0\n", 3, "the glyphs need"),
+        ]
+        for text, line, words in cases:
+            with self.subTest(text=text):
+                source, _, result = self.build(text)
+                self.assertFailsAt(result, source, line, words)
+
+    def test_missing_font_file_names_the_package(self):
+        _, _, result = self.build("normal_eng NoSuchFont.ttf 14 16 0\n")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("install the Debian package fonts-dejavu-core", result.stderr)
+
+    def test_font_file_and_strip_agree(self):
+        source, out, result = self.build("normal_eng DejaVuSans.ttf 14 16 0\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(out, "normal_eng.font"), "rb") as f:
+            data = f.read()
+        self.assertEqual(len(data), 660)
+        name, edges = fontfile.unpack(data)
+        self.assertEqual(name, "normal_eng.pic")
+        self.assertTrue(all(b >= a for a, b in zip([0] + edges, edges)), "edges must not go back")
+        from tidewick_content import png
+        strip = png.read(os.path.join(out, name))
+        self.assertEqual((strip.get_width(), strip.get_height()), (edges[-1], 16))
+        metrics = fontfile.FontMetrics(edges, 16)
+        # A blank is as wide as the hyphen, and text measures as the game measures it.
+        self.assertEqual(metrics.measure(" ")[0], metrics.glyph_width(ord("-") - 33))
+        self.assertEqual(metrics.measure("gH"), (metrics.glyph_width(ord("g") - 33)
+                                                + metrics.glyph_width(ord("H") - 33), 16))
+        self.assertEqual(metrics.measure("a\nbcd")[1], 32)
+        self.assertEqual(metrics.measure("\\s0.5xHH")[0], 2 * int(metrics.glyph_width(ord("H") - 33) * 0.5))
+        # The same source gives the same bytes.
+        with open(os.path.join(out, name), "rb") as f:
+            first = f.read()
+        self.build("normal_eng DejaVuSans.ttf 14 16 0\n")
+        with open(os.path.join(out, name), "rb") as f:
+            self.assertEqual(f.read(), first)
+
+
+class CursorSource(GeneratorCase):
+    def build(self, text):
+        source = self.write("cursors.txt", text)
+        return source, run("cursors/build_cursors.py", source, self.dir)
+
+    def test_wrong_sources_name_file_and_line(self):
+        cases = [
+            ("0 Resource\\P.pic 2 2\n", 1, "expected: number picture"),
+            ("# c\n1 Resource\\P.pic 2 2 pointer\n", 2, "out of order"),
+            ("0 Resource\\P.pic 2 40 pointer size=32\n", 1, "outside the 32-pixel picture"),
+            ("0 Resource\\P.spt 2 2 pointer\n", 1, "needs a still picture"),
+            ("0 Resource\\P.pic 2 2 sparkle\n", 1, "unknown drawing"),
+            ("0 ..\\P.pic 2 2 pointer\n", 1, "no '..'"),
+            ("0 Resource\\P.pic x 2 pointer\n", 1, "must be integers"),
+        ]
+        for text, line, words in cases:
+            with self.subTest(text=text):
+                source, result = self.build(text)
+                self.assertFailsAt(result, source, line, words)
+
+    def test_records_and_sprite(self):
+        _, result = self.build("0 Resource\\Arrow.pic 2 3 pointer size=32\n"
+                               "1 Resource\\Wait.spt 4 5 busy size=40 frames=6 time=70\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.dir, "Cursors.cif"), "rb") as f:
+            data = f.read()
+        self.assertEqual(len(data), 2 * 280)
+        import struct
+        records = [(data[i:i + 260].split(b"\0", 1)[0], struct.unpack("<5i", data[i + 260:i + 280]))
+                   for i in (0, 280)]
+        self.assertEqual(records, [(b"Resource\\Arrow.pic", (2, 3, 0, 0, 0)),
+                                   (b"Resource\\Wait.spt", (4, 5, 0, 1, 0))])
+        with open(os.path.join(self.dir, "Resource", "Wait.spt")) as f:
+            self.assertEqual(f.read().split(), ["default", "6", "70", "0"])
+        from tidewick_content import png
+        sheet = png.read(os.path.join(self.dir, "Resource", "Wait.pic"))
+        self.assertEqual((sheet.get_width(), sheet.get_height()), (240, 40))
+        arrow = png.read(os.path.join(self.dir, "Resource", "Arrow.pic"))
+        self.assertEqual((arrow.get_width(), arrow.get_height()), (32, 32))
+
+
+if __name__ == "__main__":
+    unittest.main()
