@@ -1,15 +1,25 @@
-// Canvas speed on a 1024 x 768 back buffer, against the floor of copying one frame.
+// Canvas speed on a 1024 x 768 back buffer, against the floor of copying one frame; text and
+// particles through the renderer.
 // Targets as ratios to BM_FrameMemcpy: opaque <= 4x, alpha <= 10x, bilinear <= 25x.
+#include "core/Files.h"
+#include "engine/CDevice.h"
 #include "engine/CRenderer.h"
+#include "engine/ParticleManager.h"
+#include "engine/ParticleSystem.h"
+#include "platform/ImageDecoder.h"
 #include "platform/SoftDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +160,123 @@ void BM_Sprites200(benchmark::State& state)
         }
 }
 BENCHMARK(BM_Sprites200);
+
+// ---- Text and particles ----
+
+namespace textparticles {
+
+namespace fs = std::filesystem;
+
+// A program folder with a glyph strip, its font file, a particle dot and a template; a renderer
+// on the software device at 1024 x 768. Built once for the benchmarks below.
+class Scene {
+public:
+    Scene()
+    {
+        m_Folder = fs::temp_directory_path() / ("tidewick-bench-" + std::to_string(::getpid()));
+        fs::create_directories(m_Folder / "Font");
+        fs::create_directories(m_Folder / "Particle");
+        fs::create_directories(m_Folder / "Template");
+        WriteFont();
+        std::vector<uint32_t> dot(8 * 8, 0xFFFFFFFFu);
+        plat::WritePng((m_Folder / "Particle" / "dot.pic").string(), dot.data(), 8, 8, 8 * 4);
+        std::ofstream(m_Folder / "Template" / "Bench.tpl")
+            << "DATA Size 1000 DATA Texture Particle\\dot.pic DATA ParticleSize 4 DATA SizeFuzzy 3 "
+               "DATA Speed 0.5 DATA SpeedFuzzy 2 DATA Damping 0.002 DATA EmitterSize 4 4 0 DATA EmitterUp 0 0 -1 DATA Age 1000 "
+               "DATA Mass 0 DATA InitColor 255 200 40 DATA FinalColor 255 0 0 "
+               "ADD ConeEmitter Emitter ADD SimpleForce Action ADD SimpleDecay Action ADD SimpleKiller Killer "
+               "ADD PointRender2D Renderer";
+        SetFolders(m_Folder.string(), (m_Folder / "data").string(), false);
+        fs::current_path(m_Folder);
+        m_Renderer.Init(nullptr, 1024, 768, 32);
+        m_nFont = m_Renderer.LoadFont("Font\\normal_eng.font");
+    }
+    ~Scene()
+    {
+        m_Renderer.GetDevice()->Release();
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+    CRenderer& Renderer() { return m_Renderer; }
+    int Font() const { return m_nFont; }
+
+private:
+    void WriteFont()
+    {
+        std::vector<int32_t> edges;
+        int x = 0;
+        for (int g = 0; g < 100; ++g)
+            edges.push_back(x += 5 + g % 4);
+        const int height = 16;
+        std::vector<uint32_t> strip(static_cast<size_t>(x) * height, 0);
+        for (int yy = 2; yy < height - 2; ++yy)
+            for (int xx = 0; xx < x; ++xx)
+                if (xx % 3 != 0)
+                    strip[static_cast<size_t>(yy) * x + xx] = 0xFFFFFFFFu;
+        plat::WritePng((m_Folder / "Font" / "strip.pic").string(), strip.data(), x, height, x * 4);
+        std::string bytes(660, '\0');
+        std::memcpy(bytes.data(), "strip.pic", 9);
+        for (int g = 0; g < 100; ++g)
+            for (int b = 0; b < 4; ++b)
+                bytes[260 + 4 * g + b] = static_cast<char>((static_cast<uint32_t>(edges[g]) >> (8 * b)) & 0xFF);
+        std::ofstream(m_Folder / "Font" / "normal_eng.font", std::ios::binary) << bytes;
+    }
+
+    fs::path m_Folder;
+    CRenderer m_Renderer;
+    int m_nFont = -1;
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+// 2000 characters a frame: 40 lines of 50, with a colour and a scale escape on every line.
+void BM_Text2000(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    CRenderer& renderer = scene.Renderer();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) {
+        std::string line = "\\c255x200x40xScore\\c \\s0.8x";
+        for (int k = 0; k < 44; ++k)
+            line += static_cast<char>('a' + (k * 7 + i) % 26);
+        lines.push_back(line + "\\s");
+    }
+    renderer.GetDevice()->BeginFrame();
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i)
+            renderer.DrawText(scene.Font(), lines[i].c_str(), plat::PointF{10.0f, 10.0f + 18.0f * i}, 0xFFFFFFFFu, 1.0f);
+    }
+    renderer.GetDevice()->EndFrame();
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_Text2000);
+
+// One system of 1000 live particles near the middle of the screen: one update and one 2D draw.
+void BM_Particles1000(benchmark::State& state)
+{
+    TheScene();
+    ParticleManager* manager = ParticleManager::Get();
+    CParticleSystem* system = manager->Spawn("Bench", false);
+    system->SetPosition(512.0f, 384.0f);
+    CRenderer& renderer = TheScene().Renderer();
+    renderer.GetDevice()->BeginFrame();
+    system->Emit(1000);
+    for (auto _ : state) {
+        system->Emit(1000 - system->AliveCount()); // keeps the count up however long the run
+        manager->UpdateAll();
+        manager->RenderAll(0);
+    }
+    renderer.GetDevice()->EndFrame();
+    state.SetItemsProcessed(state.iterations() * 1000);
+    manager->Remove(system);
+}
+BENCHMARK(BM_Particles1000);
+
+} // namespace textparticles
 
 // Prints each benchmark's time as a ratio to the frame copy.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -49,6 +49,7 @@ TEST(SpriteFile, LinesGiveAnimations)
         {"no line break at the end", "a 3 40 1", {{"a", 3, 40, 1, -1}}},
         {"junk words read as numbers give 0; a row has at least one frame", "### abc 70 zz\n",
          {{"###", 1, 70, 0, -1}}},
+        {"a hyphen is a separator, never a sign", "die 3 -40 2 -1\n", {{"die", 3, 40, 2, 1}}},
         {"extra fields are ignored", "eat 2 10 0 1 99 98\n", {{"eat", 2, 10, 0, 1}}},
         {"empty file", "", {}},
     };
@@ -79,8 +80,9 @@ protected:
     // Animation 0: 4 frames of 100 ms with the given end mode; animation 1: 3 frames.
     void Make(int endMode, int next = -1)
     {
-        m_Sprite.ParseAnimations("run 4 100 " + std::to_string(endMode) + " " + std::to_string(next) +
-                                 "\nother 3 100\n");
+        // A hyphen separates fields, so a negative next is written by leaving it out.
+        m_Sprite.ParseAnimations("run 4 100 " + std::to_string(endMode) +
+                                 (next >= 0 ? " " + std::to_string(next) : std::string()) + "\nother 3 100\n");
         m_Sprite.SetAnimation(0);
     }
     CSprite m_Sprite;
