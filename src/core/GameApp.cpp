@@ -1,6 +1,9 @@
 // Application object: start-up, main loop, window procedure, mode switching and shut-down.
 #include "core/GameApp.h"
 
+#include "audio/CommonSounds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
 #include "core/Files.h"
 #include "core/StringTable.h"
 #include "engine/CDevice.h"
@@ -153,8 +156,16 @@ void CGameApp::StartUp()
         if (m_hWnd)
             m_hWnd->PostMessage(WM_MODAL_DONE);
     };
+    // Widget sounds play straight through the sound manager (group 2, once).
+    uiHooks.playSound = [](int id) {
+        if (Singleton<SoundManager>::Exists())
+            Singleton<SoundManager>::Get()->Play(id, CommonSounds::kGroup, false);
+    };
     m_pUIBackend = std::make_unique<RendererUIBackend>(std::move(uiHooks));
     m_pUIManager = new UIManager(m_pUIBackend.get());
+    m_pSoundManager = std::make_unique<SoundManager>(m_hWnd);
+    m_pMusic = std::make_unique<MusicPlayer>();
+    m_pCommonSounds = std::make_unique<CommonSounds>();
     // 8. Fonts 0, 1 and 2: normal, big and medium.
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
@@ -185,6 +196,9 @@ void CGameApp::ShutDown()
     }
     delete m_pSpriteManager;
     m_pSpriteManager = nullptr;
+    m_pMusic.reset();
+    m_pSoundManager.reset();
+    m_pCommonSounds.reset();
 }
 
 bool CGameApp::ShowWidgetGallery(std::string& error)
@@ -254,6 +268,11 @@ void CGameApp::Update()
         m_pSpriteManager->Update();
     if (m_pUIManager)
         m_pUIManager->Update();
+    m_EnvSounds.Update();
+    if (m_pCommonSounds) {
+        m_pCommonSounds->Update();
+        m_pCommonSounds->SetMuted(!m_bActive);
+    }
 }
 
 void CGameApp::Render()

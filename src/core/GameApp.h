@@ -2,6 +2,7 @@
 // fixed order, runs the main loop (message pump, update, render) and releases the services.
 #pragma once
 
+#include "audio/EnvSounds.h"
 #include "core/CommandLine.h"
 #include "core/Input.h"
 #include "core/MessageQueue.h"
@@ -15,9 +16,12 @@
 #include <string>
 
 struct PuzzleStartInfo;
+class CommonSounds;
 class CRenderer;
 class CSpriteManager;
+class MusicPlayer;
 class RendererUIBackend;
+class SoundManager;
 class UIManager;
 class CWidgetGallery;
 
@@ -62,6 +66,7 @@ public:
     Input m_Input;
     CharSet m_CharSet;
     CMessageQueue m_MessageQueue;
+    EnvSounds m_EnvSounds;
 
 private:
     void StartUp();
@@ -84,6 +89,10 @@ private:
     char m_szTitle[100] = {};
     char m_szLoadingText[100] = {};
     char m_szClassName[100] = {};
+
+    std::unique_ptr<SoundManager> m_pSoundManager;
+    std::unique_ptr<MusicPlayer> m_pMusic;
+    std::unique_ptr<CommonSounds> m_pCommonSounds;
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;

@@ -27,7 +27,7 @@ public:
     size_t TemplateCount() const { return m_Templates.size(); }
 
 private:
-    // The cached template of that name (ignoring case), read from "Template\\<name>.tpl" on first use.
+    // The cached template of that name (ignoring case), read from the Template folder on first use.
     CParticleTemplate* FindTemplate(const std::string& name);
 
     std::vector<CParticleSystem*> m_Systems;

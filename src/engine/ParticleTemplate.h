@@ -1,4 +1,4 @@
-// A particle template: the parameters and component names read from "Template\\<name>.tpl".
+// A particle template: parameters and component names, read from a ".tpl" file in Template.
 #pragma once
 
 #include "engine/ParticleComponents.h"

@@ -16,7 +16,7 @@ bool SaveScreenshot(const std::string& path, std::string& error)
     const uint32_t width = device->BackBufferWidth();
     const uint32_t height = device->BackBufferHeight();
     if (width == 0 || height == 0 || frame.size() < size_t(width) * height) {
-        error = "no frame has been presented yet";
+        error = "the device holds no frame";
         return false;
     }
     if (!plat::WritePng(path, frame.data(), width, height, static_cast<int>(width * 4))) {

@@ -4,5 +4,5 @@
 #include <string>
 
 // Writes the frame last presented by the renderer's device to path; false with a reason in
-// error when there is no device, no presented frame, or the file cannot be written.
+// error when there is no device or the file cannot be written.
 bool SaveScreenshot(const std::string& path, std::string& error);

@@ -23,7 +23,8 @@ import artlist  # noqa: E402
 
 # The folders of the game folder that the code names files in.
 FOLDERS = ("Resource", "Font", "Campaign", "Template", "Background", "sound", "Sound")
-LITERAL = re.compile(r'"((?:%s)\\\\[^"\\]+(?:\\\\[^"\\]+)*)"' % "|".join(FOLDERS))
+LITERAL = re.compile(r'"((?:%s)(?:\\\\[A-Za-z0-9_%%.\-]+)+)"' % "|".join(FOLDERS))
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
 
 def game_path(game_dir, name):
@@ -144,6 +145,12 @@ def check_entry(game_dir, name, kind, path):
         with open(path, "rb") as f:
             if f.read(4) != b"OggS":
                 return "not an Ogg file"
+    elif kind == "tutorial":
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "tutorials"))
+        import build_tutorial
+        with open(game_path(game_dir, "eng.lang"), "rb") as f:
+            numbers = {n for n, _, _ in strtable.parse(f.read().decode("cp1252"), "eng.lang", comments=False)}
+        build_tutorial.read_script(path, numbers)
     elif kind == "data":
         if os.path.getsize(path) == 0:
             return "empty"
@@ -161,7 +168,8 @@ def code_literals(source_dir):
                 continue
             path = os.path.join(root, name)
             with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
+                # comments blanked out, line breaks kept so that line numbers stay right
+                text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
             for match in LITERAL.finditer(text):
                 literal = match.group(1).replace("\\\\", "\\")
                 line = text.count("\n", 0, match.start()) + 1

@@ -179,5 +179,114 @@ class CursorSource(GeneratorCase):
         self.assertEqual((arrow.get_width(), arrow.get_height()), (32, 32))
 
 
+class PictureList(GeneratorCase):
+    def split(self, text):
+        os.makedirs(os.path.join(self.dir, "content", "art"), exist_ok=True)
+        source = self.write(os.path.join("content", "art", "images.txt"), text)
+        return source, run("art/split_sources.py", source, os.path.join(self.dir, "params"))
+
+    def test_wrong_lines_name_file_and_line(self):
+        cases = [
+            ("# list\nResource\\a.pic 10x10\n", 2, "expected: path WIDTHxHEIGHT kind"),
+            ("Resource\\a.pic 10by10 solid\n", 1, "write WIDTHxHEIGHT"),
+            ("Resource\\a.pic 0x10 solid\n", 1, "1 to 4096 pixels"),
+            ("Resource/a.pic 10x10 solid\n", 1, "backslashes"),
+            ("Resource\\..\\a.pic 10x10 solid\n", 1, "no '..'"),
+            ("Resource\\a.pic 10x10 solid colour\n", 1, "write key=value"),
+            ("Resource\\a.pic 10x10 solid\n\nresource\\A.pic 10x10 solid\n", 3, "listed twice (first on line 1)"),
+            ("Resource\\m.pic 10x10 mission_map positions=campaign/none.ini\n", 1, "does not exist"),
+        ]
+        for text, line, words in cases:
+            with self.subTest(text=text):
+                source, result = self.split(text)
+                self.assertFailsAt(result, source, line, words)
+
+    def test_render_reports_kind_and_parameters_at_their_line(self):
+        cases = [
+            ("Resource\\a.pic 10x10 sparkly\n", "unknown kind 'sparkly'"),
+            ("Resource\\a.pic 10x10 solid colour=#12\n", "bad parameter"),
+            ("Resource\\a.pic 100x10 rating_badge stars=many\n", "bad parameter"),
+        ]
+        for text, words in cases:
+            with self.subTest(text=text):
+                source, result = self.split("# first line\n" + text)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                param = result.stdout.strip().split("|")[1]
+                out = os.path.join(self.dir, "out.pic")
+                rendered = run("art/render.py", param, out)
+                self.assertFailsAt(rendered, source, 2, words)
+
+    def test_only_changed_lines_touch_their_parameter_files(self):
+        text = "Resource\\a.pic 4x4 solid colour=#000000\nResource\\b.pic 4x4 solid colour=#ffffff\n"
+        _, result = self.split(text)
+        params = [line.split("|")[1] for line in result.stdout.split()]
+        stamps = [os.stat(p).st_mtime_ns for p in params]
+        os.utime(params[0], ns=(stamps[0] - 10**9, stamps[0] - 10**9))
+        os.utime(params[1], ns=(stamps[1] - 10**9, stamps[1] - 10**9))
+        before = [os.stat(p).st_mtime_ns for p in params]
+        self.split(text.replace("#ffffff", "#fefefe"))
+        after = [os.stat(p).st_mtime_ns for p in params]
+        self.assertEqual(after[0], before[0], "an unchanged line must not be rebuilt")
+        self.assertNotEqual(after[1], before[1])
+
+
+class CampaignSource(GeneratorCase):
+    def build(self, text, count):
+        source = self.write("standard.ini", text)
+        return source, run("campaign/build_campaign.py", source, os.path.join(self.dir, "out.ini"), str(count))
+
+    def test_wrong_layouts_name_file_and_line(self):
+        cases = [
+            ("/ two /\n2\n100 700\n", 2, 2, "need 4 numbers"),
+            ("2\n100 700\n500 x\n", 2, 3, "expected an integer"),
+            ("2\n100 700\n1010 300\n", 2, 3, "not wholly on the screen"),
+            ("2\n100 700\n250 700\n", 2, 3, "under the back button"),
+            ("2\n100 700\n120 310\n140 330\n", 3, 1, "the file has 6"),
+            ("3\n100 700\n500 300\n520 320\n", 3, 4, "overlaps mission 1"),
+            ("2\n100 700\n110 640\n", 2, 3, "covers the start pointer"),
+        ]
+        for text, count, line, words in cases:
+            with self.subTest(text=text):
+                source, result = self.build(text, count)
+                self.assertFailsAt(result, source, line, words)
+
+    def test_series_length(self):
+        source, result = self.build("2\n100 700\n500 300\n", 3)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("the series has 3 missions, the file places 2", result.stderr)
+        source, result = self.build("2\n100 700\n500 300\n", 2)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+class TutorialSource(GeneratorCase):
+    STRINGS = '1 "a"\n2 "b"\n'
+
+    def build(self, text):
+        strings = self.write("eng.txt", self.STRINGS)
+        source = self.write("tour.txt", text)
+        return source, run("tutorials/build_tutorial.py", source, strings, os.path.join(self.dir, "out.txt"))
+
+    def test_wrong_scripts_name_file_and_line(self):
+        box = "1 300 10 10 0 0 5 5 0"
+        cases = [
+            ("0\n", 1, "at least one page"),
+            ("1\n101 0\n", 2, "1 to 5 boxes"),
+            (f"1\n101 1\n{box.replace('1 300', '9 300', 1)}\n", 3, "string 9 is not in the string table"),
+            (f"1\n101 1\n{box.replace('300', '60', 1)}\n", 3, "wider than 70"),
+            (f"1\n101 1\n{box.replace('10 10', '900 10', 1)}\n", 3, "does not fit on the screen"),
+            ("1\n101 1\n1 300 10 10\n", 3, "ends where"),
+            (f"1\n101 1\n{box}\n/ note /\n7\n", 5, "text after the last page"),
+            ("1\n101 one\n", 2, "expected a number"),
+        ]
+        for text, line, words in cases:
+            with self.subTest(text=text):
+                source, result = self.build(text)
+                self.assertFailsAt(result, source, line, words)
+
+    def test_world_boxes_may_lie_off_screen(self):
+        _, result = self.build("1\n101 2\n1 300 3000 200 0 0 5 5 1\n2 300 10 10 0 0 5 5 0\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -216,11 +216,8 @@ TEST_F(FontTest, EnglishCounterpartIsLoadedOnFirstNeed)
 
 TEST(CharSetTable, GlyphIndexes)
 {
-    testsupport::TempFolder temp;
-    const std::string oldProgram = ProgramFolder(), oldData = DataFolder();
-    const bool oldWritable = IsProgramFolderWritable();
-    SetFolders(temp.Str(), (temp.Path() / "data").string(), false);
-    testsupport::WriteFile(temp.Path() / "pol.code", "abca\xb3");
+    GameFolders folders;
+    folders.Put("pol.code", "abca\xb3");
     {
         CharSet set;
         EXPECT_EQ(set.GlyphIndex('!', false), 0); // no table: the code - 33
@@ -239,7 +236,6 @@ TEST(CharSetTable, GlyphIndexes)
         set.LoadCodes("../pol");                   // outside the game's folders: not read
         EXPECT_FALSE(set.HasCodes());
     }
-    SetFolders(oldProgram, oldData, oldWritable);
 }
 
 } // namespace

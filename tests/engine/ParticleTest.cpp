@@ -1,23 +1,19 @@
 // Particle effects: templates, emission and capacity, the emission timer, the actions and
-// killers, removal of dead particles, and the manager's template cache and automatic removal.
+// killers, removal of dead particles, the manager's template cache and automatic removal, and
+// drawing with the three renderers.
 #include "engine/ParticleManager.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleTemplate.h"
 
-#include "core/Files.h"
+#include "RenderFixture.h"
 #include "core/Random.h"
 #include "engine/gfx_meta.h"
 #include "platform/Clock.h"
-#include "support/TestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
-
-namespace fs = std::filesystem;
-using testsupport::TempFolder;
-using testsupport::WriteFile;
 
 namespace {
 
@@ -348,20 +344,8 @@ TEST(ParticleSystem, DeadParticlesAreReplacedByTheLast)
 
 class ParticleManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_strOldProgram = ProgramFolder();
-        m_strOldData = DataFolder();
-        m_bOldWritable = IsProgramFolderWritable();
-        fs::create_directories(m_Temp.Path() / "program");
-        SetFolders((m_Temp.Path() / "program").string(), (m_Temp.Path() / "data").string(), false);
-    }
-    void TearDown() override { SetFolders(m_strOldProgram, m_strOldData, m_bOldWritable); }
-    void Put(const std::string& name, const std::string& text) { WriteFile(m_Temp.Path() / "program" / name, text); }
-
-    TempFolder m_Temp;
-    std::string m_strOldProgram, m_strOldData;
-    bool m_bOldWritable = true;
+    void Put(const std::string& name, const std::string& text) { m_Folders.Put(name, text); }
+    enginetest::GameFolders m_Folders;
 };
 
 TEST_F(ParticleManagerTest, TemplatesAreReadOnceAndFoundIgnoringCase)
@@ -411,9 +395,6 @@ TEST_F(ParticleManagerTest, AutoRemovedSystemsGoOnceEmpty)
 } // namespace
 
 // ---- Particles on the renderer ----
-
-#include "RenderFixture.h"
-#include "engine/CSingleton.h"
 
 namespace {
 

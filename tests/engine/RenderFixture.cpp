@@ -63,14 +63,28 @@ void WriteFixtureFont(const fs::path& program, const std::string& fontFile, cons
     testsupport::WriteFile(program / "Font" / fontFile, FontFileBytes(image, edges));
 }
 
-void RenderTest::SetUp()
+GameFolders::GameFolders()
+    : m_strOldProgram(ProgramFolder()), m_strOldData(DataFolder()), m_bOldWritable(IsProgramFolderWritable())
 {
-    m_strOldProgram = ProgramFolder();
-    m_strOldData = DataFolder();
-    m_bOldWritable = IsProgramFolderWritable();
     fs::create_directories(Program());
     SetFolders(Program().string(), (m_Temp.Path() / "data").string(), false);
     m_pCurrent = std::make_unique<testsupport::CurrentFolder>(Program());
+}
+
+GameFolders::~GameFolders()
+{
+    m_pCurrent.reset();
+    SetFolders(m_strOldProgram, m_strOldData, m_bOldWritable);
+}
+
+void GameFolders::Put(const std::string& name, const std::string& bytes) const
+{
+    testsupport::WriteFile(Program() / name, bytes);
+}
+
+void RenderTest::SetUp()
+{
+    m_pFolders = std::make_unique<GameFolders>();
     m_pRenderer = std::make_unique<CRenderer>();
     m_pRenderer->Init(&m_Window, BackWidth(), BackHeight(), 32);
     m_pRenderer->GetDevice()->m_BackgroundColor = kBackground;
@@ -81,11 +95,8 @@ void RenderTest::TearDown()
     if (m_pRenderer && m_pRenderer->GetDevice())
         m_pRenderer->GetDevice()->Release();
     m_pRenderer.reset();
-    m_pCurrent.reset();
-    SetFolders(m_strOldProgram, m_strOldData, m_bOldWritable);
+    m_pFolders.reset();
 }
-
-void RenderTest::Put(const std::string& name, const std::string& bytes) { testsupport::WriteFile(Program() / name, bytes); }
 
 void RenderTest::BeginFrame()
 {

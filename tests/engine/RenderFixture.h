@@ -40,6 +40,24 @@ void WriteFixtureFont(const std::filesystem::path& program, const std::string& f
 // The 660 bytes of a font file.
 std::string FontFileBytes(const std::string& imageName, const std::vector<int32_t>& edges);
 
+// Points the file service at a fresh program folder (and a data folder beside it) and makes it
+// current, for the lifetime of the object; the earlier folders come back afterwards.
+class GameFolders {
+public:
+    GameFolders();
+    ~GameFolders();
+    GameFolders(const GameFolders&) = delete;
+    GameFolders& operator=(const GameFolders&) = delete;
+    std::filesystem::path Program() const { return m_Temp.Path() / "program"; }
+    void Put(const std::string& name, const std::string& bytes) const;
+
+private:
+    testsupport::TempFolder m_Temp;
+    std::string m_strOldProgram, m_strOldData;
+    bool m_bOldWritable = true;
+    std::unique_ptr<testsupport::CurrentFolder> m_pCurrent;
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     // Back-buffer size; the logical screen stays 1024 x 768.
@@ -49,8 +67,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::filesystem::path Program() const { return m_Temp.Path() / "program"; }
-    void Put(const std::string& name, const std::string& bytes);
+    std::filesystem::path Program() const { return m_pFolders->Program(); }
+    void Put(const std::string& name, const std::string& bytes) { m_pFolders->Put(name, bytes); }
 
     // Begins a frame cleared to the background colour, with the 2D states on.
     void BeginFrame();
@@ -67,10 +85,7 @@ protected:
     CRenderer* R() { return m_pRenderer.get(); }
 
 private:
-    testsupport::TempFolder m_Temp;
-    std::unique_ptr<testsupport::CurrentFolder> m_pCurrent;
-    std::string m_strOldProgram, m_strOldData;
-    bool m_bOldWritable = true;
+    std::unique_ptr<GameFolders> m_pFolders;
 };
 
 constexpr uint32_t kBackground = 0xFF202020u;

@@ -14,7 +14,9 @@ if(NOT art_result EQUAL 0)
   message(FATAL_ERROR "${art_error}")
 endif()
 
+# Python modules the configure step imports: a new or changed one re-runs the split.
 file(GLOB art_code CONFIGURE_DEPENDS ${art_dir}/*.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${art_code})
 string(REPLACE "\n" ";" art_entries "${art_entries}")
 set(TIDEWICK_ART_OUTPUTS "")
 foreach(entry IN LISTS art_entries)
@@ -26,7 +28,7 @@ foreach(entry IN LISTS art_entries)
   set(output ${TIDEWICK_GAME_DIR}/${game_path})
   add_custom_command(OUTPUT ${output}
     COMMAND ${TIDEWICK_PY} ${art_dir}/render.py ${param_file} ${output}
-    DEPENDS ${param_file} ${other_sources} ${art_code} ${TIDEWICK_CONTENT_LIB}
+    DEPENDS ${param_file} ${other_sources} ${TIDEWICK_CONTENT_LIB}
     COMMENT "Drawing ${game_path}"
     VERBATIM)
   list(APPEND TIDEWICK_ART_OUTPUTS ${output})

@@ -6,7 +6,7 @@ Usage: split_sources.py LIST PARAM_DIR
 
 Writes PARAM_DIR/<n>.txt for each picture (the list's path, the line number and the line),
 touching only files whose content changed, and prints one line per picture:
-"<game path with slashes>|<param file>|<other sources, comma-separated>"."""
+"<game path with slashes>|<param file>|<other sources and the drawing code, comma-separated>"."""
 
 import os
 import sys
@@ -16,6 +16,26 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tidewick_content.errors import SourceError, run_tool  # noqa: E402
 
 import artlist  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The drawing code each family of kinds runs, so that a change to one module redraws only the
+# pictures drawn with it.
+COMMON = ["render.py", "artlist.py", "style.py", "icons.py"]
+FAMILIES = [
+    ("widgets", COMMON + ["widgets.py"]),
+    ("scenes", COMMON + ["creatures.py", "scenes.py", "../campaign/build_campaign.py"]),
+    ("helppics", COMMON + ["creatures.py", "widgets.py", "helppics.py"]),
+]
+
+
+def code_for(kind):
+    """The drawing modules of a kind, or every module when the kind is unknown (render.py
+    then reports it)."""
+    import importlib
+    for module, files in FAMILIES:
+        if kind in importlib.import_module(module).KINDS:
+            return [os.path.normpath(os.path.join(HERE, f)) for f in files]
+    return sorted({os.path.normpath(os.path.join(HERE, f)) for _, files in FAMILIES for f in files})
 
 
 def main():
@@ -42,10 +62,11 @@ def main():
         content_dir = os.path.dirname(os.path.dirname(os.path.abspath(source)))
         depends = [os.path.join(content_dir, *entry.params[key].split("/"))
                    for key in artlist.FILE_PARAMS if key in entry.params]
+        code = code_for(entry.kind)
         for dep in depends:
             if not os.path.isfile(dep):
                 raise SourceError(source, line_number, f"{dep} does not exist")
-        out.append(f"{entry.path.replace(chr(92), '/')}|{param}|{','.join(depends)}")
+        out.append(f"{entry.path.replace(chr(92), '/')}|{param}|{','.join(depends + code)}")
     print("\n".join(out))
 
 

@@ -159,7 +159,7 @@ def round_button(width, height, params):
         s.fill(ctx, s.vgradient(y0, y1, s.lighter(fc, 0.15), s.darker(fc, 0.15)), preserve=True)
         s.stroke(ctx, s.darker(s.OUTLINE, 0.0), 1.4)
         size = min(x1 - x0, y1 - y0) * inner
-        icons.draw(ctx, icon, cx, cy, size * 0.8)
+        icons.draw(ctx, icon, cx, cy, size * (1.05 if shape != "round" else 0.8))
         _finish_state(ctx, target, state, path)
 
     return s.strip(fw, height, frames, lambda ctx, i, t: draw(ctx, i, t))

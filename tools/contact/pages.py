@@ -220,6 +220,38 @@ def creator(game, out):
     p.save(os.path.join(out, "creator.png"))
 
 
+def tutorial_box(p, number, width, x, y, tail, head):
+    """A tutorial box as the tutorial draws it: the arrow image laid from tail to head, the
+    panel (25 x 25 corners) and the white wrapped text with a 35-pixel margin."""
+    import math
+    import cairo
+    from tidewick_content import png
+    arrow = png.read(os.path.join(p.game, "Resource", "arrow.pic"))
+    layer = cairo.ImageSurface(cairo.FORMAT_ARGB32, 1024, 768)
+    ctx = cairo.Context(layer)
+    length = math.hypot(head[0] - tail[0], head[1] - tail[1])
+    ctx.translate(*tail)
+    ctx.rotate(math.atan2(head[1] - tail[1], head[0] - tail[0]))
+    ctx.scale(length / arrow.get_width(), 1)
+    ctx.set_source_surface(arrow, 0, -arrow.get_height() / 2)
+    ctx.paint()
+    p.canvas.blit(png.rgba_from_surface(layer), 0, 0)
+    text = p.layout(p.string(number), 0, width - 70)
+    th = p.fonts[0].measure(text)[1]
+    p.frame9("Resource\\PanelBk.pic", x, y, width, max(150, th + 70), 25, 25)
+    p.text(text, x + 35, y + 35, 0)
+
+
+def creator_tour(game, out):
+    creator(game, out)
+    p = Page(game)
+    p.canvas.pixels[:] = Page(game).canvas.pixels
+    from mockup import preview
+    p.canvas.blit(preview.load_rgba(os.path.join(out, "creator.png")), 0, 0)
+    tutorial_box(p, 703, 380, 230, 250, (430, 400), (470, 572))
+    p.save(os.path.join(out, "creator_tour.png"))
+
+
 def main_menu(game, out):
     p = Page(game)
     p.picture("Resource\\MainBk.pic", 0, 0)
@@ -410,7 +442,7 @@ def briefing(game, out):
         p.save(os.path.join(out, name + ".png"))
 
 
-PAGES = [help_pages, briefing, high_scores, download, credits, win, splashes, mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
+PAGES = [creator_tour, help_pages, briefing, high_scores, download, credits, win, splashes, mission_map, survival_map, level_page, creator, main_menu, play_menu, message_box, options, file_dialog, upload, profiles, rules]
 
 
 def main():

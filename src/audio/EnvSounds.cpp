@@ -1,0 +1,44 @@
+// Ambient sounds during play.
+#include "audio/EnvSounds.h"
+
+#include "audio/CommonSounds.h"
+#include "audio/SoundManager.h"
+#include "core/GameApp.h"
+#include "core/Random.h"
+
+EnvSounds::EnvSounds() : Singleton<EnvSounds>(this) { m_Timer.Start(1000); }
+
+EnvSounds::~EnvSounds() = default;
+
+int EnvSounds::CurrentIndex() const
+{
+    if (m_nCurrent < 0 || !Singleton<CommonSounds>::Exists())
+        return -1;
+    return Singleton<CommonSounds>::Get()->Index(m_Slots[static_cast<size_t>(m_nCurrent)]);
+}
+
+void EnvSounds::Update()
+{
+    if (m_Slots.empty() || !Singleton<SoundManager>::Exists())
+        return;
+    SoundManager* sounds = Singleton<SoundManager>::Get();
+    const int index = CurrentIndex();
+    const bool gameMode = Singleton<CGameApp>::Exists() && Singleton<CGameApp>::Get()->Mode() == CGameApp::kGameMode;
+    if (!gameMode) {
+        if (index >= 0)
+            sounds->Stop(index, CommonSounds::kGroup);
+        return;
+    }
+    if (index >= 0 && sounds->IsPlaying(index, CommonSounds::kGroup))
+        return;
+    if (!m_Timer.Fired())
+        return;
+    const int count = static_cast<int>(m_Slots.size());
+    int position = RandomInt(0, count);
+    for (int retry = 0; retry < 10 && position == m_nCurrent; ++retry)
+        position = RandomInt(0, count);
+    m_nCurrent = position;
+    if (Singleton<CommonSounds>::Exists())
+        Singleton<CommonSounds>::Get()->PlayCommon(m_Slots[static_cast<size_t>(position)], false);
+    m_Timer.Start(RandomInt(5000, 35000));
+}
