@@ -183,8 +183,6 @@ public:
     {
         std::vector<int> sizes;
         for (CAnimal* unit : level.m_Units) {
-            if (std::find(level.m_Waiting.begin(), level.m_Waiting.end(), unit) != level.m_Waiting.end())
-                continue;
             int c = ClassOf(unit);
             if (c >= static_cast<int>(sizes.size()))
                 sizes.push_back(0);
@@ -195,9 +193,20 @@ public:
         m_nLastLand = m_nLands - 1;
         m_nPlaces = std::min(level.PlacesPerDock(), kMaxPlaces);
         m_nSeats = std::min(level.SeatCount(), kMaxSeats);
-        // The boatman's dock takes the first three bits; then each piece of land and the boat
-        // hold one count per class, as wide as that class's unit count needs.
+        m_bSurvival = level.m_bSurvival;
+        // Waiting units come in from the back of the list.
+        for (auto it = level.m_Waiting.rbegin(); it != level.m_Waiting.rend(); ++it)
+            m_Queue.push_back(ClassOf(*it));
+        m_nCrossingLimit = std::max(0, level.m_nCrossingLimit);
+        // The boatman's dock takes the first three bits, then (survival) the number of units still
+        // waiting and the crossings since the last group, capped at the limit; then each piece of
+        // land and the boat hold one count per class, as wide as that class's unit count needs.
         uint32_t word = 0, bit = 3;
+        auto widthOf = [](int most) { return static_cast<uint32_t>(std::bit_width(static_cast<unsigned>(most))); };
+        m_Remaining = {0, bit, (uint64_t(1) << widthOf(static_cast<int>(m_Queue.size()))) - 1};
+        bit += widthOf(static_cast<int>(m_Queue.size()));
+        m_Crossings = {0, bit, (uint64_t(1) << widthOf(m_nCrossingLimit)) - 1};
+        bit += widthOf(m_nCrossingLimit);
         for (int slot = 0; slot <= m_nLands; ++slot)
             for (int c = 0; c < m_nClasses; ++c) {
                 uint32_t width = static_cast<uint32_t>(std::bit_width(static_cast<unsigned>(sizes[static_cast<size_t>(c)])));
@@ -239,14 +248,28 @@ private:
         key[f.nWord] += static_cast<uint64_t>(static_cast<int64_t>(delta)) << f.nShift;
     }
     static int DockOf(const uint64_t* key) { return static_cast<int>(key[0] & 7); }
+    static int GetField(const uint64_t* key, const FIELD& f) { return static_cast<int>((key[f.nWord] >> f.nShift) & f.nMask); }
+    static void SetField(uint64_t* key, const FIELD& f, int value)
+    {
+        key[f.nWord] = (key[f.nWord] & ~(f.nMask << f.nShift)) | (static_cast<uint64_t>(value) & f.nMask) << f.nShift;
+    }
     static void SetDock(uint64_t* key, int dock) { key[0] = (key[0] & ~uint64_t(7)) | static_cast<uint64_t>(dock); }
 
     std::vector<uint64_t> StartKey() const;
     int Total(const uint64_t* key, int slot) const;
     bool Won(const uint64_t* key) const;
+    // No required unit off the last land and the boat empty.
+    bool Solved(const uint64_t* key) const;
+    // Survival: the next group walks onto dock 0 when the rules let it.
+    void BringGroup(uint64_t* key, bool force) const;
+    // Removes the required units of the last land; then, as after the leaving, maybe a group.
+    void Dismiss(uint64_t* key) const;
     const EATING& EatingOn(const uint64_t* key, int land);
-    // Plays out the eating after a move; false when a required unit was eaten (the level is lost).
-    bool ResolveEating(uint64_t* key);
+    // Plays out the eating after a move: kLost when a required unit was eaten, kAte, or kNone.
+    enum { kLost, kAte, kNone };
+    int ResolveEating(uint64_t* key);
+    // A sail or walk has ended: eating, then (survival, nobody ate) maybe the next group.
+    bool AfterMove(uint64_t* key);
 
     PuzzelManager& m_Level;
     std::map<std::string, int> m_ClassIndex;
@@ -258,6 +281,11 @@ private:
     int m_nPlaces = 0;
     int m_nSeats = 0;
     size_t m_nWords = 1;
+    bool m_bSurvival = false;
+    std::vector<int> m_Queue; // classes of the waiting units in the order they come in
+    int m_nCrossingLimit = 0;
+    FIELD m_Remaining{};
+    FIELD m_Crossings{};
     std::unordered_map<uint64_t, EATING> m_EatCache;
     std::unordered_map<std::string, EATING> m_LongEatCache;
 };
@@ -266,6 +294,8 @@ std::vector<uint64_t> Search::StartKey() const
 {
     std::vector<uint64_t> key(m_nWords, 0);
     SetDock(key.data(), m_Level.m_nCurrentDock);
+    SetField(key.data(), m_Remaining, static_cast<int>(m_Queue.size()));
+    SetField(key.data(), m_Crossings, std::min(m_Level.m_nCrossings, m_nCrossingLimit));
     auto classOf = [&](const CAnimal* unit) { return m_ClassIndex.at(unit->m_szTypeFile); };
     for (int d = 0; d < m_Level.DockCount(); ++d)
         for (const CAnimal* unit : m_Level.m_Docks[d])
@@ -285,7 +315,9 @@ int Search::Total(const uint64_t* key, int slot) const
     return total;
 }
 
-bool Search::Won(const uint64_t* key) const
+bool Search::Won(const uint64_t* key) const { return GetField(key, m_Remaining) == 0 && Solved(key); }
+
+bool Search::Solved(const uint64_t* key) const
 {
     if (Total(key, m_nLands) != 0)
         return false;
@@ -343,7 +375,7 @@ const Search::EATING& Search::EatingOn(const uint64_t* key, int land)
     return m_LongEatCache.emplace(std::move(longCode), eating).first->second;
 }
 
-bool Search::ResolveEating(uint64_t* key)
+int Search::ResolveEating(uint64_t* key)
 {
     int boatmanLand = LandOf(DockOf(key));
     for (int land = 0; land < m_nLands; ++land) {
@@ -353,11 +385,47 @@ bool Search::ResolveEating(uint64_t* key)
         if (eating.nEater < 0)
             continue;
         if (m_Classes[static_cast<size_t>(eating.nVictim)]->m_bRequired)
-            return false;
+            return kLost;
         Add(key, land, eating.nVictim, -1);
-        return true; // one eating per move
+        return kAte; // one eating per move
     }
+    return kNone;
+}
+
+bool Search::AfterMove(uint64_t* key)
+{
+    int outcome = ResolveEating(key);
+    if (outcome == kLost)
+        return false;
+    if (outcome == kNone)
+        BringGroup(key, false);
     return true;
+}
+
+void Search::BringGroup(uint64_t* key, bool force) const
+{
+    int remaining = GetField(key, m_Remaining);
+    if (!m_bSurvival || remaining == 0)
+        return;
+    // Dock 0's units stand on its first places (the search does not follow gaps).
+    int onDock = Total(key, 0);
+    if (m_nPlaces - onDock < m_Level.m_nGroupSize || onDock >= m_nPlaces)
+        return;
+    if (!force && GetField(key, m_Crossings) < m_nCrossingLimit && !Solved(key))
+        return;
+    SetField(key, m_Crossings, 0);
+    for (int i = 0; i < m_Level.m_nGroupSize && onDock < m_nPlaces && remaining > 0; ++i, ++onDock, --remaining)
+        Add(key, 0, m_Queue[m_Queue.size() - static_cast<size_t>(remaining)], 1);
+    SetField(key, m_Remaining, remaining);
+}
+
+void Search::Dismiss(uint64_t* key) const
+{
+    for (int c = 0; c < m_nClasses; ++c)
+        if (m_Classes[static_cast<size_t>(c)]->m_bRequired)
+            Add(key, m_nLastLand, c, -Get(key, m_nLastLand, c));
+    if (Solved(key))
+        BringGroup(key, false);
 }
 
 SOLVE_RESULT Search::Run()
@@ -459,8 +527,18 @@ SOLVE_RESULT Search::Run()
             if (goal < 0 && other >= 0 && inBoat == 0) {
                 next = from;
                 SetDock(next.data(), other);
-                if (ResolveEating(next.data()))
+                if (AfterMove(next.data()))
                     propose(origin, next.data(), {SolveMoveKind::Walk, -1});
+            }
+            if (goal < 0 && m_bSurvival && Total(key, m_nLastLand) >= m_Level.m_nDismissCount) {
+                next = from;
+                Dismiss(next.data());
+                propose(origin, next.data(), {SolveMoveKind::Dismiss, -1});
+            }
+            if (goal < 0 && m_bSurvival && GetField(key, m_Remaining) > 0) {
+                next = from;
+                BringGroup(next.data(), true);
+                propose(origin, next.data(), {SolveMoveKind::Spawn, -1});
             }
             if (goal < 0)
                 flush(layer);
@@ -473,7 +551,8 @@ SOLVE_RESULT Search::Run()
             uint32_t origin = layer[i];
             std::memcpy(next.data(), table.Key(origin), m_nWords * 8);
             SetDock(next.data(), FacingDock(m_Level, DockOf(next.data())));
-            if (ResolveEating(next.data()))
+            SetField(next.data(), m_Crossings, std::min(GetField(next.data(), m_Crossings) + 1, m_nCrossingLimit));
+            if (AfterMove(next.data()))
                 propose(origin, next.data(), {SolveMoveKind::Sail, -1});
             if (batchMoves.size() >= 64 || i + 1 == layer.size())
                 flush(following);
@@ -534,18 +613,50 @@ std::string FormatMove(const SOLVE_MOVE& move)
         return "sail";
     case SolveMoveKind::Walk:
         return "walk";
+    case SolveMoveKind::Dismiss:
+        return "dismiss";
+    case SolveMoveKind::Spawn:
+        return "spawn";
     }
     return {};
 }
+
+namespace {
+
+// Survival: the next group walks onto dock 0's first free places, as the level brings it.
+void BringGroupNow(PuzzelManager& level, bool force)
+{
+    if (!level.m_bSurvival)
+        return;
+    int first = level.FirstFreePlace(0);
+    if (first < 0 || std::min(level.PlacesPerDock(), kMaxPlaces) - first < level.m_nGroupSize)
+        return;
+    if (!force && level.m_nCrossings < level.m_nCrossingLimit && !level.IsSolved())
+        return;
+    level.m_nCrossings = 0;
+    for (int i = 0; i < level.m_nGroupSize && !level.m_Waiting.empty(); ++i) {
+        int place = level.FirstFreePlace(0);
+        if (place < 0)
+            break;
+        CAnimal* unit = level.m_Waiting.back();
+        level.m_Waiting.pop_back();
+        level.PlaceUnit(unit, 0, place);
+    }
+}
+
+} // namespace
 
 bool ApplyMove(PuzzelManager& level, const SOLVE_MOVE& move)
 {
     if (level.m_nState != kStateIdle)
         return false;
     int dock = level.m_nCurrentDock;
+    // The eating search after a move; without eating, survival may bring the next group.
     auto playEating = [&level]() {
-        if (!level.FindEating())
+        if (!level.FindEating()) {
+            BringGroupNow(level, false);
             return;
+        }
         CAnimal* eater = level.m_pActor;
         CAnimal* victim = level.m_pVictim;
         bool required = victim->m_bRequired;
@@ -599,6 +710,23 @@ bool ApplyMove(PuzzelManager& level, const SOLVE_MOVE& move)
         playEating();
         return true;
     }
+    case SolveMoveKind::Dismiss: {
+        int last = level.LastDock();
+        if (!level.m_bSurvival || level.CountOnDock(last) < level.m_nDismissCount)
+            return false;
+        // The required units of the last dock walk off and leave the level's places.
+        for (CAnimal*& unit : level.m_Docks[last])
+            if (unit && unit->m_bRequired)
+                unit = nullptr;
+        if (level.IsSolved())
+            BringGroupNow(level, false);
+        return true;
+    }
+    case SolveMoveKind::Spawn:
+        if (!level.m_bSurvival || level.m_Waiting.empty())
+            return false;
+        BringGroupNow(level, true);
+        return true;
     }
     return false;
 }

@@ -10,7 +10,8 @@
 
 class PuzzelManager;
 
-enum class SolveMoveKind { Board, Land, Sail, Walk };
+// Dismiss and Spawn are the survival buttons: send the delivered units off, bring the next group.
+enum class SolveMoveKind { Board, Land, Sail, Walk, Dismiss, Spawn };
 
 // A move as the player makes it: for Board the dock and place clicked, for Land the seat.
 struct SOLVE_MOVE {
@@ -30,14 +31,17 @@ struct SOLVE_RESULT {
     bool bReplayWon = false;
 };
 
-// "board DOCK PLACE", "land SEAT", "sail", "walk".
+// "board DOCK PLACE", "land SEAT", "sail", "walk", "dismiss", "spawn".
 std::string FormatMove(const SOLVE_MOVE& move);
 
-// Solves the level as it stands (units on their docks, boatman at his dock, boat as it is).
+// Solves the level as it stands (units on their docks, boatman at his dock, boat as it is, and
+// in survival mode the waiting units, the crossings made and the group rules).
 // The level is left as the solution's replay leaves it (won), or as it was when unsolvable.
 SOLVE_RESULT SolveLevel(PuzzelManager& level);
 
 // Applies one player move to the level at once, as the play loop ends it: boarding takes the
 // first free seat, landing the first free place of the boatman's dock, sailing and walking move
-// the boatman and then play out at most one eating. False when the game would not make the move.
+// the boatman and then play out at most one eating (in survival mode, without eating, the next
+// group may then come in); dismissing sends the required units of the last dock off, spawning
+// brings the next group at once. False when the game would not make the move.
 bool ApplyMove(PuzzelManager& level, const SOLVE_MOVE& move);

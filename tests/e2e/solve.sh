@@ -30,6 +30,8 @@ def level(name, units):
     open(os.path.join(root, "Puzzle", name), "wb").write(data)
 level("classic.puz", ["wolf", "goat", "cabbage"])
 level("hopeless.puz", ["bear", "goat", "cabbage"])
+level("groups.puz", ["goat"])
+open(os.path.join(root, "Puzzle", "groups.inf"), "w").write("2 5 1 2 goat goat 0\n")
 PY
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -47,7 +49,15 @@ grep -qE '^states [0-9]+$' "$work/err" || fail "no state count: $(cat "$work/err
 out=$("$solve" --data "$work" Puzzle/hopeless.puz 2>/dev/null)
 [ "$out" = "unsolvable" ] || fail "hopeless: $out"
 
+# Survival: the waiting groups of the info file come in; with one seat, two more goats make five
+# crossings (the first goat across and back, then each newcomer).
+out=$("$solve" --data "$work" --survival Puzzle/groups.puz 2>/dev/null)
+[ "$(echo "$out" | head -n 1)" = "crossings 5" ] || fail "groups: $out"
+[ "$("$solve" --data "$work" Puzzle/groups.puz 2>/dev/null | head -n 1)" = "crossings 1" ] || fail "groups as a standard level"
+
 set +e
+"$solve" --data "$work" --survival Puzzle/classic.puz >/dev/null 2>&1
+[ $? -eq 2 ] || fail "survival without an info file must fail"
 "$solve" --data "$work" Puzzle/missing.puz >/dev/null 2>&1
 [ $? -ne 0 ] || fail "a missing level must fail"
 "$solve" >/dev/null 2>&1

@@ -2,6 +2,8 @@
 // solutions replayed move by move on a fresh level.
 #include "puzzle/LevelFile.h"
 #include "puzzle/PuzzleFixture.h"
+#include "engine/gfx_meta.h"
+#include "puzzle/PuzzleInfo.h"
 #include "puzzle/PuzzleSolver.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,49 @@ TEST(Solver, IslandWithEatersOnSixDocks)
     EXPECT_EQ(std::count_if(result.Moves.begin(), result.Moves.end(),
                             [](const SOLVE_MOVE& m) { return m.kind == SolveMoveKind::Walk; }),
               2);
+}
+
+TEST(Solver, SurvivalGroupsComeInWhenTheLevelIsSolved)
+{
+    // One goat on dock 0, two more waiting, groups of two, two seats. Delivering the first and
+    // sailing back brings the group in (the level is solved), which then crosses together.
+    LevelTest t;
+    t.m_Folder.AddType("goat");
+    WriteLevel(t.m_Folder, 1, {{"goat", 0}});
+    t.m_Folder.Write("Puzzle/p.inf", "2 5 1 2 goat goat 0");
+    PuzzelManager& level = *t.m_pLevel;
+    auto load = [&] {
+        level.LoadLevel("Puzzle\\p.puz");
+        CTokenReader info;
+        ASSERT_TRUE(OpenPuzzleInfo("Puzzle\\p.puz", info));
+        level.SetupSurvival(info);
+    };
+    load();
+    SOLVE_RESULT result = SolveLevel(level);
+    ASSERT_TRUE(result.bSolvable);
+    EXPECT_TRUE(result.bReplayWon);
+    EXPECT_EQ(result.nCrossings, 3);
+    load();
+    for (const SOLVE_MOVE& move : result.Moves)
+        EXPECT_TRUE(ApplyMove(level, move)) << FormatMove(move);
+    EXPECT_EQ(level.m_nState, kStateWon);
+    EXPECT_TRUE(level.m_Waiting.empty());
+
+    // With a wolf in the waiting group (it comes in first) the goats must never be left with it;
+    // carrying the pair of the group together keeps it to three crossings.
+    t.m_Folder.AddType("wolf", true, false, {{1, "goat", 0}});
+    t.m_Folder.Write("Puzzle/p.inf", "2 5 1 2 goat wolf 0");
+    load();
+    result = SolveLevel(level);
+    ASSERT_TRUE(result.bSolvable);
+    EXPECT_TRUE(result.bReplayWon);
+    EXPECT_EQ(result.nCrossings, 3);
+    // A limit of zero crossings per group brings the next group after every move.
+    t.m_Folder.Write("Puzzle/p.inf", "1 0 1 3 goat goat goat 0");
+    load();
+    result = SolveLevel(level);
+    ASSERT_TRUE(result.bSolvable);
+    EXPECT_TRUE(result.bReplayWon);
 }
 
 TEST(Solver, ApplyMoveRefusesWhatTheGameRefuses)

@@ -1,13 +1,16 @@
 // solve: proves a puzzle solvable. Reads a level file from the game folder, searches the
 // player's moves breadth first for the least number of boat crossings and prints
 //   crossings N        (or "unsolvable")
-//   one move per line: "board DOCK PLACE", "land SEAT", "sail", "walk"
+//   one move per line: "board DOCK PLACE", "land SEAT", "sail", "walk", and for survival
+//   missions (--survival, with the groups of the level's info file) "dismiss" and "spawn"
 // The number of states explored goes to standard error. Exit code 0 for both answers, 2 for
 // a file it cannot read or a wrong command line.
 #include "core/Files.h"
 #include "core/common.h"
 #include "platform/FileSystem.h"
 #include "puzzle/PuzzelManager.h"
+#include "engine/gfx_meta.h"
+#include "puzzle/PuzzleInfo.h"
 #include "puzzle/PuzzleSolver.h"
 
 #include <cstdio>
@@ -19,9 +22,10 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: solve [--data DIR] LEVEL\n"
+    std::fprintf(stderr, "usage: solve [--data DIR] [--survival] LEVEL\n"
                          "  LEVEL  a level file (.puz, .spz), relative to the game folder or absolute\n"
-                         "  --data DIR  the game folder (default: the current folder)\n");
+                         "  --data DIR  the game folder (default: the current folder)\n"
+                         "  --survival  play it as a survival mission, with the groups of its info file\n");
     return 2;
 }
 
@@ -31,9 +35,12 @@ int main(int argc, char** argv)
 {
     std::string data;
     std::string levelPath;
+    bool survival = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
             data = argv[++i];
+        else if (std::strcmp(argv[i], "--survival") == 0)
+            survival = true;
         else if (std::strcmp(argv[i], "--help") == 0) {
             Usage();
             return 0;
@@ -58,6 +65,14 @@ int main(int argc, char** argv)
     try {
         PuzzelManager level;
         level.LoadLevel(levelPath.c_str());
+        if (survival) {
+            CTokenReader info;
+            if (!OpenPuzzleInfo(levelPath, info)) {
+                std::fprintf(stderr, "solve: no info file %s\n", InfoPathFor(levelPath).c_str());
+                return 2;
+            }
+            level.SetupSurvival(info);
+        }
         SOLVE_RESULT result = SolveLevel(level);
         if (!result.bSolvable) {
             std::printf("unsolvable\n");
