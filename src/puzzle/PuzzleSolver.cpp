@@ -197,7 +197,8 @@ public:
         // Waiting units come in from the back of the list.
         for (auto it = level.m_Waiting.rbegin(); it != level.m_Waiting.rend(); ++it)
             m_Queue.push_back(ClassOf(*it));
-        m_nCrossingLimit = std::max(0, level.m_nCrossingLimit);
+        // Outside survival the crossings count nothing, so they take no place in a state.
+        m_nCrossingLimit = m_bSurvival ? std::max(0, level.m_nCrossingLimit) : 0;
         // The boatman's dock takes the first three bits, then (survival) the number of units still
         // waiting and the crossings since the last group, capped at the limit; then each piece of
         // land and the boat hold one count per class, as wide as that class's unit count needs.

@@ -65,7 +65,10 @@ TEST(Solver, WolfGoatCabbageTakesSevenCrossings)
     SOLVE_RESULT result = SolveAndReplay(*t.m_pLevel);
     ASSERT_TRUE(result.bSolvable);
     EXPECT_EQ(result.nCrossings, 7);
+    // A state is the boatman's dock and where each unit is: two docks times (every unit on one of
+    // two banks, or one of the three in the one seat and the others on the banks) = 2 * (8 + 3 * 4).
     EXPECT_GT(result.nStates, 0u);
+    EXPECT_LE(result.nStates, 40u);
     // The goat must go first: every other first passenger leaves it with its eater or its food.
     ASSERT_FALSE(result.Moves.empty());
     EXPECT_EQ(FormatMove(result.Moves[0]), "board 0 1");
