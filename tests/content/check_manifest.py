@@ -49,7 +49,7 @@ def decode_picture(path):
     return surface.get_width(), surface.get_height()
 
 
-def check_spt(game_dir, name, path):
+def check_spt(game_dir, name, path, required=()):
     with open(path, "rb") as f:
         text = f.read().decode("latin-1")
     anims = []
@@ -61,6 +61,10 @@ def check_spt(game_dir, name, path):
         anims.append((fields[0], max(frames, 1)))
     if not anims:
         return "no animation"
+    names = {n.lower() for n, _ in anims}
+    missing = [n for n in required if n.lower() not in names]
+    if missing:
+        return "no animation " + ", ".join(missing)
     sheet = game_path(game_dir, name[:-3] + "pic")
     if not os.path.isfile(sheet):
         return f"its sheet {name[:-3]}pic is missing"
@@ -115,8 +119,8 @@ def check_entry(game_dir, name, kind, path):
                 w, h = decode_picture(target)
                 if not (0 <= hot_x < w and 0 <= hot_y < h):
                     return f"cursor {k}: hot spot ({hot_x}, {hot_y}) outside the {w}x{h} picture"
-    elif kind == "spt":
-        return check_spt(game_dir, name, path)
+    elif kind == "spt" or kind.startswith("spt:"):
+        return check_spt(game_dir, name, path, kind[4:].split(",") if kind.startswith("spt:") else ())
     elif kind in ("pic", "png") or kind.startswith(("strip:", "grid:")):
         w, h = decode_picture(path)
         if kind.startswith("strip:"):

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Builds one unit type from its source: the type file "Template/<Type>.puzz", the sprite set
+"Resource/Units/<Type>.spt" with its sheet and the icon "Resource/Units/<Type>_icon.pic".
+
+Usage: build_unit.py SOURCE GAME_DIR"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "lib"), os.path.join(HERE, "..", "art"), HERE]
+
+from tidewick_content import png  # noqa: E402
+from tidewick_content.errors import require, run_tool  # noqa: E402
+
+require("cairo")
+require("numpy")
+
+import cast  # noqa: E402
+import rig  # noqa: E402
+import style as s  # noqa: E402
+import unitsource  # noqa: E402
+import worldfiles  # noqa: E402
+
+ICON = 40
+
+
+def icon(figure, pose, width, height):
+    """The type's icon: the figure standing on a round parchment badge."""
+    frame = rig.render_frame(figure, pose, width, height)
+    np_frame = png.rgba_from_surface(frame)
+    ys, xs = (np_frame[:, :, 3] > 8).nonzero()
+    x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
+    out = s.surface(ICON, ICON)
+    ctx = s.context(out)
+    s.ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 1.2, ICON / 2 - 1.2)
+    s.fill_outline(ctx, s.radial(ICON * 0.4, ICON * 0.35, ICON * 0.6, s.CREAM, s.PARCHMENT_DARK), 1.4)
+    s.ellipse(ctx, ICON / 2, ICON - 9, ICON * 0.3, 2.5)
+    s.fill(ctx, (0.3, 0.2, 0.1, 0.25))
+    room = ICON - 5
+    scale = min(1.3, room / max(x1 - x0, y1 - y0))
+    ctx.save()
+    s.ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 2, ICON / 2 - 2)
+    ctx.clip()
+    ctx.translate(ICON / 2 - (x0 + x1) / 2 * scale, ICON - 7 - y1 * scale)
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(frame, 0, 0)
+    ctx.paint()
+    ctx.restore()
+    return out
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    source, game_dir = sys.argv[1:]
+    unit = unitsource.read(source)
+    unitsource.check_rules(unit, os.path.dirname(os.path.abspath(source)))
+    figure = cast.figure(unit.figure)
+    anims = cast.animations(unit.figure, unit.gesture, unit.walk_ms, cast.is_goods(unit.figure))
+    sheet, spt = rig.sheet(figure, anims, unit.width, unit.height)
+    png.write(sheet, worldfiles.game_path(game_dir, unit.game_sprite[:-3] + "pic"))
+    worldfiles.write_text(game_dir, unit.game_sprite, spt)
+    png.write(icon(figure, anims[0].poses[0], unit.width, unit.height), worldfiles.game_path(game_dir, unit.game_icon))
+    worldfiles.write_text(game_dir, unit.game_type, unitsource.type_file(unit))
+
+
+if __name__ == "__main__":
+    run_tool(main)
