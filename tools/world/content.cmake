@@ -43,3 +43,61 @@ add_custom_command(OUTPUT ${world_sprite_outputs}
   COMMENT "Drawing the boatman, the boats and the world sprites"
   VERBATIM)
 tidewick_game_files(${world_sprite_outputs})
+
+# Decorations: every picture of the catalogue and the decoration files. The catalogue says
+# which files it writes; configure asks it, so a new line adds a new output.
+set(world_catalogue ${PROJECT_SOURCE_DIR}/content/backdrops/decorations.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${world_catalogue}
+  ${world_dir}/catalogue.py ${world_dir}/build_decorations.py)
+execute_process(
+  COMMAND ${TIDEWICK_PY} ${world_dir}/build_decorations.py --list ${world_catalogue}
+  OUTPUT_VARIABLE world_deco_files ERROR_VARIABLE world_deco_error RESULT_VARIABLE world_deco_result
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT world_deco_result EQUAL 0)
+  message(FATAL_ERROR "${world_deco_error}")
+endif()
+string(REPLACE "\n" ";" world_deco_files "${world_deco_files}")
+list(TRANSFORM world_deco_files PREPEND ${TIDEWICK_GAME_DIR}/)
+add_custom_command(OUTPUT ${world_deco_files}
+  COMMAND ${TIDEWICK_PY} ${world_dir}/build_decorations.py ${world_catalogue} ${TIDEWICK_GAME_DIR}
+  DEPENDS ${world_catalogue} ${world_dir}/build_decorations.py ${world_dir}/catalogue.py
+          ${world_dir}/scenery.py ${world_dir}/layouts.py ${world_dir}/rig.py
+          ${world_dir}/../art/creatures.py ${world_common}
+  COMMENT "Drawing the decorations and backdrop pictures"
+  VERBATIM)
+tidewick_game_files(${world_deco_files})
+
+# Backdrop files, from their sources; they read the decorations' picture sizes.
+file(GLOB world_backdrops CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/backdrops/*.txt)
+list(REMOVE_ITEM world_backdrops ${world_catalogue})
+set(world_backdrop_outputs "")
+foreach(source IN LISTS world_backdrops)
+  get_filename_component(name ${source} NAME_WE)
+  if(name STREQUAL "default")
+    list(APPEND world_backdrop_outputs ${TIDEWICK_GAME_DIR}/Background/default.tpl)
+  else()
+    list(APPEND world_backdrop_outputs ${TIDEWICK_GAME_DIR}/Background/${name}.bkf)
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${world_backdrop_outputs}
+  COMMAND ${TIDEWICK_PY} ${world_dir}/build_backdrops.py ${world_catalogue} ${TIDEWICK_GAME_DIR} ${world_backdrops}
+  DEPENDS ${world_backdrops} ${world_catalogue} ${world_deco_files} ${world_dir}/build_backdrops.py
+          ${world_dir}/catalogue.py ${world_dir}/layouts.py ${world_common}
+  COMMENT "Writing the backdrop files"
+  VERBATIM)
+tidewick_game_files(${world_backdrop_outputs})
+
+# Particle templates, checked against the components the game knows and the textures drawn.
+file(GLOB world_particles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/particles/*.tpl)
+set(world_particle_outputs "")
+foreach(source IN LISTS world_particles)
+  get_filename_component(name ${source} NAME)
+  list(APPEND world_particle_outputs ${TIDEWICK_GAME_DIR}/Template/${name})
+endforeach()
+add_custom_command(OUTPUT ${world_particle_outputs}
+  COMMAND ${TIDEWICK_PY} ${world_dir}/build_particles.py ${world_catalogue} ${TIDEWICK_GAME_DIR} ${world_particles}
+  DEPENDS ${world_particles} ${world_catalogue} ${world_dir}/build_particles.py ${world_dir}/catalogue.py
+          ${world_common}
+  COMMENT "Checking the particle templates"
+  VERBATIM)
+tidewick_game_files(${world_particle_outputs})
