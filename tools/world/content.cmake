@@ -101,3 +101,39 @@ add_custom_command(OUTPUT ${world_particle_outputs}
   COMMENT "Checking the particle templates"
   VERBATIM)
 tidewick_game_files(${world_particle_outputs})
+
+# Puzzles: each source compiles into its level file (and info file), and the solver proves it
+# solvable with the least number of crossings the source records; its moves are kept in
+# build/content/puzzles for the replay tests.
+file(GLOB world_puzzles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/puzzles/*.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${world_puzzles})
+set(world_puzzle_outputs "")
+set(world_solutions "")
+if(world_puzzles)
+  execute_process(
+    COMMAND ${TIDEWICK_PY} ${world_dir}/build_puzzle.py --list ${world_puzzles}
+    OUTPUT_VARIABLE world_puzzle_list ERROR_VARIABLE world_puzzle_error RESULT_VARIABLE world_puzzle_result
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT world_puzzle_result EQUAL 0)
+    message(FATAL_ERROR "${world_puzzle_error}")
+  endif()
+  string(REPLACE "\n" ";" world_puzzle_list "${world_puzzle_list}")
+endif()
+foreach(entry IN LISTS world_puzzle_list)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 source)
+  list(GET parts 1 files)
+  string(REPLACE "," ";" files "${files}")
+  list(TRANSFORM files PREPEND ${TIDEWICK_GAME_DIR}/)
+  get_filename_component(name ${source} NAME_WE)
+  set(solution ${CMAKE_BINARY_DIR}/content/puzzles/${name}.solution)
+  add_custom_command(OUTPUT ${files} ${solution}
+    COMMAND ${TIDEWICK_PY} ${world_dir}/build_puzzle.py ${source} ${TIDEWICK_GAME_DIR} $<TARGET_FILE:solve> ${solution}
+    DEPENDS ${source} ${world_dir}/build_puzzle.py ${world_dir}/layouts.py ${world_common} solve
+            ${world_unit_outputs} ${world_backdrop_outputs}
+    COMMENT "Compiling and solving the puzzle ${name}"
+    VERBATIM)
+  list(APPEND world_puzzle_outputs ${files})
+  list(APPEND world_solutions ${solution})
+endforeach()
+tidewick_game_files(${world_puzzle_outputs} ${world_solutions})
