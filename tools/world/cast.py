@@ -421,7 +421,7 @@ class Snake:
         for i in range(n + 1):
             t = i / n
             x = -L * 0.5 + L * 0.78 * t
-            y = -T * 0.5 - amp * math.sin(2 * math.pi * (t * 1.5 - phase))
+            y = -T * 0.5 - 1.0 - amp * (0.5 + 0.5 * math.sin(2 * math.pi * (t * 1.5 - phase)))
             body.append((x, y))
         # neck rising to the head
         rise = (14 + pose.bob * 1.5 - pose.head_dy) * (1 - 0.85 * pose.lie)

@@ -640,7 +640,7 @@ def windmill_sheet(mood_name):
 
 # ---- Onlookers: the river folk watching from the bank ------------------------------------------
 
-FOLK = {"frog": (creatures.frog, 44, 46, 38), "heron": (creatures.heron, 52, 78, 56), "otter": (creatures.otter, 44, 70, 56)}
+FOLK = {"frog": (creatures.frog, 44, 50, 38), "heron": (creatures.heron, 56, 92, 56), "otter": (creatures.otter, 48, 84, 56)}
 
 
 def onlooker_sheet(kind):
