@@ -428,7 +428,7 @@ def walker_sheet():
 
 # ---- The fight cloud -------------------------------------------------------------------------
 
-SMOKE_W, SMOKE_H = 110, 90
+SMOKE_W, SMOKE_H = 128, 104
 
 
 def smoke_frame(i, n):
@@ -437,9 +437,9 @@ def smoke_frame(i, n):
     t = i / (n - 1)
     grow = ease(min(1.0, t / 0.25))
     fade = 1.0 - ease(max(0.0, (t - 0.75) / 0.25))
-    cx, cy = SMOKE_W / 2, SMOKE_H - 34
+    cx, cy = SMOKE_W / 2, SMOKE_H - 40
     r = s.rng(1000 + i)
-    size = 30 * grow * (0.35 + 0.65 * fade)
+    size = 38 * grow * (0.35 + 0.65 * fade)
     # paws and tails poking out of the scuffle
     if 0.12 < t < 0.8:
         colours = (s.rgb("#c08a55"), s.rgb("#8a8d95"), s.rgb("#e07b39"), s.rgb("#f4efe2"), s.rgb("#8a5232"))

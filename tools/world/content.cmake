@@ -137,3 +137,32 @@ foreach(entry IN LISTS world_puzzle_list)
   list(APPEND world_solutions ${solution})
 endforeach()
 tidewick_game_files(${world_puzzle_outputs} ${world_solutions})
+
+# Pictures of the world as the level draws it, for looking at it: one level of every layout, a
+# fight and the onlookers and the boatman cheering (build/contact/world_*.png; not built by default).
+set(world_previews "")
+foreach(spec
+    "layout1|Puzzle\\04_fox_hen_grain.puz|--seat;Hen"
+    "layout4|Puzzle\\10_skunk_and_eggs.puz|--seat;Fox"
+    "layout7|Puzzle\\07_crowded_boat.puz|--seat;Sheep;Hen;Fox"
+    "layout3|Puzzle\\11_first_island.puz|--seat;Hen;--view;700"
+    "layout0|Puzzle\\08_island_meeting.puz|--dock;1;--seat;Sheep;Hen;--view;1000"
+    "layout6|Background\\doc3_bot3_dusk.bkf|--seat;Tiger;Wolf;Fox"
+    "layout5|Puzzle\\14_three_rivers.puz|--view;2200;--dock;4"
+    "layout2|Puzzle\\16_two_islands.puz|--view;1500;--dock;2;--seat;Wolf;Skunk"
+    "layout8|Puzzle\\15_long_voyage.puz|--seat;Tiger;Sheep;Hen"
+    "fight|Puzzle\\04_fox_hen_grain.puz|--dock;1;--smoke;0;1"
+    "cheer|Puzzle\\08_island_meeting.puz|--anim;win;--view;1000")
+  string(REPLACE "|" ";" parts "${spec}")
+  list(GET parts 0 name)
+  list(GET parts 1 file)
+  list(SUBLIST parts 2 -1 options)
+  set(out ${CMAKE_BINARY_DIR}/contact/world_${name}.png)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${TIDEWICK_PY} ${world_dir}/preview.py ${TIDEWICK_GAME_DIR} ${file} ${out} ${options}
+    DEPENDS game_data ${world_dir}/preview.py
+    COMMENT "Drawing the world preview ${name}"
+    VERBATIM)
+  list(APPEND world_previews ${out})
+endforeach()
+add_custom_target(world_previews DEPENDS ${world_previews})

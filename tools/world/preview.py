@@ -7,7 +7,8 @@ page's frame over it. For looking at the world content without running the game.
 Usage: preview.py GAME_DIR FILE OUTPUT [--view X] [--seat TYPE ...] [--anim NAME] [--dock N]
 FILE is a level file (.puz, .spz) or a backdrop file (.bkf, .tpl), named as the game names it
 or as a path; --seat puts units of those types into the boat; --anim plays that animation on
-the onlookers and the boatman (win, lost); --dock puts the boat at that dock."""
+the onlookers and the boatman (win, lost); --dock puts the boat at that dock; --smoke draws
+the fight cloud over a place."""
 
 import argparse
 import os
@@ -108,6 +109,7 @@ def main():
     parser.add_argument("--seat", nargs="*", default=[])
     parser.add_argument("--anim", default=None)
     parser.add_argument("--dock", type=int, default=0)
+    parser.add_argument("--smoke", type=int, nargs=2, metavar=("DOCK", "PLACE"), default=None)
     args = parser.parse_args()
     game = args.game_dir
 
@@ -175,6 +177,10 @@ def main():
     man = Sprite(game, "Resource\\man.spt")
     blit(canvas, man.frame(args.anim or "default", 3 if args.anim else 0),
          bx + bw / 2 - man.w + 4 - ox, by - (man.h + boatman.BOAT_H - 40))
+    if args.smoke:
+        smoke = Sprite(game, "Resource\\Smoke.spt")
+        sx = layouts.place_x(layout, args.smoke[0], args.smoke[1])
+        blit(canvas, smoke.frame("fight", 6), sx - smoke.w / 2 - ox, layouts.DOCK_Y - smoke.h + 10)
     draw_decorations(1)
     frame = worldfiles.game_path(game, "Resource\\gamebk.pic")
     if os.path.exists(frame):

@@ -18,7 +18,7 @@ from rig import Animation, Pose, ease, wave
 LAND_TOP = 425
 LAND_H = 125
 WATER_TOP = 432
-WATER_W, WATER_H = 528, 118
+WATER_W, WATER_H = 512, 118
 FEET_Y = 452
 PICTURE_W, PICTURE_H = 1024, 430
 
