@@ -45,10 +45,12 @@ TEST(ImageDecoderTest, PalettizedPngReportsP8WithItsPalette)
     struct Case {
         const char* name;
         std::vector<testsupport::PaletteColour> palette;
+        bool indexed; // the decoder keeps the indices (SDL_image expands translucent palettes)
     };
     const Case cases[] = {
-        {"opaque palette", {{255, 0, 0, 255}, {0, 128, 0, 255}, {10, 20, 30, 255}}},
-        {"one transparent entry", {{255, 0, 0, 255}, {0, 128, 0, 0}, {10, 20, 30, 255}}},
+        {"opaque palette", {{255, 0, 0, 255}, {0, 128, 0, 255}, {10, 20, 30, 255}}, true},
+        {"one transparent entry", {{255, 0, 0, 255}, {0, 128, 0, 0}, {10, 20, 30, 255}}, true},
+        {"translucent entries", {{255, 0, 0, 128}, {0, 128, 0, 0}, {10, 20, 30, 40}}, false},
     };
     const std::vector<uint8_t> indices = {0, 1, 2, 2, 1, 0, 0, 2};
     for (const Case& c : cases) {
@@ -61,14 +63,20 @@ TEST(ImageDecoderTest, PalettizedPngReportsP8WithItsPalette)
         ASSERT_TRUE(plat::DecodeImageFile(path, image, &error)) << error;
         EXPECT_EQ(image.width, 4u);
         EXPECT_EQ(image.height, 2u);
-        EXPECT_EQ(image.format, PixelFormat::P8);
-        EXPECT_EQ(image.indices, indices);
-        for (size_t i = 0; i < c.palette.size(); ++i) {
-            const auto& e = c.palette[i];
-            EXPECT_EQ(image.palette[i], uint32_t(e.a) << 24 | uint32_t(e.r) << 16 | uint32_t(e.g) << 8 | e.b) << i;
+        auto argb = [&](uint8_t index) {
+            const auto& e = c.palette[index];
+            return uint32_t(e.a) << 24 | uint32_t(e.r) << 16 | uint32_t(e.g) << 8 | e.b;
+        };
+        if (c.indexed) {
+            EXPECT_EQ(image.format, PixelFormat::P8);
+            EXPECT_EQ(image.indices, indices);
+            for (size_t i = 0; i < c.palette.size(); ++i)
+                EXPECT_EQ(image.palette[i], argb(static_cast<uint8_t>(i))) << i;
         }
+        // Every pixel carries its palette entry's colour and transparency.
+        ASSERT_EQ(image.argb.size(), indices.size());
         for (size_t i = 0; i < indices.size(); ++i)
-            EXPECT_EQ(image.argb[i], image.palette[indices[i]]) << i;
+            EXPECT_EQ(image.argb[i], argb(indices[i])) << i;
 
         plat::ImageInfo info;
         ASSERT_GE(plat::GetImageInfoFromFile(path, &info), 0);
