@@ -74,7 +74,9 @@ int CGameApp::Run(const LaunchOptions& options)
     windowOptions.height = 250;
     windowOptions.headless = options.headless;
     if (!m_Window.Create(windowOptions)) {
-        std::fprintf(stderr, "tidewick: cannot open the game window\n");
+        // Nothing ran: the program must not report success.
+        std::fprintf(stderr, "tidewick: cannot open the game window (is a display available? --headless runs without one)\n");
+        m_nExitCode = 1;
         return 0;
     }
     m_hWnd = &m_Window;

@@ -93,6 +93,13 @@ command_line)
   set -e
   [ "$code" -eq 2 ] || fail "unknown option exit code $code"
   grep -q -- "--help" "$work/stderr" || fail "unknown option points to --help"
+  # No display at all: a clear message and a failure exit code, not a silent success.
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --data "$folder" --frames 1 2> "$work/stderr"
+  code=$?
+  set -e
+  [ "$code" -ne 0 ] || fail "no display must not exit with 0"
+  grep -q "cannot open the game window" "$work/stderr" || fail "no display message"
   ;;
 puzzle_argument)
   printf 'dump\nquit\n' > "$work/script.txt"
