@@ -102,10 +102,12 @@ add_custom_command(OUTPUT ${world_particle_outputs}
   VERBATIM)
 tidewick_game_files(${world_particle_outputs})
 
-# Puzzles: each source compiles into its level file (and info file), and the solver proves it
+# Puzzles and campaign missions: each source compiles into its level file (and info file), and
+# the solver proves it
 # solvable with the least number of crossings the source records; its moves are kept in
 # build/content/puzzles for the replay tests.
-file(GLOB world_puzzles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/puzzles/*.txt)
+file(GLOB world_puzzles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/puzzles/*.txt
+  ${PROJECT_SOURCE_DIR}/content/missions/*.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${world_puzzles})
 set(world_puzzle_outputs "")
 set(world_solutions "")
