@@ -4,7 +4,7 @@ the flock bird and the survival icons.
 The boat pictures are 44 pixels high and 130 + 40 x (seats - 1) wide. The level puts the feet
 of passenger k at 53 + 40 x k from the boat's left edge on its top edge, and units draw their
 feet 12 pixels lower (their type files' y offset), so the near side of the hull, the front
-piece "boatu", hides their feet. The boatman's frame is 64 x 96; its right edge lies 4 pixels
+piece "boatu", hides their feet. The boatman's frame is 64 x 104; its right edge lies 4 pixels
 right of the boat's and its bottom 40 pixels below the boat's top, so he stands in the stern;
 his sheet carries the stern's near side in front of his legs, drawn by the same code as the
 front piece."""
@@ -17,10 +17,10 @@ import style as s
 from rig import Animation, Pose, bent_limb, ease, eye, limb, wave
 
 BOAT_H = 44
-MAN_W, MAN_H = 64, 96
-# Where the man's frame sits on the boat: its left edge is (boat width - 60), its top 56
+MAN_W, MAN_H = 64, 104
+# Where the man's frame sits on the boat: its left edge is (boat width - 60), its top 64
 # pixels above the boat's top.
-MAN_DX, MAN_DY = -60, -56
+MAN_DX, MAN_DY = -60, -64
 SKIN = s.rgb("#f1c8a0")
 SHIRT = s.rgb("#3f8793")
 HAT = s.rgb("#e0b45a")
@@ -221,7 +221,7 @@ def man_body(ctx, pose):
     # hat (may be lifted)
     hat = ex.get("hat", 0.0)
     ctx.save()
-    ctx.translate(-hat * 3, -hat * 9)
+    ctx.translate(-hat * 3, -hat * 4)
     ctx.rotate(-math.radians(hat * 15))
     s.ellipse(ctx, 0, -6.5, 14, 3.2)
     s.fill_outline(ctx, HAT, 1.2)
@@ -328,7 +328,7 @@ def man_animations():
     win = []
     for i in range(n):
         t = abs(math.sin(math.pi * i / 4))
-        win.append(Pose(eyes="happy", jaw=0.6 + 0.4 * t, bob=3 * t,
+        win.append(Pose(eyes="happy", jaw=0.6 + 0.4 * t, bob=1.5 * t,
                         extra=dict(rest, hat=t, hand_near=(-8, -50 - 8 * t), hand_far=(10, -48 - 6 * t))))
     # lost: he slumps and hides his face
     lost = []

@@ -14,7 +14,7 @@ from tidewick_content import png  # noqa: E402
 from tidewick_content.errors import require, run_tool  # noqa: E402
 
 require("cairo")
-require("numpy")
+np = require("numpy")
 
 import cast  # noqa: E402
 import rig  # noqa: E402
@@ -23,6 +23,28 @@ import unitsource  # noqa: E402
 import worldfiles  # noqa: E402
 
 ICON = 40
+
+
+def fitted_size(figure, anims, min_width, min_height):
+    """The smallest frame, at least the source's size, that holds every frame of every
+    animation with the feet centred on the bottom edge (the level draws a unit centred on its
+    foot point)."""
+    big_w, big_h = 256, 192
+    left = right = top = 0
+    for anim in anims:
+        for pose in anim.poses:
+            surface = rig.render_frame(figure, pose, big_w, big_h)
+            surface.flush()
+            raw = np.ndarray((big_h, surface.get_stride() // 4), dtype=np.uint32, buffer=surface.get_data())
+            ys, xs = ((raw[:, :big_w] >> 24) > 8).nonzero()
+            if len(xs):
+                left = max(left, big_w // 2 - xs.min())
+                right = max(right, xs.max() + 1 - big_w // 2)
+                top = max(top, big_h - ys.min())
+    half = max(left, right) + 2
+    width = max(min_width, 2 * half)
+    height = max(min_height, top + 2)
+    return width + width % 2, height
 
 
 def icon(figure, pose, width, height):
@@ -58,10 +80,11 @@ def main():
     unitsource.check_rules(unit, os.path.dirname(os.path.abspath(source)))
     figure = cast.figure(unit.figure)
     anims = cast.animations(unit.figure, unit.gesture, unit.walk_ms, cast.is_goods(unit.figure))
-    sheet, spt = rig.sheet(figure, anims, unit.width, unit.height)
+    width, height = fitted_size(figure, anims, unit.width, unit.height)
+    sheet, spt = rig.sheet(figure, anims, width, height)
     png.write(sheet, worldfiles.game_path(game_dir, unit.game_sprite[:-3] + "pic"))
     worldfiles.write_text(game_dir, unit.game_sprite, spt)
-    png.write(icon(figure, anims[0].poses[0], unit.width, unit.height), worldfiles.game_path(game_dir, unit.game_icon))
+    png.write(icon(figure, anims[0].poses[0], width, height), worldfiles.game_path(game_dir, unit.game_icon))
     worldfiles.write_text(game_dir, unit.game_type, unitsource.type_file(unit))
 
 

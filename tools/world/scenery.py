@@ -562,10 +562,12 @@ def bird_sheet(mood_name):
 
 def fish_sheet(mood_name):
     """A fish that leaps out of the river now and then: a long loop, mostly calm water."""
-    n, w, h = 24, 60, 48
+    n, w, h = 24, 72, 52
     frames = []
     for i in range(n):
         out, ctx = _canvas(w, h)
+        ctx.translate(6, 4)
+        h = 48
         if 10 <= i <= 19:
             t = (i - 10) / 9.0
             x = 12 + 36 * t
@@ -595,7 +597,7 @@ def fish_sheet(mood_name):
                 ctx.set_line_width(1.1)
                 ctx.stroke()
         frames.append(out)
-    return sheet_from(frames, w, h, [Animation("default", [None] * n, 110, 0)])
+    return sheet_from(frames, w, 52, [Animation("default", [None] * n, 110, 0)])
 
 
 def windmill_sheet(mood_name):
@@ -640,7 +642,7 @@ def windmill_sheet(mood_name):
 
 # ---- Onlookers: the river folk watching from the bank ------------------------------------------
 
-FOLK = {"frog": (creatures.frog, 44, 50, 38), "heron": (creatures.heron, 56, 92, 56), "otter": (creatures.otter, 48, 84, 56)}
+FOLK = {"frog": (creatures.frog, 48, 54, 38), "heron": (creatures.heron, 60, 100, 56), "otter": (creatures.otter, 56, 88, 56)}
 
 
 def onlooker_sheet(kind):

@@ -1,7 +1,8 @@
 """The unit source (content/units/<Type>.unit): one unit type, its look and its eating rules.
 
     # comment
-    figure     <figure> <width>x<height>   the drawing of cast.py and the frame size
+    figure     <figure> <width>x<height>   the drawing of cast.py and the smallest frame size (frames
+                                       grow to hold every pose)
     gesture    <gesture>                   what its "idle2" animation does
     label      <text>                      a short description (the creator's list)
     note       <text>                      a longer one
