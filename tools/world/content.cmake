@@ -162,7 +162,8 @@ foreach(spec
   set(out ${CMAKE_BINARY_DIR}/contact/world_${name}.png)
   add_custom_command(OUTPUT ${out}
     COMMAND ${TIDEWICK_PY} ${world_dir}/preview.py ${TIDEWICK_GAME_DIR} ${file} ${out} ${options}
-    DEPENDS game_data ${world_dir}/preview.py
+    DEPENDS ${world_dir}/preview.py ${world_unit_outputs} ${world_sprite_outputs} ${world_backdrop_outputs}
+            ${world_puzzle_outputs}
     COMMENT "Drawing the world preview ${name}"
     VERBATIM)
   list(APPEND world_previews ${out})
