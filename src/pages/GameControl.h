@@ -1,5 +1,5 @@
-// IGameControl: what the game's pages ask of the game controller and of the level being played.
-// The application plugs in the live controller; tests plug in a recording one. Without one the
+// IGameControl: what the game's pages ask of the game controller. By default the pages reach
+// the live controller (GameUI) through it; tests plug in a recording one. Without either the
 // requests do nothing (a page can still be built and shown).
 #pragma once
 
@@ -18,16 +18,10 @@ public:
     // Leaving the game behind a transition: the level's textures go back, then the tutorial is
     // cleared and the level and its backdrop manager are destroyed.
     virtual void ReleaseImages() = 0;
-    virtual void CloseLevel() = 0;
-
-    // The player's commands on the level.
-    virtual void SailAcross() = 0;
-    virtual void WalkOver() = 0;
-    virtual void Dismiss() = 0;
-    virtual void BringGroup(bool force) = 0;
-    virtual void ShowStepHint() = 0;
+    virtual void LeaveGame() = 0;
 };
 
-// The control the pages use; null when none is set.
+// The control the pages use: the one set, else the live controller, else null.
 IGameControl* GameControl();
+// Null goes back to the live controller.
 void SetGameControl(IGameControl* control);

@@ -84,7 +84,7 @@ void CTransitionPage::Update()
         } else if (m_nAction == kLeaveGame) {
             if (IGameControl* game = GameControl()) {
                 game->ReleaseImages();
-                game->CloseLevel();
+                game->LeaveGame();
             }
             if (Singleton<CGameApp>::Exists())
                 CGameApp::Get()->EnterMenuMode();
