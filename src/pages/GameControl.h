@@ -1,6 +1,6 @@
-// IGameControl: what the game's pages ask of the game controller. By default the pages reach
-// the live controller (GameUI) through it; tests plug in a recording one. Without either the
-// requests do nothing (a page can still be built and shown).
+// IGameControl: what the game's pages ask of the game controller. The game controller (GameUI)
+// registers itself; tests plug in a recording one. Without one the requests do nothing (a page
+// can still be built and shown).
 #pragma once
 
 struct PuzzleStartInfo;
@@ -18,10 +18,9 @@ public:
     // Leaving the game behind a transition: the level's textures go back, then the tutorial is
     // cleared and the level and its backdrop manager are destroyed.
     virtual void ReleaseImages() = 0;
-    virtual void LeaveGame() = 0;
+    virtual void CloseLevel() = 0;
 };
 
-// The control the pages use: the one set, else the live controller, else null.
+// The control the pages use; null when none is registered.
 IGameControl* GameControl();
-// Null goes back to the live controller.
 void SetGameControl(IGameControl* control);

@@ -85,7 +85,7 @@ void CTransitionPage::Update()
         } else if (m_nAction == kLeaveGame) {
             if (IGameControl* game = GameControl()) {
                 game->ReleaseImages();
-                game->LeaveGame();
+                game->CloseLevel();
             }
             if (Singleton<CGameApp>::Exists())
                 CGameApp::Get()->EnterMenuMode();

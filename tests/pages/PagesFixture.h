@@ -20,7 +20,7 @@ public:
     void EndLevel(bool won) override { m_Log.push_back(won ? "end won" : "end"); }
     void ComicDone() override { m_Log.push_back("comic done"); }
     void ReleaseImages() override { m_Log.push_back("release"); }
-    void LeaveGame() override { m_Log.push_back("leave"); }
+    void CloseLevel() override { m_Log.push_back("leave"); }
 
     PuzzleStartInfo m_Info;
     std::vector<std::string> m_Log;
