@@ -8,7 +8,7 @@
 #include "pages/GameControl.h"
 #include "pages/PageArt.h"
 #include "pages/PuzzleStartInfo.h"
-#include "pages/TextFormat.h"
+#include "core/NumberFormat.h"
 #include "puzzle/PuzzelManager.h"
 #include "ui/UIManager.h"
 

@@ -1,6 +1,6 @@
-// IGameControl: what the game's pages ask of the game controller and of the level being played.
-// The application plugs in the live controller; tests plug in a recording one. Without one the
-// requests do nothing (a page can still be built and shown).
+// IGameControl: what the game's pages ask of the game controller. The game controller (GameUI)
+// registers itself; tests plug in a recording one. Without one the requests do nothing (a page
+// can still be built and shown).
 #pragma once
 
 struct PuzzleStartInfo;
@@ -19,15 +19,8 @@ public:
     // cleared and the level and its backdrop manager are destroyed.
     virtual void ReleaseImages() = 0;
     virtual void CloseLevel() = 0;
-
-    // The player's commands on the level.
-    virtual void SailAcross() = 0;
-    virtual void WalkOver() = 0;
-    virtual void Dismiss() = 0;
-    virtual void BringGroup(bool force) = 0;
-    virtual void ShowStepHint() = 0;
 };
 
-// The control the pages use; null when none is set.
+// The control the pages use; null when none is registered.
 IGameControl* GameControl();
 void SetGameControl(IGameControl* control);

@@ -3,10 +3,10 @@
 
 #include "audio/CommonSounds.h"
 #include "pages/ExtraInfoRenderer.h"
-#include "pages/GameControl.h"
 #include "pages/GameMenu.h"
 #include "pages/LevelPage.h"
 #include "pages/PageArt.h"
+#include "puzzle/PuzzelManager.h"
 #include "puzzle/PuzzleArt.h"
 #include "ui/UIButton.h"
 #include "ui/UIWindow.h"
@@ -52,21 +52,21 @@ void CLevelButtonsPage::OnNextDock()
 {
     if (Singleton<CommonSounds>::Exists())
         CommonSounds::Get()->PlayCommon(SOUND_BOAT, false);
-    if (IGameControl* game = GameControl())
-        game->SailAcross();
+    if (Singleton<PuzzelManager>::Exists())
+        PuzzelManager::Get()->SailAcross();
 }
 
 void CLevelButtonsPage::OnNextRiver()
 {
-    if (IGameControl* game = GameControl())
-        game->WalkOver();
+    if (Singleton<PuzzelManager>::Exists())
+        PuzzelManager::Get()->WalkOver();
 }
 
 void CLevelButtonsPage::OnDismiss()
 {
     m_pDismiss->SetEnabled(false);
-    if (IGameControl* game = GameControl())
-        game->Dismiss();
+    if (Singleton<PuzzelManager>::Exists())
+        PuzzelManager::Get()->Dismiss();
 }
 
 void CLevelButtonsPage::OnLayoutSet()
@@ -113,6 +113,46 @@ void CLevelButtonsPage::SetDismissEnabled(bool enabled)
                                     static_cast<float>(r.top + r.bottom) / 2.0f);
     }
     m_pDismiss->SetEnabled(enabled);
+}
+
+CUIButton* CLevelButtonsPage::LevelButton(int button) const
+{
+    switch (button) {
+    case kNextDockButton1:
+        return m_pNextDock[0];
+    case kNextDockButton2:
+        return m_pNextDock[1];
+    case kNextRiverButton1:
+        return m_pNextRiver[0];
+    case kNextRiverButton2:
+        return m_pNextRiver[1];
+    default:
+        return nullptr;
+    }
+}
+
+void CLevelButtonsPage::ShowLevelButton(int button, bool shown)
+{
+    if (CUIButton* widget = LevelButton(button))
+        widget->SetVisible(shown);
+}
+
+void CLevelButtonsPage::MoveLevelButton(int button, int x, int y)
+{
+    if (CUIButton* widget = LevelButton(button))
+        widget->SetPosition(x, y);
+}
+
+int CLevelButtonsPage::LevelButtonWidth(int button) const
+{
+    const CUIButton* widget = LevelButton(button);
+    return widget ? widget->Width() : 0;
+}
+
+void CLevelButtonsPage::HideSpawnButton()
+{
+    if (CLevelPage* level = LevelPage())
+        level->ShowSpawnButton(false);
 }
 
 void CLevelButtonsPage::AddScore(int score, bool atOnce)

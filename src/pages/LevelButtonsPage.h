@@ -18,6 +18,13 @@ public:
     void OnSurvivalSetUp() override;
     void SetDismissEnabled(bool enabled) override;
     void AddScore(int score, bool atOnce) override;
+    void ShowLevelButton(int button, bool shown) override;
+    void MoveLevelButton(int button, int x, int y) override;
+    int LevelButtonWidth(int button) const override;
+    void HideSpawnButton() override;
+
+    // One of the four boat buttons by the level's numbering; null for another number.
+    CUIButton* LevelButton(int button) const;
 
     // The button actions.
     void OnNextDock();

@@ -76,8 +76,8 @@ void CLevelPage::OnRules() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRulesPa
 
 void CLevelPage::OnStepHint()
 {
-    if (IGameControl* game = GameControl())
-        game->ShowStepHint();
+    if (Singleton<PuzzelManager>::Exists())
+        PuzzelManager::Get()->ShowStepHint();
 }
 
 void CLevelPage::OnRestart()
@@ -116,10 +116,8 @@ void CLevelPage::OnHelp()
 
 void CLevelPage::OnSpawn()
 {
-    if (!Singleton<PuzzelManager>::Exists() || PuzzelManager::Get()->m_nState != kStateIdle)
-        return;
-    if (IGameControl* game = GameControl())
-        game->BringGroup(true);
+    if (Singleton<PuzzelManager>::Exists() && PuzzelManager::Get()->m_nState == kStateIdle)
+        PuzzelManager::Get()->BringGroup(true);
 }
 
 void CLevelPage::OnRate() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRatePage)); }

@@ -16,6 +16,7 @@
 void CTransitionPage::Build()
 {
     CreateRootWindow("trans", -1, 0, 0, 2);
+    m_pWindow->SetSize(1024, 768);
     m_nWhite = LoadImage("Resource\\white.pic");
     m_nBlack = LoadImage("Resource\\black.pic");
     m_nFont = 2;

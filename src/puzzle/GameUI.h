@@ -80,11 +80,11 @@ public:
     void CloseLevel() override;
 
     // The player's commands, passed to the level (nothing without one).
-    void SailAcross() override;
-    void WalkOver() override;
-    void Dismiss() override;
-    void BringGroup(bool force) override;
-    void ShowStepHint() override;
+    void SailAcross();
+    void WalkOver();
+    void Dismiss();
+    void BringGroup(bool force);
+    void ShowStepHint();
 
     const PuzzleStartInfo& StartInfo() const override { return m_Info; }
     // The creator's save replaces the path of the game being played.
