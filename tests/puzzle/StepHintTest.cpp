@@ -67,6 +67,8 @@ std::vector<SOLVE_MOVE> HintedBoarding(const PuzzelManager& level)
 const RULE_SPEC kEatsGoat{1, "goat", 0};
 const RULE_SPEC kEatsCabbage{1, "cabbage", 0};
 
+void PrintTo(const HintPuzzle& puzzle, std::ostream* out) { *out << puzzle.name; }
+
 class StepHintAgainstSolver : public ::testing::TestWithParam<HintPuzzle> {};
 
 TEST_P(StepHintAgainstSolver, EveryHintAlongASolutionLeavesAWinnableLevel)
