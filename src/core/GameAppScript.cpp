@@ -118,6 +118,7 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
     json << "],\"hovered\":" << unitName(level->m_pHovered);
     if (m_pOverlay)
         json << ",\"time\":[" << m_pOverlay->m_nMinutes << "," << m_pOverlay->m_nSeconds << "]";
+    json << ",\"smoke\":" << (level->m_bSmokePlaying ? "true" : "false");
     json << ",\"view\":" << (m_pRenderer ? m_pRenderer->m_ViewCentre.x : 512.0f)
          << ",\"won\":" << (level->m_nState == kStateWon ? "true" : "false")
          << ",\"lost\":" << (level->m_nState == kStateLost ? "true" : "false") << "}";
