@@ -4,6 +4,7 @@
 #include "core/SystemOptions.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/GameMenu.h"
+#include "pages/LevelPage.h"
 #include "pages/MenuPage.h"
 #include "puzzle/Animal.h"
 #include "puzzle/BackdropFile.h"
@@ -11,6 +12,7 @@
 #include "puzzle/LevelCheck.h"
 #include "puzzle/LevelFile.h"
 #include "puzzle/PuzzleFixture.h"
+#include "ui/UILabel.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +309,37 @@ TEST_F(GameUITest, FirstCrossingOfTheFirstMissionBringsItsTutorialOnce)
     EXPECT_FALSE(m_Game.FirstSwapPending());
     StartGame(0, "Puzzle\\classic.puz", 1);
     EXPECT_FALSE(m_Game.FirstSwapPending());
+}
+
+// The rate link is offered for a downloaded puzzle the player has not rated yet, and only then.
+TEST_F(GameUITest, TheRateLinkShowsForADownloadedPuzzleNotYetRated)
+{
+    delete m_Menu.m_pPages[GameMenu::kLevelPage];
+    auto* levelPage = new CLevelPage;
+    m_Menu.m_pPages[GameMenu::kLevelPage] = levelPage;
+    levelPage->Build();
+    std::vector<std::string> asked;
+    bool rated = false;
+    m_Game.Hooks().isRated = [&](const char* path) {
+        asked.push_back(path);
+        return rated;
+    };
+    struct Case {
+        bool downloaded;
+        bool rated;
+        bool shown;
+    };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        rated = c.rated;
+        PuzzleStartInfo info;
+        info.SetPath("Puzzle\\classic.puz");
+        info.m_nMode = 4;
+        info.m_bDownloaded = c.downloaded;
+        m_Game.Start(info);
+        EXPECT_EQ(levelPage->m_pRate->IsVisible(), c.shown) << c.downloaded << c.rated;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Puzzle\\classic.puz", "Puzzle\\classic.puz"}));
 }
 
 TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
