@@ -6,6 +6,8 @@
 #   solver       the solver's solution turned line by line into a script wins
 #   real_window  the whole game in a real window under Xvfb
 #   bad_puzzles  missing, damaged, crossword and unsafe puzzle files: a message, then the menus
+#   shipped      every puzzle of the game folder's Puzzle/ won with the solver's moves (skipped,
+#                exit 77, when the game folder ships no puzzles)
 # Each case runs in a fresh game folder: the built data, linked, plus a small puzzle world.
 set -euo pipefail
 case_name=$1
@@ -25,13 +27,15 @@ for entry in "$data"/*; do
   case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
   cp -rs "$entry" "$folder/$name"
 done
-python3 "$here/play_fixture.py" "$folder"
+# The shipped puzzles play on the shipped world; every other case on the fixture's.
+[ "$case_name" = shipped ] || python3 "$here/play_fixture.py" "$folder"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The solver's moves as script commands, each waiting for the level to come to rest.
+# $1: bound of waitidle; $2: the puzzle (default the fixture's river).
 moves() {
-  "$solve" --data "$folder" 'Puzzle\river.puz' 2>/dev/null | tail -n +2 \
+  "$solve" --data "$folder" "${2:-Puzzle\river.puz}" 2>/dev/null | tail -n +2 \
     | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk -v bound="$1" '{print; print "waitidle " bound}'
 }
 
@@ -219,6 +223,24 @@ assert told["game"]["problem"] == os.environ["PROBLEM"] and told["level"] is Non
 assert "standard" not in told["pages"], told
 assert after["mode"] == 1 and after["modal"] is None and after["level"] is None, after
 PY
+  done
+  ;;
+shipped)
+  shopt -s nullglob
+  shipped=("$data"/Puzzle/*.puz)
+  [ ${#shipped[@]} -gt 0 ] || { echo "skipped: the game folder ships no puzzles"; exit 77; }
+  for puzzle in "${shipped[@]}"; do
+    name=$(basename "$puzzle")
+    { echo "wait 2"; moves 5000 "Puzzle\\$name"; echo "dump"; echo "quit"; } > "$work/script.txt"
+    grep -q '^sail$' "$work/script.txt" || fail "$name: the solver gave no solution"
+    "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/$name" > "$work/out" \
+      || fail "$name: the script failed"
+    NAME=$name check "$work/out" <<'PY'
+import os
+level = dumps[-1]["level"]
+assert level and level["won"], (os.environ["NAME"], level)
+PY
+    echo "won: $name"
   done
   ;;
 *)

@@ -12,6 +12,15 @@ import sys
 import zlib
 
 
+def write(path, data):
+    """Writes a file of the folder; a link to the built game data is replaced, never written
+    through."""
+    if os.path.lexists(path):
+        os.unlink(path)
+    with open(path, "wb") as out:
+        out.write(data if isinstance(data, bytes) else data.encode())
+
+
 def png(path, width, height, pixel):
     """An RGBA PNG whose pixel (x, y) is pixel(x, y) -> (r, g, b, a)."""
     rows = bytearray()
@@ -25,8 +34,7 @@ def png(path, width, height, pixel):
 
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(data)
+    write(path, data)
 
 
 CLEAR = (0, 0, 0, 0)
@@ -67,9 +75,7 @@ def sheet(path, frame_w, frame_h, rows, colour):
 
 
 def sprite(folder, name, frame_w, frame_h, rows, colour):
-    with open(os.path.join(folder, "Resource", name + ".spt"), "w") as out:
-        for anim, frames, time, end in ((r[0], r[1], r[2], r[3]) for r in rows):
-            out.write(f"{anim} {frames} {time} {end}\n")
+    write(os.path.join(folder, "Resource", name + ".spt"), "".join(f"{r[0]} {r[1]} {r[2]} {r[3]}\n" for r in rows))
     sheet(os.path.join(folder, "Resource", name + ".pic"), frame_w, frame_h, [(r[0], r[1]) for r in rows], colour)
 
 
@@ -97,8 +103,7 @@ def main(root):
         text = (f'"Resource\\\\{name}.spt" "Resource\\\\{name}_icon.pic" 1 "{name}" "label" "note" '
                 f"3.0 0 0 1 1 1 255 255 255 -1 -1 -1 {len(victims)}\n")
         text += "".join(f'1 "{victim}" 0 1.0 "The {name} eats the {victim}."\n' for victim in victims)
-        with open(os.path.join(root, "Template", name + ".puzz"), "w") as out:
-            out.write(text)
+        write(os.path.join(root, "Template", name + ".puzz"), text)
     sprite(root, "man", 34, 70, [("default", 1, 100, 0), ("right", 2, 150, 0), ("lost", 1, 100, 1),
                                  ("idle1", 2, 200, 2, ), ("idle2", 2, 200, 2)], (200, 90, 60))
     sprite(root, "walk", 30, 66, [("default", 2, 150, 0)], (200, 90, 60))
@@ -106,10 +111,10 @@ def main(root):
     png(os.path.join(root, "Resource", "boat2.pic"), 150, 40, shape((140, 90, 40), 150, 40))
     png(os.path.join(root, "Resource", "boatu2.pic"), 150, 40,
         lambda x, y: (110, 70, 30, 255) if y >= 28 and 4 <= x < 146 else CLEAR)
-    png(os.path.join(root, "Resource", "back_river.pic"), 64, 32,
+    # Backdrop pictures are numbered in name order: this one sorts before any the game ships.
+    png(os.path.join(root, "Resource", "back_!fixture.pic"), 64, 32,
         lambda x, y: (60 + y * 3, 120 + y * 3, 190, 255))
-    with open(os.path.join(root, "Background", "river.bkf"), "wb") as out:
-        out.write(struct.pack("<iii", 0, 0, 0))
+    write(os.path.join(root, "Background", "river.bkf"), struct.pack("<iii", 0, 0, 0))
 
     river = [(f"Template\\{name}.puzz", 0, place) for place, name in enumerate(("wolf", "goat", "cabbage"))]
     puzzles = {
@@ -123,8 +128,7 @@ def main(root):
                                   river[:2] + [("..\\..\\secret\\cabbage.puzz", 0, 2)]),
     }
     for name, data in puzzles.items():
-        with open(os.path.join(root, "Puzzle", name), "wb") as out:
-            out.write(data)
+        write(os.path.join(root, "Puzzle", name), data)
 
 
 if __name__ == "__main__":
