@@ -11,16 +11,26 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "pages/ExtraInfoRenderer.h"
+#include "pages/GameMenu.h"
+#include "pages/MainMenu.h"
+#include "pages/MenuPage.h"
 #include "pages/PuzzleStartInfo.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "puzzle/Animal.h"
+#include "puzzle/GameUI.h"
+#include "puzzle/LevelCheck.h"
+#include "puzzle/PuzzelManager.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
+#include "ui/UIWindow.h"
 #include "ui/WidgetGallery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -168,6 +178,7 @@ void CGameApp::StartUp()
     m_pSoundManager = std::make_unique<SoundManager>(m_hWnd);
     m_pMusic = std::make_unique<MusicPlayer>();
     m_pCommonSounds = std::make_unique<CommonSounds>();
+    m_pOverlay = new ExtraInfoRenderer();
     // 8. Fonts 0, 1 and 2: normal, big and medium.
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
@@ -176,10 +187,17 @@ void CGameApp::StartUp()
         m_pRenderer->LoadFont(path);
     }
     // 9. Front-end screens.
+    m_pMainMenu = new MainMenu();
+    m_pMainMenu->CreatePages();
     // 10. Game controller and game pages.
-    // 11. Menu mode with the front-end's opening screen.
+    m_pGameUI = new GameUI();
+    m_pGameMenu = new GameMenu();
+    m_pGameMenu->CreatePages();
+    // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
     m_nMode = 0;
     EnterMenuMode();
+    if (CMenuPage* splash = m_pMainMenu->Page(MainMenu::kSplashPage))
+        splash->Show(true);
 }
 
 void CGameApp::ShutDown()
@@ -187,6 +205,13 @@ void CGameApp::ShutDown()
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
     m_pGallery.reset();
+    delete m_pGameUI;
+    m_pGameUI = nullptr;
+    // The page tables go before the widget manager that owns their windows.
+    delete m_pGameMenu;
+    m_pGameMenu = nullptr;
+    delete m_pMainMenu;
+    m_pMainMenu = nullptr;
     delete m_pUIManager;
     m_pUIManager = nullptr;
     m_pUIBackend.reset();
@@ -201,6 +226,8 @@ void CGameApp::ShutDown()
     m_pMusic.reset();
     m_pSoundManager.reset();
     m_pCommonSounds.reset();
+    delete m_pOverlay;
+    m_pOverlay = nullptr;
 }
 
 bool CGameApp::ShowWidgetGallery(std::string& error)
@@ -270,6 +297,10 @@ void CGameApp::Update()
         m_pSpriteManager->Update();
     if (m_pUIManager)
         m_pUIManager->Update();
+    if (m_pMainMenu)
+        m_pMainMenu->UpdatePages();
+    if (m_nMode == kGameMode && m_pGameUI)
+        m_pGameUI->Update();
     m_EnvSounds.Update();
     if (m_pCommonSounds) {
         m_pCommonSounds->Update();
@@ -283,8 +314,11 @@ void CGameApp::Render()
         return;
     CDevice* device = m_pRenderer->GetDevice();
     ParticleManager* particles = m_pRenderer->m_pParticleManager;
+    const bool gameMode = m_nMode == kGameMode && m_pGameUI;
     // 1. The frame begins. 2. The game controller's layer 0 (game mode).
     device->BeginFrame();
+    if (gameMode)
+        m_pGameUI->Draw(0);
     // 3. Widget layer 0; 4. widget layer 1 in world coordinates.
     if (m_pUIManager) {
         m_pUIManager->DrawLayer(0);
@@ -293,9 +327,13 @@ void CGameApp::Render()
         m_pRenderer->m_bUseViewOffset = 0;
     }
     // 5. The game controller's layer 1 in game mode; otherwise the menu's particles.
-    if (m_nMode != kGameMode && particles)
+    if (gameMode)
+        m_pGameUI->Draw(1);
+    else if (particles)
         particles->RenderAll(0);
     // 6. The overlay (game mode). 7. Widget layer 2.
+    if (gameMode && m_pOverlay)
+        m_pOverlay->Draw();
     if (m_pUIManager)
         m_pUIManager->DrawLayer(2);
     // 8. The world's particles, scrolled with the view.
@@ -313,9 +351,8 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
     const bool gameMode = m_nMode == kGameMode;
     // Mouse events 0 to 10 go to the game controller in game mode.
     auto toGameController = [&](int event) {
-        if (gameMode) {
-            (void)event; // the game controller takes its mouse events here
-        }
+        if (gameMode && m_pGameUI)
+            m_pGameUI->OnMouse(event);
     };
     switch (message) {
     case WM_ACTIVATE:
@@ -377,7 +414,9 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
 
 void CGameApp::OnKeyDown(int key)
 {
-    // In game mode the key goes to the game controller's typed-word check here.
+    // In game mode the key goes to the game controller's typed-word check.
+    if (m_nMode == kGameMode && m_pGameUI)
+        m_pGameUI->OnKeyDown(key);
     if (key == VK_F4 && m_hWnd)
         m_hWnd->PostMessage(WM_QUIT, static_cast<plat::WParam>(-1)); // the platform quit request; the pump ignores it
 }
@@ -386,13 +425,16 @@ void CGameApp::StartGame(const PuzzleStartInfo& request)
 {
     if (m_nMode != kGameMode)
         EnterGameMode();
-    (void)request; // the game controller starts the game here
+    if (m_pGameUI)
+        m_pGameUI->Start(request);
 }
 
 void CGameApp::EnterGameMode()
 {
     if (m_nMode == kGameMode)
         return;
+    if (m_pMainMenu)
+        m_pMainMenu->ShowFrontEnd(false);
     m_nMode = kGameMode;
 }
 
@@ -400,6 +442,10 @@ void CGameApp::EnterMenuMode()
 {
     if (m_nMode == kMenuMode)
         return;
+    if (m_pGameMenu)
+        m_pGameMenu->HideAll(false);
+    if (m_pMainMenu)
+        m_pMainMenu->ShowFrontEnd(true);
     m_nMode = kMenuMode;
 }
 
@@ -441,6 +487,59 @@ std::string CGameApp::DumpState() const
          << ",\"EditorHelp\":" << o.m_bEditorHelp << "}";
     json << ",\"mouse\":[" << (m_hWnd ? m_hWnd->MouseX() : 0) << "," << (m_hWnd ? m_hWnd->MouseY() : 0) << "]";
     json << ",\"keys\":{\"left\":" << m_Input.IsDown(Input::kLeftButton)
-         << ",\"right\":" << m_Input.IsDown(Input::kRightButton) << "}}";
+         << ",\"right\":" << m_Input.IsDown(Input::kRightButton) << "}";
+    // The windows shown, bottom to top, and the modal one.
+    json << ",\"pages\":[";
+    if (m_pUIManager) {
+        const char* separator = "";
+        for (const CUIWindow* window : m_pUIManager->ShownWindows()) {
+            json << separator << "\"" << JsonEscape(window->Name()) << "\"";
+            separator = ",";
+        }
+    }
+    json << "],\"modal\":";
+    if (m_pUIManager && m_pUIManager->m_pModal)
+        json << "\"" << JsonEscape(m_pUIManager->m_pModal->Name()) << "\"";
+    else
+        json << "null";
+    DumpLevel(json);
+    json << "}";
     return json.str();
+}
+
+void CGameApp::DumpLevel(std::ostringstream& json) const
+{
+    if (!m_pGameUI)
+        return;
+    const GameUI& game = *m_pGameUI;
+    json << ",\"game\":{\"mode\":" << game.StartInfo().m_nMode << ",\"phase\":" << game.Phase()
+         << ",\"tutorial\":" << (game.TutorialRunning() ? "true" : "false")
+         << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"}";
+    json << ",\"level\":";
+    const PuzzelManager* level = game.Level();
+    if (!level) {
+        json << "null";
+        return;
+    }
+    auto unitName = [](const CAnimal* unit) {
+        return unit ? "\"" + JsonEscape(unit->TypeName()) + "\"" : std::string("null");
+    };
+    json << "{\"state\":" << level->m_nState << ",\"dock\":" << level->m_nCurrentDock
+         << ",\"layout\":" << level->m_nLayoutIndex << ",\"crossings\":" << level->m_nCrossings << ",\"docks\":[";
+    const int places = std::min(level->PlacesPerDock(), kMaxPlaces);
+    for (int d = 0; d < level->DockCount(); ++d) {
+        json << (d ? ",[" : "[");
+        for (int k = 0; k < places; ++k)
+            json << (k ? "," : "") << unitName(level->m_Docks[d][k]);
+        json << "]";
+    }
+    json << "],\"seats\":[";
+    for (int s = 0; s < std::min(level->SeatCount(), kMaxSeats); ++s)
+        json << (s ? "," : "") << unitName(level->m_Boat[s]);
+    json << "],\"hovered\":" << unitName(level->m_pHovered);
+    if (m_pOverlay)
+        json << ",\"time\":[" << m_pOverlay->m_nMinutes << "," << m_pOverlay->m_nSeconds << "]";
+    json << ",\"view\":" << (m_pRenderer ? m_pRenderer->m_ViewCentre.x : 512.0f)
+         << ",\"won\":" << (level->m_nState == kStateWon ? "true" : "false")
+         << ",\"lost\":" << (level->m_nState == kStateLost ? "true" : "false") << "}";
 }

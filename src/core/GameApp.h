@@ -12,11 +12,16 @@
 #include "engine/CharSet.h"
 #include "platform/Window.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
 struct PuzzleStartInfo;
 class CommonSounds;
+class ExtraInfoRenderer;
+class GameMenu;
+class GameUI;
+class MainMenu;
 class CRenderer;
 class CSpriteManager;
 class MusicPlayer;
@@ -73,6 +78,8 @@ private:
     void ShutDown();
     void RegisterFileType();
     bool RunScriptStep();
+    // Puts the level's facts (state, docks, seats, hovered unit, time, outcome) into a dump.
+    void DumpLevel(std::ostringstream& json) const;
     // The page with one widget of each kind, shown only by the script command "gallery".
     bool ShowWidgetGallery(std::string& error);
     std::unique_ptr<CWidgetGallery> m_pGallery;
@@ -93,6 +100,12 @@ private:
     std::unique_ptr<SoundManager> m_pSoundManager;
     std::unique_ptr<MusicPlayer> m_pMusic;
     std::unique_ptr<CommonSounds> m_pCommonSounds;
+    // Game mode: the game controller and its pages; menu mode: the front-end.
+    GameUI* m_pGameUI = nullptr;
+    GameMenu* m_pGameMenu = nullptr;
+    MainMenu* m_pMainMenu = nullptr;
+    // Pointers over the level in game mode.
+    ExtraInfoRenderer* m_pOverlay = nullptr;
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;
