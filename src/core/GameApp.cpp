@@ -21,43 +21,19 @@
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
-#include "puzzle/Animal.h"
 #include "puzzle/GameUI.h"
-#include "puzzle/LevelCheck.h"
-#include "puzzle/PuzzelManager.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
-#include "ui/UIWindow.h"
 #include "ui/WidgetGallery.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
 void CopyResource(char (&buffer)[100], int id)
 {
     std::snprintf(buffer, sizeof buffer, "%s", plat::LoadResourceString(id));
-}
-
-std::string JsonEscape(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -111,6 +87,10 @@ int CGameApp::Run(const LaunchOptions& options)
         hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
         hooks.quit = [this] { Quit(); };
         hooks.gallery = [this](std::string& why) { return ShowWidgetGallery(why); };
+        hooks.locate = [this](const ScriptCommand& command, int& x, int& y, std::string& why) {
+            return LocateScriptTarget(command, x, y, why);
+        };
+        hooks.levelSettled = [this] { return LevelSettled(); };
         m_pScript->SetHooks(std::move(hooks));
     }
 
@@ -468,78 +448,4 @@ void CGameApp::RegisterFileType()
         registration.iconPath = icon;
     registration.windowClass = m_szClassName;
     plat::RegisterPuzzleFileType(registration);
-}
-
-std::string CGameApp::DumpState() const
-{
-    const SystemOptions& o = m_Options;
-    std::ostringstream json;
-    json << "{\"frame\":" << m_nFrames << ",\"mode\":" << m_nMode << ",\"active\":" << (m_bActive ? "true" : "false")
-         << ",\"settings\":{\"ScrWidth\":" << o.m_nScrWidth << ",\"ScrHeight\":" << o.m_nScrHeight
-         << ",\"BitDepth\":" << o.m_nBitDepth << ",\"MusicVolumn\":" << o.m_nMusicVolume
-         << ",\"SoundVolumn\":" << o.m_nSoundVolume << ",\"MusicOn\":" << o.m_bMusicOn
-         << ",\"SoundOn\":" << o.m_bSoundOn << ",\"FirstRun\":" << o.m_bFirstRun
-         << ",\"Language\":\"" << JsonEscape(o.m_szLanguage) << "\",\"GameSpeed\":" << o.m_fGameSpeed
-         << ",\"Autosaved\":" << o.m_bAutosaved << ",\"TextureDetail\":" << o.m_nTextureDetail
-         << ",\"WorldDetail\":" << o.m_nWorldDetail << ",\"ShadowDetail\":" << o.m_nShadowDetail
-         << ",\"MeshDetail\":" << o.m_nMeshDetail << ",\"Video\":" << o.m_bVideo
-         << ",\"SmoothImage\":" << o.m_bSmoothImage << ",\"Verbose\":" << o.m_bVerbose
-         << ",\"EditorHelp\":" << o.m_bEditorHelp << "}";
-    json << ",\"mouse\":[" << (m_hWnd ? m_hWnd->MouseX() : 0) << "," << (m_hWnd ? m_hWnd->MouseY() : 0) << "]";
-    json << ",\"keys\":{\"left\":" << m_Input.IsDown(Input::kLeftButton)
-         << ",\"right\":" << m_Input.IsDown(Input::kRightButton) << "}";
-    // The windows shown, bottom to top, and the modal one.
-    json << ",\"pages\":[";
-    if (m_pUIManager) {
-        const char* separator = "";
-        for (const CUIWindow* window : m_pUIManager->ShownWindows()) {
-            json << separator << "\"" << JsonEscape(window->Name()) << "\"";
-            separator = ",";
-        }
-    }
-    json << "],\"modal\":";
-    if (m_pUIManager && m_pUIManager->m_pModal)
-        json << "\"" << JsonEscape(m_pUIManager->m_pModal->Name()) << "\"";
-    else
-        json << "null";
-    DumpLevel(json);
-    json << "}";
-    return json.str();
-}
-
-void CGameApp::DumpLevel(std::ostringstream& json) const
-{
-    if (!m_pGameUI)
-        return;
-    const GameUI& game = *m_pGameUI;
-    json << ",\"game\":{\"mode\":" << game.StartInfo().m_nMode << ",\"phase\":" << game.Phase()
-         << ",\"tutorial\":" << (game.TutorialRunning() ? "true" : "false")
-         << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"}";
-    json << ",\"level\":";
-    const PuzzelManager* level = game.Level();
-    if (!level) {
-        json << "null";
-        return;
-    }
-    auto unitName = [](const CAnimal* unit) {
-        return unit ? "\"" + JsonEscape(unit->TypeName()) + "\"" : std::string("null");
-    };
-    json << "{\"state\":" << level->m_nState << ",\"dock\":" << level->m_nCurrentDock
-         << ",\"layout\":" << level->m_nLayoutIndex << ",\"crossings\":" << level->m_nCrossings << ",\"docks\":[";
-    const int places = std::min(level->PlacesPerDock(), kMaxPlaces);
-    for (int d = 0; d < level->DockCount(); ++d) {
-        json << (d ? ",[" : "[");
-        for (int k = 0; k < places; ++k)
-            json << (k ? "," : "") << unitName(level->m_Docks[d][k]);
-        json << "]";
-    }
-    json << "],\"seats\":[";
-    for (int s = 0; s < std::min(level->SeatCount(), kMaxSeats); ++s)
-        json << (s ? "," : "") << unitName(level->m_Boat[s]);
-    json << "],\"hovered\":" << unitName(level->m_pHovered);
-    if (m_pOverlay)
-        json << ",\"time\":[" << m_pOverlay->m_nMinutes << "," << m_pOverlay->m_nSeconds << "]";
-    json << ",\"view\":" << (m_pRenderer ? m_pRenderer->m_ViewCentre.x : 512.0f)
-         << ",\"won\":" << (level->m_nState == kStateWon ? "true" : "false")
-         << ",\"lost\":" << (level->m_nState == kStateLost ? "true" : "false") << "}";
 }

@@ -552,33 +552,3 @@ void GameUI::CloseLevel()
     delete m_pBackdrops;
     m_pBackdrops = nullptr;
 }
-
-void GameUI::SailAcross()
-{
-    if (m_pLevel)
-        m_pLevel->SailAcross();
-}
-
-void GameUI::WalkOver()
-{
-    if (m_pLevel)
-        m_pLevel->WalkOver();
-}
-
-void GameUI::Dismiss()
-{
-    if (m_pLevel)
-        m_pLevel->Dismiss();
-}
-
-void GameUI::BringGroup(bool force)
-{
-    if (m_pLevel)
-        m_pLevel->BringGroup(force);
-}
-
-void GameUI::ShowStepHint()
-{
-    if (m_pLevel)
-        m_pLevel->ShowStepHint();
-}

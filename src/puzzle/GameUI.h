@@ -79,13 +79,6 @@ public:
     // The transition has left the game: the tutorial is cleared, level and backdrop destroyed.
     void CloseLevel() override;
 
-    // The player's commands, passed to the level (nothing without one).
-    void SailAcross();
-    void WalkOver();
-    void Dismiss();
-    void BringGroup(bool force);
-    void ShowStepHint();
-
     const PuzzleStartInfo& StartInfo() const override { return m_Info; }
     // The creator's save replaces the path of the game being played.
     void SetPath(const char* path) { m_Info.SetPath(path); }

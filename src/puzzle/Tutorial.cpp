@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // The panel's height when its text is short.
@@ -87,13 +88,16 @@ void CTutorial::Load(const char* path)
     MakeWidgets();
     CTokenReader reader;
     reader.Load(path, "TUTORIAL");
+    // A page whose boxes the script does not hold in full ends the script there.
     int pages = reader.NextInteger();
     for (int p = 0; p < pages && reader.TokensLeft() >= 2; ++p) {
         auto page = std::make_unique<TUTORIAL_PAGE>();
         page->nMessage = reader.NextInteger();
         int boxes = reader.NextInteger();
+        if (boxes < 0 || reader.TokensLeft() < static_cast<int64_t>(boxes) * kBoxTokens)
+            break;
         // A page holds five boxes; extra ones in the script are read past and left out.
-        for (int b = 0; b < boxes && reader.TokensLeft() >= kBoxTokens; ++b) {
+        for (int b = 0; b < boxes; ++b) {
             TUTORIAL_BOX box;
             box.nText = reader.NextInteger();
             box.nWidth = reader.NextInteger();
