@@ -11,43 +11,29 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "pages/ExtraInfoRenderer.h"
+#include "pages/GameMenu.h"
+#include "pages/MainMenu.h"
+#include "pages/MenuPage.h"
 #include "pages/PuzzleStartInfo.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "puzzle/GameUI.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
 #include "ui/WidgetGallery.h"
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
 void CopyResource(char (&buffer)[100], int id)
 {
     std::snprintf(buffer, sizeof buffer, "%s", plat::LoadResourceString(id));
-}
-
-std::string JsonEscape(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -101,6 +87,10 @@ int CGameApp::Run(const LaunchOptions& options)
         hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
         hooks.quit = [this] { Quit(); };
         hooks.gallery = [this](std::string& why) { return ShowWidgetGallery(why); };
+        hooks.locate = [this](const ScriptCommand& command, int& x, int& y, std::string& why) {
+            return LocateScriptTarget(command, x, y, why);
+        };
+        hooks.levelSettled = [this] { return LevelSettled(); };
         m_pScript->SetHooks(std::move(hooks));
     }
 
@@ -168,6 +158,7 @@ void CGameApp::StartUp()
     m_pSoundManager = std::make_unique<SoundManager>(m_hWnd);
     m_pMusic = std::make_unique<MusicPlayer>();
     m_pCommonSounds = std::make_unique<CommonSounds>();
+    m_pOverlay = new ExtraInfoRenderer();
     // 8. Fonts 0, 1 and 2: normal, big and medium.
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
@@ -176,10 +167,17 @@ void CGameApp::StartUp()
         m_pRenderer->LoadFont(path);
     }
     // 9. Front-end screens.
+    m_pMainMenu = new MainMenu();
+    m_pMainMenu->CreatePages();
     // 10. Game controller and game pages.
-    // 11. Menu mode with the front-end's opening screen.
+    m_pGameUI = new GameUI();
+    m_pGameMenu = new GameMenu();
+    m_pGameMenu->CreatePages();
+    // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
     m_nMode = 0;
     EnterMenuMode();
+    if (CMenuPage* splash = m_pMainMenu->Page(MainMenu::kSplashPage))
+        splash->Show(true);
 }
 
 void CGameApp::ShutDown()
@@ -187,6 +185,13 @@ void CGameApp::ShutDown()
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
     m_pGallery.reset();
+    delete m_pGameUI;
+    m_pGameUI = nullptr;
+    // The page tables go before the widget manager that owns their windows.
+    delete m_pGameMenu;
+    m_pGameMenu = nullptr;
+    delete m_pMainMenu;
+    m_pMainMenu = nullptr;
     delete m_pUIManager;
     m_pUIManager = nullptr;
     m_pUIBackend.reset();
@@ -201,6 +206,8 @@ void CGameApp::ShutDown()
     m_pMusic.reset();
     m_pSoundManager.reset();
     m_pCommonSounds.reset();
+    delete m_pOverlay;
+    m_pOverlay = nullptr;
 }
 
 bool CGameApp::ShowWidgetGallery(std::string& error)
@@ -270,6 +277,10 @@ void CGameApp::Update()
         m_pSpriteManager->Update();
     if (m_pUIManager)
         m_pUIManager->Update();
+    if (m_pMainMenu)
+        m_pMainMenu->UpdatePages();
+    if (m_nMode == kGameMode && m_pGameUI)
+        m_pGameUI->Update();
     m_EnvSounds.Update();
     if (m_pCommonSounds) {
         m_pCommonSounds->Update();
@@ -283,8 +294,11 @@ void CGameApp::Render()
         return;
     CDevice* device = m_pRenderer->GetDevice();
     ParticleManager* particles = m_pRenderer->m_pParticleManager;
+    const bool gameMode = m_nMode == kGameMode && m_pGameUI;
     // 1. The frame begins. 2. The game controller's layer 0 (game mode).
     device->BeginFrame();
+    if (gameMode)
+        m_pGameUI->Draw(0);
     // 3. Widget layer 0; 4. widget layer 1 in world coordinates.
     if (m_pUIManager) {
         m_pUIManager->DrawLayer(0);
@@ -293,9 +307,13 @@ void CGameApp::Render()
         m_pRenderer->m_bUseViewOffset = 0;
     }
     // 5. The game controller's layer 1 in game mode; otherwise the menu's particles.
-    if (m_nMode != kGameMode && particles)
+    if (gameMode)
+        m_pGameUI->Draw(1);
+    else if (particles)
         particles->RenderAll(0);
     // 6. The overlay (game mode). 7. Widget layer 2.
+    if (gameMode && m_pOverlay)
+        m_pOverlay->Draw();
     if (m_pUIManager)
         m_pUIManager->DrawLayer(2);
     // 8. The world's particles, scrolled with the view.
@@ -313,9 +331,8 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
     const bool gameMode = m_nMode == kGameMode;
     // Mouse events 0 to 10 go to the game controller in game mode.
     auto toGameController = [&](int event) {
-        if (gameMode) {
-            (void)event; // the game controller takes its mouse events here
-        }
+        if (gameMode && m_pGameUI)
+            m_pGameUI->OnMouse(event);
     };
     switch (message) {
     case WM_ACTIVATE:
@@ -377,7 +394,9 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
 
 void CGameApp::OnKeyDown(int key)
 {
-    // In game mode the key goes to the game controller's typed-word check here.
+    // In game mode the key goes to the game controller's typed-word check.
+    if (m_nMode == kGameMode && m_pGameUI)
+        m_pGameUI->OnKeyDown(key);
     if (key == VK_F4 && m_hWnd)
         m_hWnd->PostMessage(WM_QUIT, static_cast<plat::WParam>(-1)); // the platform quit request; the pump ignores it
 }
@@ -386,13 +405,16 @@ void CGameApp::StartGame(const PuzzleStartInfo& request)
 {
     if (m_nMode != kGameMode)
         EnterGameMode();
-    (void)request; // the game controller starts the game here
+    if (m_pGameUI)
+        m_pGameUI->Start(request);
 }
 
 void CGameApp::EnterGameMode()
 {
     if (m_nMode == kGameMode)
         return;
+    if (m_pMainMenu)
+        m_pMainMenu->ShowFrontEnd(false);
     m_nMode = kGameMode;
 }
 
@@ -400,6 +422,10 @@ void CGameApp::EnterMenuMode()
 {
     if (m_nMode == kMenuMode)
         return;
+    if (m_pGameMenu)
+        m_pGameMenu->HideAll(false);
+    if (m_pMainMenu)
+        m_pMainMenu->ShowFrontEnd(true);
     m_nMode = kMenuMode;
 }
 
@@ -422,25 +448,4 @@ void CGameApp::RegisterFileType()
         registration.iconPath = icon;
     registration.windowClass = m_szClassName;
     plat::RegisterPuzzleFileType(registration);
-}
-
-std::string CGameApp::DumpState() const
-{
-    const SystemOptions& o = m_Options;
-    std::ostringstream json;
-    json << "{\"frame\":" << m_nFrames << ",\"mode\":" << m_nMode << ",\"active\":" << (m_bActive ? "true" : "false")
-         << ",\"settings\":{\"ScrWidth\":" << o.m_nScrWidth << ",\"ScrHeight\":" << o.m_nScrHeight
-         << ",\"BitDepth\":" << o.m_nBitDepth << ",\"MusicVolumn\":" << o.m_nMusicVolume
-         << ",\"SoundVolumn\":" << o.m_nSoundVolume << ",\"MusicOn\":" << o.m_bMusicOn
-         << ",\"SoundOn\":" << o.m_bSoundOn << ",\"FirstRun\":" << o.m_bFirstRun
-         << ",\"Language\":\"" << JsonEscape(o.m_szLanguage) << "\",\"GameSpeed\":" << o.m_fGameSpeed
-         << ",\"Autosaved\":" << o.m_bAutosaved << ",\"TextureDetail\":" << o.m_nTextureDetail
-         << ",\"WorldDetail\":" << o.m_nWorldDetail << ",\"ShadowDetail\":" << o.m_nShadowDetail
-         << ",\"MeshDetail\":" << o.m_nMeshDetail << ",\"Video\":" << o.m_bVideo
-         << ",\"SmoothImage\":" << o.m_bSmoothImage << ",\"Verbose\":" << o.m_bVerbose
-         << ",\"EditorHelp\":" << o.m_bEditorHelp << "}";
-    json << ",\"mouse\":[" << (m_hWnd ? m_hWnd->MouseX() : 0) << "," << (m_hWnd ? m_hWnd->MouseY() : 0) << "]";
-    json << ",\"keys\":{\"left\":" << m_Input.IsDown(Input::kLeftButton)
-         << ",\"right\":" << m_Input.IsDown(Input::kRightButton) << "}}";
-    return json.str();
 }

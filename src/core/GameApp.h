@@ -12,11 +12,17 @@
 #include "engine/CharSet.h"
 #include "platform/Window.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
 struct PuzzleStartInfo;
+class CAnimal;
 class CommonSounds;
+class ExtraInfoRenderer;
+class GameMenu;
+class GameUI;
+class MainMenu;
 class CRenderer;
 class CSpriteManager;
 class MusicPlayer;
@@ -73,6 +79,18 @@ private:
     void ShutDown();
     void RegisterFileType();
     bool RunScriptStep();
+    // Puts the level's facts (state, docks, seats, hovered unit, time, outcome) into a dump.
+    void DumpLevel(std::ostringstream& json) const;
+    // Scripted clicks by name: the logical screen point of a unit, a seat or a widget; the view
+    // scrolls to a target in the world that lies off screen, as a player would scroll.
+    bool LocateScriptTarget(const ScriptCommand& command, int& x, int& y, std::string& why);
+    bool LocateUnit(const CAnimal* unit, int& x, int& y, std::string& why);
+    bool LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why);
+    bool ScrollToWorldX(float worldX);
+    // True when a visible widget that takes clicks lies under the logical screen point.
+    bool WidgetCovers(float x, float y) const;
+    // True when the level is idle, won or lost (or none is played).
+    bool LevelSettled() const;
     // The page with one widget of each kind, shown only by the script command "gallery".
     bool ShowWidgetGallery(std::string& error);
     std::unique_ptr<CWidgetGallery> m_pGallery;
@@ -93,6 +111,12 @@ private:
     std::unique_ptr<SoundManager> m_pSoundManager;
     std::unique_ptr<MusicPlayer> m_pMusic;
     std::unique_ptr<CommonSounds> m_pCommonSounds;
+    // Game mode: the game controller and its pages; menu mode: the front-end.
+    GameUI* m_pGameUI = nullptr;
+    GameMenu* m_pGameMenu = nullptr;
+    MainMenu* m_pMainMenu = nullptr;
+    // Pointers over the level in game mode.
+    ExtraInfoRenderer* m_pOverlay = nullptr;
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;

@@ -20,7 +20,14 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"wait", {1, 1}},   {"move", {2, 2}},   {"click", {2, 2}},      {"rclick", {2, 2}}, {"dblclick", {2, 2}},
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
     {"quit", {0, 0}},   {"gallery", {0, 0}},
+    {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
+    {"waitidle", {0, 1}},
 };
+
+bool IsNamedClick(const std::string& verb)
+{
+    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk";
+}
 
 bool ParseInt(const std::string& text, long& value)
 {
@@ -97,6 +104,27 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
                 return false;
             }
         }
+        auto inRange = [&](size_t index, long low, long high) {
+            long given = 0;
+            return index < command.args.size() && ParseInt(command.args[index], given) && given >= low && given <= high;
+        };
+        const std::string here = "script line " + std::to_string(number) + ": ";
+        if (command.verb == "clickunit" && (!inRange(0, 0, 5) || !inRange(1, 0, 9))) {
+            error = here + "clickunit needs a dock 0 to 5 and a place 0 to 9";
+            return false;
+        }
+        if (command.verb == "clickseat" && !inRange(0, 0, 4)) {
+            error = here + "clickseat needs a seat 0 to 4";
+            return false;
+        }
+        if (command.verb == "clickbutton" && command.args.size() == 3 && !inRange(2, 1, 1000)) {
+            error = here + "clickbutton counts its widgets from 1";
+            return false;
+        }
+        if (command.verb == "waitidle" && !command.args.empty() && !inRange(0, 1, 1000000)) {
+            error = here + "waitidle needs a bound of at least one frame";
+            return false;
+        }
         if (command.verb == "key" && plat::VirtualKeyFromName(command.args[0]) == 0) {
             error = "script line " + std::to_string(number) + ": unknown key '" + command.args[0] + "'";
             return false;
@@ -112,6 +140,17 @@ bool ScriptRunner::BeforeFrame()
         --m_nWait;
         return true;
     }
+    if (m_nIdleLeft > 0) {
+        if (!m_Hooks.levelSettled || m_Hooks.levelSettled()) {
+            m_nIdleLeft = 0;
+        } else if (--m_nIdleLeft == 0) {
+            m_strError = "script line " + std::to_string(m_pIdleCommand->line) +
+                         ": the level did not come to rest within the bound of waitidle";
+            return false;
+        } else {
+            return true;
+        }
+    }
     while (m_nNext < m_Commands.size()) {
         const ScriptCommand& command = m_Commands[m_nNext++];
         if (!Execute(command))
@@ -120,6 +159,9 @@ bool ScriptRunner::BeforeFrame()
             --m_nWait; // this frame is the first of the wait
             return true;
         }
+        // waitidle always lets one frame run, so that input posted just before it is seen.
+        if (command.verb == "waitidle")
+            return true;
         if (command.verb == "quit")
             return true;
     }
@@ -201,6 +243,17 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.gallery || !m_Hooks.gallery(why))
             return fail("cannot show the widget gallery" + (why.empty() ? std::string() : ": " + why));
+    } else if (IsNamedClick(verb)) {
+        int x = 0, y = 0;
+        std::string why;
+        if (!m_Hooks.locate || !m_Hooks.locate(command, x, y, why))
+            return fail(why.empty() ? verb + " needs a level being played" : why);
+        PostMouse(WM_MOUSEMOVE, x, y);
+        PostMouse(WM_LBUTTONDOWN, x, y);
+        PostMouse(WM_LBUTTONUP, x, y);
+    } else if (verb == "waitidle") {
+        m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
+        m_pIdleCommand = &command;
     } else if (verb == "quit") {
         m_bQuitSent = true;
         if (m_Hooks.quit)

@@ -24,7 +24,15 @@ public:
         std::function<bool(const std::string&, std::string&)> screenshot; // path, error text
         std::function<void()> quit;
         std::function<bool(std::string&)> gallery;        // shows the widget gallery; error text
+        // Where to click for a command that names its target (clickunit, clickseat, clickbutton,
+        // sail, walk): a point of the logical screen, or false with the reason.
+        std::function<bool(const ScriptCommand&, int&, int&, std::string&)> locate;
+        // True when the level is idle, won or lost, or when no level is played.
+        std::function<bool()> levelSettled;
     };
+
+    // Frames waitidle runs at most when the script gives no bound.
+    static constexpr long kDefaultIdleBound = 3600;
 
     // Parses the whole script; false with a message naming the line when it is wrong.
     bool LoadFile(const std::string& path, std::string& error);
@@ -34,7 +42,7 @@ public:
     // Called once before every frame: runs commands until a wait or the end.
     // False when a command failed; Error() then says why.
     bool BeforeFrame();
-    bool Finished() const { return m_nNext >= m_Commands.size() && m_nWait == 0; }
+    bool Finished() const { return m_nNext >= m_Commands.size() && m_nWait == 0 && m_nIdleLeft == 0; }
     const std::string& Error() const { return m_strError; }
 
 private:
@@ -45,6 +53,9 @@ private:
     std::vector<ScriptCommand> m_Commands;
     size_t m_nNext = 0;
     long m_nWait = 0;
+    // waitidle: frames left before giving up (0: not waiting), and its command.
+    long m_nIdleLeft = 0;
+    const ScriptCommand* m_pIdleCommand = nullptr;
     bool m_bQuitSent = false;
     Hooks m_Hooks;
     std::string m_strError;

@@ -35,10 +35,6 @@ void CAnimal::FreeRules()
     }
 }
 
-void CAnimal::Draw() {}
-
-void CAnimal::Update() {}
-
 bool CAnimal::IsType(const char* name) const { return name && std::strcmp(m_szTypeName, name) == 0; }
 
 void CAnimal::StartAnimation(UnitAnimation which)

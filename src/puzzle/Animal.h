@@ -33,6 +33,13 @@ public:
     bool IsType(const char* name) const;
     // Starts one of the unit's animations unless it is already showing.
     void StartAnimation(UnitAnimation which);
+    bool IsShowing(UnitAnimation which) const;
+
+    // Walking: the target, one frame's step towards it (true on arrival), and whether the
+    // visible pixels of two units touch where they are drawn.
+    void SetTarget(float x, float y);
+    bool WalkStep();
+    bool Touches(const CAnimal& other) const;
 
     int m_nValue = 1;
     char m_szLabel[256] = "\\eAnimal\\e";

@@ -1,7 +1,11 @@
 // CBoatman: the man's sprite and the boat's two pictures for the layout's seat count.
 #include "puzzle/Boatman.h"
 
+#include "core/Random.h"
 #include "puzzle/PuzzleArt.h"
+#include "puzzle/PuzzleLayout.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -28,4 +32,77 @@ void CBoatman::PlaceAtStop(float stopX, float stopY)
 {
     m_fX = stopX + m_nBoatWidth / 2.0f;
     m_fY = stopY + m_nBoatHeight / 2.0f;
+}
+
+std::pair<float, float> CBoatman::SeatPosition(int seat) const
+{
+    return {static_cast<float>(static_cast<int>(m_fX) - m_nBoatWidth / 2 + 53 + 40 * seat),
+            static_cast<float>(static_cast<int>(m_fY) - m_nBoatHeight)};
+}
+
+void CBoatman::StartWalk(const DOCK_INFO& from, const DOCK_INFO& to)
+{
+    if (m_bWalking)
+        return;
+    if (!m_pWalker)
+        m_pWalker = puzzleart::CreateSprite("Resource\\walk.spt");
+    m_bWalking = true;
+    // The walk starts and ends 20 pixels inland of the docks.
+    auto inland = [](const DOCK_INFO& dock) {
+        return static_cast<float>(dock.nX) + (dock.nSide != kSideRiverLeft ? 20.0f : -20.0f);
+    };
+    m_fX = inland(from);
+    m_fY = static_cast<float>(from.nY);
+    m_fTargetX = inland(to);
+    m_nWalkFacing = m_fTargetX < m_fX ? 1 : -1;
+}
+
+bool CBoatman::WalkStep()
+{
+    float s = puzzleart::FrameStep(3.0f);
+    if (m_fX < m_fTargetX)
+        m_fX = std::min(m_fX + s, m_fTargetX);
+    else if (m_fX > m_fTargetX)
+        m_fX = std::max(m_fX - s, m_fTargetX);
+    if (m_fX != m_fTargetX)
+        return false;
+    m_bWalking = false;
+    return true;
+}
+
+void CBoatman::StartAnimation(const char* name)
+{
+    int index = puzzleart::FindAnimation(m_pMan, name);
+    if (index >= 0 && !puzzleart::IsShowing(m_pMan, index))
+        puzzleart::StartAnimation(m_pMan, index);
+}
+
+void CBoatman::Draw(int pass, float bob)
+{
+    if (m_bWalking) {
+        // The walker stands in for boat and man; drawn once, over the docks.
+        if (pass == 1)
+            puzzleart::DrawSprite(m_pWalker, m_fX - puzzleart::FrameWidth(m_pWalker) / 2.0f,
+                                  m_fY - static_cast<float>(puzzleart::FrameHeight(m_pWalker) - 7), 1.0f,
+                                  m_nWalkFacing == -1, 0xFFFFFFFFu, 0);
+        return;
+    }
+    const float left = m_fX - m_nBoatWidth / 2.0f;
+    const float top = m_fY + bob - static_cast<float>(m_nBoatHeight);
+    const float width = static_cast<float>(m_nBoatWidth);
+    const float height = static_cast<float>(m_nBoatHeight);
+    if (pass == 0) {
+        puzzleart::DrawImage(m_nBoatImage, left, top, width, height, false, 255);
+        return;
+    }
+    puzzleart::DrawImage(m_nBoatFrontImage, left, top, width, height, false, 255);
+    const int manWidth = puzzleart::FrameWidth(m_pMan);
+    const int manHeight = puzzleart::FrameHeight(m_pMan);
+    puzzleart::DrawSprite(m_pMan, m_fX + m_nBoatWidth / 2.0f - static_cast<float>(manWidth) + 4.0f,
+                          m_fY + bob - static_cast<float>(manHeight + m_nBoatHeight - 40), 1.0f, false, 0xFFFFFFFFu, 0);
+    // Idle animations only from his first animation, so they never cut into sailing or the end.
+    if (m_pMan && puzzleart::IsShowing(m_pMan, 0) && m_IdleTimer.Fired()) {
+        StartAnimation(RandomInt(0, 3) == 0 ? "idle2" : "idle1");
+        m_IdleTimer.Start(RandomInt(10000, 25000));
+    }
 }

@@ -3,7 +3,10 @@
 
 #include "core/Timer.h"
 
+#include <utility>
+
 class CSprite;
+struct DOCK_INFO;
 
 class CBoatman {
 public:
@@ -15,6 +18,18 @@ public:
 
     // Puts the boat at a boat stop: x = stop x + half the boat width, y = stop y + half its height.
     void PlaceAtStop(float stopX, float stopY);
+    // Where a unit walks to take a seat: (truncated x - boat width / 2 + 53 + 40 * seat,
+    // truncated y - boat height).
+    std::pair<float, float> SeatPosition(int seat) const;
+    // Starts the walk over an island from one dock to the other; nothing while a walk is on.
+    void StartWalk(const DOCK_INFO& from, const DOCK_INFO& to);
+    // One frame of the walk; true on arrival (the walk is then over).
+    bool WalkStep();
+    // Pass 0 the boat, pass 1 its front and the man (with his idle animations); while walking
+    // the walker alone, in pass 1. bob lifts the boat.
+    void Draw(int pass, float bob);
+    // Starts one of the man's animations by name unless it is showing.
+    void StartAnimation(const char* name);
 
     float m_fX = 0.0f;
     float m_fY = 0.0f;

@@ -9,6 +9,7 @@
 #include "puzzle/LevelControls.h"
 #include "puzzle/PuzzleArt.h"
 #include "puzzle/SceneObject.h"
+#include "ui/UILabel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,13 @@ PuzzelManager::PuzzelManager() : Singleton<PuzzelManager>(this)
 {
     m_IdleTimer.Start(20000);
     m_CalloutTimer.Start(3000);
+    // The callout: messages to the player over the hint pointers.
+    m_pCallout = new CUILabel("infoptr");
+    m_pCallout->SetText("");
+    m_pCallout->SetWrap(true);
+    m_pCallout->SetFont(2);
+    m_pCallout->SetTextColour(0xFFC02323u);
+    m_pCallout->SetSize(200, 200);
     m_nStandIcon = puzzleart::LoadImage("Resource\\StandIcon.pic");
     m_nDockIcon = puzzleart::LoadImage("Resource\\DockIcon.pic");
     Clear();
@@ -34,6 +42,8 @@ PuzzelManager::~PuzzelManager()
     m_pBoatman = nullptr;
     puzzleart::DestroySprite(m_pSmoke);
     m_pSmoke = nullptr;
+    delete m_pCallout;
+    m_pCallout = nullptr;
 }
 
 void PuzzelManager::DestroyUnits()
@@ -47,7 +57,7 @@ void PuzzelManager::DestroyUnits()
     m_Types.clear();
     std::memset(m_Docks, 0, sizeof(m_Docks));
     std::memset(m_Boat, 0, sizeof(m_Boat));
-    m_pHovered = m_pActor = m_pVictim = m_pLastUnloaded = nullptr;
+    m_pHovered = m_pActor = m_pVictim = m_pLastUnloaded = m_pIdleCandidate = nullptr;
 }
 
 void PuzzelManager::SetLayout(int index)
@@ -223,7 +233,7 @@ void PuzzelManager::RemoveUnit(CAnimal* unit)
         else
             m_Types.erase(type);
     }
-    for (CAnimal** pointer : {&m_pHovered, &m_pActor, &m_pVictim, &m_pLastUnloaded})
+    for (CAnimal** pointer : {&m_pHovered, &m_pActor, &m_pVictim, &m_pLastUnloaded, &m_pIdleCandidate})
         if (*pointer == unit)
             *pointer = nullptr;
     delete unit;
@@ -291,6 +301,7 @@ void PuzzelManager::Clear()
     m_ScoreTexts.clear();
     m_HintPoints.clear();
     m_nState = kStateIdle;
+    m_bSmokePlaying = false;
     m_nCurrentDock = 0;
     m_bSurvival = false;
     m_nGroupSize = 3;

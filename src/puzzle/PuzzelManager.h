@@ -14,14 +14,38 @@ class CAnimal;
 class CBoatman;
 class CSprite;
 class CTokenReader;
+class CUILabel;
 class ILevelControls;
 struct EatRule;
 
-// Level states (the play loop drives them; the model reads and sets a few).
+// Level states: the play loop advances one step per frame; the player acts only in state 0.
 constexpr int kStateIdle = 0;
-constexpr int kStateAfterLanding = 15;
+constexpr int kStateBoarding = 1;       // the actor is given a seat (or the boat is full)
+constexpr int kStateWalkToSeat = 2;
+constexpr int kStateSeating = 3;        // the actor takes the seat
+constexpr int kStateLanding = 4;        // the actor is given a free place on the boatman's dock
+constexpr int kStateWalkToPlace = 5;
+constexpr int kStatePlacing = 6;        // the actor takes the place
+constexpr int kStateBoatFull = 7;       // message 162
+constexpr int kStateSailing = 8;
+constexpr int kStateEaterWalking = 9;   // the eater walks to the victim
+constexpr int kStateAfterMove = 10;     // the eating search
+constexpr int kStateFight = 11;         // the smoke plays; the victim disappears
+constexpr int kStateWalkingOver = 12;   // the boatman walks over the island
+constexpr int kStateAfterWalk = 13;     // the island's units are re-indexed
+constexpr int kStateBoatNotEmpty = 14;  // message 161
+constexpr int kStateAfterLanding = 15;  // the win test
+constexpr int kStateGroupArriving = 16; // survival: new units walk in
+constexpr int kStateGroupLeaving = 17;  // survival: delivered units walk out
 constexpr int kStateWon = 18;
 constexpr int kStateLost = 19;
+
+// Callout states: the "infoptr" label and its pointers fade in, hold, fade out.
+constexpr int kCalloutStart = 0;
+constexpr int kCalloutFadingIn = 1;
+constexpr int kCalloutFadingOut = 2;
+constexpr int kCalloutHidden = 3;
+constexpr int kCalloutHolding = 4;
 
 // A score text rising over a delivered unit.
 struct FLOAT_TEXT {
@@ -78,6 +102,24 @@ public:
     void ScoreLastDock(bool atOnce);
     int ComputeParScore() const;
 
+    // ---- Play (one step per frame; the player's commands act only in state 0) ----
+    void Update();
+    void Draw();
+    void DrawOverlay();
+    void OnUnitClick(CAnimal* unit);
+    void SailAcross();
+    void WalkOver();
+    void Dismiss();
+    void BringGroup(bool force);
+    void ShowStepHint();
+    // One frame of sailing / of the island walk; true on arrival.
+    bool SailStep();
+    bool WalkOverStep();
+    // Shows the boat buttons that fit the boatman's dock.
+    void ShowButtons();
+    // The callout: the label's text over the hint points, fading in (callout state 0).
+    void ShowCallout(const char* text);
+
     // ---- Files ----
     void LoadLevel(const char* path);
     void SaveLevel(const char* path) const;
@@ -130,8 +172,32 @@ public:
     int m_nParScore = 0;
     int m_nCurrentDock = 0;
     std::vector<CAnimal*> m_Types;
+    CUILabel* m_pCallout = nullptr;
+    bool m_bSmokePlaying = false;
+    bool m_bVictimRequired = false;
+    CAnimal* m_pIdleCandidate = nullptr;
 
 private:
+    // Play steps (level play).
+    void UpdateUnits();
+    void UpdateIdle();
+    void UpdateCallout();
+    void UpdateBob();
+    void UpdateScoreTexts();
+    void UpdateHover();
+    void StepState();
+    void StartSmoke();
+    void Fight();
+    void Leaving();
+    void ShowBoatMessage(int message);
+    void DrawUnit(CAnimal* unit) const;
+    void DrawBoatman(int pass);
+    void PlaceLevelButtons();
+    void HideLevelButtons();
+    // The step hint's search: true when the units of a, without the boatman, eat nothing.
+    bool TrialIsSafe(const std::vector<CAnimal*>& units, int boatmanDock);
+    bool FindHintSet(std::vector<CAnimal*>& a, std::vector<CAnimal*>& b, size_t seats, int dock);
+
     void ClearPlace(const CAnimal* unit);
     void DestroyUnits();
     ILevelControls* m_pControls = nullptr;

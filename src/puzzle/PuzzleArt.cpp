@@ -7,12 +7,14 @@
 #include "core/Files.h"
 #include "core/common.h"
 #include "engine/CDevice.h"
+#include "engine/CFont.h"
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
 #include "engine/CSprite.h"
 #include "engine/HitTestBuffer.h"
 #include "engine/ParticleManager.h"
 #include "engine/ParticleSystem.h"
+#include "platform/Window.h"
 
 #include <string>
 
@@ -119,6 +121,8 @@ int FrameCount(const CSprite* sprite, int index)
     return anim ? anim->nFrames : 1;
 }
 
+int CurrentAnimation(const CSprite* sprite) { return sprite ? sprite->m_nAnim : 0; }
+
 int CurrentFrame(const CSprite* sprite) { return sprite ? sprite->m_nFrame : 0; }
 
 void SetFrame(CSprite* sprite, int frame)
@@ -153,10 +157,71 @@ bool MaskHolds(const HitTestBuffer* mask, const CSprite* sprite, float left, flo
                            sprite->GetFrameRect());
 }
 
+bool MasksOverlap(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, const HitTestBuffer* other,
+                  const CSprite* otherSprite, float otherLeft, float otherTop)
+{
+    if (!mask || !sprite || !other || !otherSprite)
+        return false;
+    return mask->TestOverlap(static_cast<int>(left), static_cast<int>(top), sprite->GetFrameRect(), other,
+                             static_cast<int>(otherLeft), static_cast<int>(otherTop), otherSprite->GetFrameRect());
+}
+
+SPRITE_STATE SaveSprite(const CSprite* sprite)
+{
+    if (!sprite)
+        return {};
+    return {sprite->m_nAnim, sprite->m_nFrame, sprite->m_nElapsed};
+}
+
+void RestoreSprite(CSprite* sprite, const SPRITE_STATE& state)
+{
+    if (!sprite)
+        return;
+    sprite->m_nAnim = state.nAnim;
+    sprite->m_nFrame = state.nFrame;
+    sprite->m_nElapsed = state.nElapsed;
+}
+
 void SetViewCentreX(float x)
 {
     if (CRenderer* renderer = Renderer())
         renderer->m_ViewCentre.x = x;
+}
+
+float ViewCentreX()
+{
+    CRenderer* renderer = Renderer();
+    return renderer ? renderer->m_ViewCentre.x : 512.0f;
+}
+
+bool MouseInWorld(float& x, float& y)
+{
+    CRenderer* renderer = Renderer();
+    plat::Window* window = renderer && renderer->GetDevice() ? renderer->GetDevice()->GetWindow() : nullptr;
+    if (!window)
+        return false;
+    const plat::PointF logical = renderer->DeviceToLogical(
+        plat::PointF{static_cast<float>(window->MouseX()), static_cast<float>(window->MouseY())});
+    const plat::PointF world = renderer->ScreenToWorld(logical);
+    x = world.x;
+    y = world.y;
+    return true;
+}
+
+bool UseViewOffset(bool on)
+{
+    CRenderer* renderer = Renderer();
+    if (!renderer)
+        return false;
+    const bool previous = renderer->m_bUseViewOffset != 0;
+    renderer->m_bUseViewOffset = on ? 1 : 0;
+    return previous;
+}
+
+void SelectCursor(int number)
+{
+    if (CRenderer* renderer = Renderer())
+        renderer->SelectCursor(number);
 }
 
 float FrameStep(float x)
@@ -201,6 +266,19 @@ void DrawImageOnScreen(int id, float left, float top, float right, float bottom)
                                                 static_cast<int>(bottom)},
                                  255);
     renderer->m_bUseViewOffset = useOffset;
+}
+
+void DrawText(int font, const char* text, float x, float y, uint32_t colour, float scale)
+{
+    if (CRenderer* renderer = Renderer())
+        renderer->DrawText(font, text, plat::PointF{x, y}, colour, scale);
+}
+
+int TextWidth(int font, const char* text, float scale)
+{
+    CRenderer* renderer = Renderer();
+    CFont* face = renderer ? renderer->GetFont(font) : nullptr;
+    return face && text ? face->Measure(text, scale).x : 0;
 }
 
 CParticleSystem* SpawnParticles(const char* name, bool autoRemove)

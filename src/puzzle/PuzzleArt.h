@@ -30,8 +30,9 @@ int FindAnimation(const CSprite* sprite, const char* name);
 bool IsShowing(const CSprite* sprite, int index);
 // Starts the animation from its first frame unless it is already showing; -1 or null does nothing.
 void StartAnimation(CSprite* sprite, int index);
-// The current animation's frame count (1 without a sprite), current frame and frame size.
+// An animation's frame count (1 without a sprite), the current animation and frame, the frame size.
 int FrameCount(const CSprite* sprite, int index);
+int CurrentAnimation(const CSprite* sprite);
 int CurrentFrame(const CSprite* sprite);
 void SetFrame(CSprite* sprite, int frame);
 int FrameWidth(const CSprite* sprite);
@@ -41,9 +42,29 @@ HitTestBuffer* SpriteMask(CSprite* sprite);
 // True when the point falls on a set pixel of the sprite's current frame drawn with its
 // top-left corner at (left, top).
 bool MaskHolds(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, float x, float y);
+// True when set pixels of the two sprites' current frames, drawn with their top-left corners at
+// the given places, overlap.
+bool MasksOverlap(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, const HitTestBuffer* other,
+                  const CSprite* otherSprite, float otherLeft, float otherTop);
+
+// What a sprite is showing, to put it back after a trial that may start animations.
+struct SPRITE_STATE {
+    int nAnim = -1;
+    int nFrame = 0;
+    uint32_t nElapsed = 0;
+};
+SPRITE_STATE SaveSprite(const CSprite* sprite);
+void RestoreSprite(CSprite* sprite, const SPRITE_STATE& state);
 
 // Centres the view horizontally on x (the caller keeps x within the level).
 void SetViewCentreX(float x);
+float ViewCentreX();
+// The mouse in world coordinates; false without a window.
+bool MouseInWorld(float& x, float& y);
+// Drawing in world coordinates (the view offset applied) or in screen coordinates; returns the
+// previous setting.
+bool UseViewOffset(bool on);
+void SelectCursor(int number);
 // x per nominal frame scaled by the last frame's time (x itself headless).
 float FrameStep(float x);
 
@@ -52,6 +73,9 @@ void DrawSprite(CSprite* sprite, float x, float y, float scale, bool mirror, uin
 void DrawImage(int id, float x, float y, float width, float height, bool mirror, int alpha);
 // Draws in screen coordinates whatever the view offset.
 void DrawImageOnScreen(int id, float left, float top, float right, float bottom);
+// Text with its top-left at (x, y); its width at that scale (0 without the font).
+void DrawText(int font, const char* text, float x, float y, uint32_t colour, float scale);
+int TextWidth(int font, const char* text, float scale);
 
 // Particle systems of the particle manager; null headless.
 CParticleSystem* SpawnParticles(const char* name, bool autoRemove);

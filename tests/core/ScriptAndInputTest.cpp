@@ -85,13 +85,99 @@ TEST_F(ScriptTest, ScreenshotWithoutDeviceFailsWithLine)
 
 TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
 {
-    const char* wrong[] = {"jump 1", "wait", "wait -2", "click 1024 0", "click 5", "key NOSUCHKEY", "move a b",
-                           "quit now"};
+    const char* wrong[] = {"jump 1",        "wait",          "wait -2",         "click 1024 0",
+                           "click 5",       "key NOSUCHKEY", "move a b",        "quit now",
+                           "clickunit 6 0", "clickunit 0 10", "clickunit 1",    "clickseat 5",
+                           "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
+                           "walk now",      "waitidle 0",    "waitidle many"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;
         EXPECT_FALSE(runner.LoadText(std::string("wait 1\n") + text + "\n", error)) << text;
         EXPECT_NE(error.find("script line 2"), std::string::npos) << text << ": " << error;
+    }
+}
+
+// Commands that name their target click where the game says the target is.
+TEST_F(ScriptTest, NamedClicksGoWhereTheTargetIs)
+{
+    Load("clickunit 2 9\nclickseat 1\nclickbutton standard but 3\nsail\nwalk\n");
+    std::vector<std::string> asked;
+    ScriptRunner::Hooks hooks;
+    hooks.post = [this](plat::MessageId m, plat::WParam w, plat::LParam l) { m_Posted.push_back({m, w, l}); };
+    hooks.locate = [&](const ScriptCommand& command, int& x, int& y, std::string&) {
+        std::string what = command.verb;
+        for (const std::string& arg : command.args)
+            what += " " + arg;
+        asked.push_back(what);
+        x = 100 + static_cast<int>(asked.size());
+        y = 200;
+        return true;
+    };
+    m_Runner.SetHooks(hooks);
+    ASSERT_TRUE(m_Runner.BeforeFrame());
+    EXPECT_EQ(asked, (std::vector<std::string>{"clickunit 2 9", "clickseat 1", "clickbutton standard but 3", "sail",
+                                               "walk"}));
+    ASSERT_EQ(m_Posted.size(), 15u);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        const plat::LParam at = MakeMouseLParam(101 + static_cast<int>(i), 200);
+        EXPECT_EQ((std::vector<Posted>(m_Posted.begin() + 3 * i, m_Posted.begin() + 3 * i + 3)),
+                  (std::vector<Posted>{{WM_MOUSEMOVE, 0, at}, {WM_LBUTTONDOWN, 0, at}, {WM_LBUTTONUP, 0, at}}))
+            << asked[i];
+    }
+}
+
+TEST_F(ScriptTest, NamedClickWithoutTargetFailsWithItsReason)
+{
+    Load("wait 1\nclickunit 0 3\n");
+    ScriptRunner::Hooks hooks;
+    hooks.post = [this](plat::MessageId m, plat::WParam w, plat::LParam l) { m_Posted.push_back({m, w, l}); };
+    hooks.locate = [](const ScriptCommand&, int&, int&, std::string& why) {
+        why = "no unit on place 3 of dock 0";
+        return false;
+    };
+    m_Runner.SetHooks(hooks);
+    ASSERT_TRUE(m_Runner.BeforeFrame());
+    EXPECT_FALSE(m_Runner.BeforeFrame());
+    EXPECT_EQ(m_Runner.Error(), "script line 2: no unit on place 3 of dock 0");
+    EXPECT_TRUE(m_Posted.empty());
+}
+
+// waitidle runs at least one frame (input posted just before it is seen first), then as many
+// as the level needs, and fails at its bound.
+TEST_F(ScriptTest, WaitIdleRunsUntilTheLevelRestsOrItsBound)
+{
+    struct Case {
+        int busyFrames;
+        const char* bound;
+        int framesRun; // frames the waitidle command took
+        bool fails;
+    };
+    const Case cases[] = {{0, "", 1, false}, {5, "", 6, false}, {5, "10", 6, false}, {50, "10", 10, true}};
+    for (const Case& c : cases) {
+        ScriptRunner runner;
+        std::string error;
+        ASSERT_TRUE(runner.LoadText(std::string("waitidle ") + c.bound + "\ndump\n", error)) << error;
+        int dumps = 0, checks = 0;
+        ScriptRunner::Hooks hooks;
+        hooks.dump = [&] {
+            ++dumps;
+            return std::string("{}");
+        };
+        hooks.levelSettled = [&] { return ++checks > c.busyFrames; };
+        runner.SetHooks(hooks);
+        int frames = 0;
+        bool ok = true;
+        while (dumps == 0 && ok && frames < 100) {
+            ok = runner.BeforeFrame();
+            if (ok && dumps == 0)
+                ++frames;
+        }
+        EXPECT_EQ(!ok, c.fails) << c.busyFrames << " " << c.bound;
+        EXPECT_EQ(frames, c.framesRun) << c.busyFrames << " " << c.bound;
+        if (c.fails) {
+            EXPECT_NE(runner.Error().find("script line 1: the level did not come to rest"), std::string::npos);
+        }
     }
 }
 

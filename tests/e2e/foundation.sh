@@ -102,10 +102,17 @@ command_line)
   grep -q "cannot open the game window" "$work/stderr" || fail "no display message"
   ;;
 puzzle_argument)
-  printf 'dump\nquit\n' > "$work/script.txt"
+  # A puzzle argument starts game mode; a missing puzzle is told in a message box, and its button
+  # leads back to the menus, with nothing written to the error log.
+  printf 'wait 2\ndump\nclickbutton sld but\nwait 80\ndump\nquit\n' > "$work/script.txt"
   "$game" --headless --data "$folder" --script "$work/script.txt" "\"$work/some puzzle.puz\"" > "$work/out"
-  python3 -c 'import json,sys; s=json.loads(open(sys.argv[1]).read()); assert s["mode"] == 2, s' "$work/out" \
-    || fail "a puzzle argument must start game mode"
+  python3 - "$work/out" <<'PY' || fail "a missing puzzle argument must start game mode, tell, and go back"
+import json, sys
+first, last = [json.loads(line) for line in open(sys.argv[1])]
+assert first["mode"] == 2 and first["modal"] == "sld" and first["game"]["problem"] == "missing", first
+assert last["mode"] == 1 and last["modal"] is None, last
+PY
+  [ ! -e "$folder/ErrorLog.html" ] || fail "a missing puzzle must not write the error log"
   ;;
 gallery_screenshot)
   # The widget gallery, drawn and presented, hovered and clicked through the window's messages.

@@ -1,0 +1,123 @@
+// The level page.
+#include "pages/LevelPage.h"
+
+#include "audio/CommonSounds.h"
+#include "audio/MusicPlayer.h"
+#include "core/StringTable.h"
+#include "pages/GameControl.h"
+#include "pages/GameMenu.h"
+#include "pages/MainMenu.h"
+#include "pages/PuzzleStartInfo.h"
+#include "pages/TransitionPage.h"
+#include "puzzle/PuzzelManager.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+
+namespace {
+
+CLevelPage* PageOf(CUIEvent* event) { return reinterpret_cast<CLevelPage*>(event->m_nUser); }
+
+void StopMusic()
+{
+    if (Singleton<MusicPlayer>::Exists())
+        MusicPlayer::Get()->StopMusic();
+    if (Singleton<CommonSounds>::Exists())
+        CommonSounds::Get()->SetMusicOn(false);
+}
+
+void ShowDialog(CMenuPage* page)
+{
+    if (page)
+        page->Show(true);
+}
+
+} // namespace
+
+void CLevelPage::Build()
+{
+    m_bKeepImages = true;
+    m_nFont = 1;
+    CreateRootWindow("standard", LoadImage("Resource\\gamebk.pic"), 0, 0, 0);
+    AddPicture("overlay", LoadImage("Resource\\InGameOverlay1.pic"), 0, 566);
+
+    const int big = LoadImage("Resource\\ButtonBig.pic");
+    struct Row {
+        CUITextButton** widget;
+        int x, y, text;
+        UICallback action;
+    };
+    const Row rows[] = {
+        {&m_pRules, 10, 595, 33, [](const char*, CUIEvent* e) { PageOf(e)->OnRules(); }},
+        {&m_pStep, 129, 672, 34, [](const char*, CUIEvent* e) { PageOf(e)->OnStepHint(); }},
+        {&m_pRestart, 423, 650, 36, [](const char*, CUIEvent* e) { PageOf(e)->OnRestart(); }},
+        {&m_pExit, 717, 673, 90, [](const char*, CUIEvent* e) { PageOf(e)->OnExit(); }},
+        {&m_pHelp, 835, 595, 35, [](const char*, CUIEvent* e) { PageOf(e)->OnHelp(); }},
+    };
+    const intptr_t self = reinterpret_cast<intptr_t>(this);
+    for (const Row& row : rows) {
+        *row.widget = AddTextButton("but", big, GetString(row.text), row.x, row.y, -1, -1);
+        (*row.widget)->SetCallback(kCallbackActivated, row.action, self);
+    }
+
+    m_pSpawn = AddButton("Remove", LoadImage("Resource\\SpawnBut.pic"), 40, 70, -1, -1);
+    m_pSpawn->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnSpawn(); }, self);
+
+    m_pRate = AddLabel("rate", 60, 10, 200, GetString(168), false);
+    m_pRate->SetFont(1);
+    m_pRate->SetHoverColour(true, 0xFFCE6C6C);
+    m_pRate->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnRate(); }, self);
+}
+
+void CLevelPage::ShowRateLink(bool show) { m_pRate->SetVisible(show); }
+
+void CLevelPage::ShowSpawnButton(bool show) { m_pSpawn->SetVisible(show); }
+
+void CLevelPage::OnRules() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRulesPage)); }
+
+void CLevelPage::OnStepHint()
+{
+    if (Singleton<PuzzelManager>::Exists())
+        PuzzelManager::Get()->ShowStepHint();
+}
+
+void CLevelPage::OnRestart()
+{
+    if (IGameControl* game = GameControl())
+        game->Restart();
+}
+
+void CLevelPage::OnExit()
+{
+    IGameControl* game = GameControl();
+    if (game && game->StartInfo().m_bTestPlay) {
+        // Back to the creator with the puzzle being tested.
+        PuzzleStartInfo info;
+        info.m_nMode = 3;
+        info.SetPath("Puzzle\\cache.tmp");
+        if (Singleton<MainMenu>::Exists() && MainMenu::Get()->Transition())
+            MainMenu::Get()->Transition()->StartPuzzle(info, false);
+    } else if (game) {
+        game->EndLevel(false);
+    }
+    StopMusic();
+}
+
+void CLevelPage::OnHelp()
+{
+    CMenuPage* help = Singleton<MainMenu>::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
+    if (!help)
+        return;
+    IGameControl* game = GameControl();
+    const bool survival = game && game->StartInfo().m_nMode == 1;
+    if (auto* topics = dynamic_cast<ITopicPage*>(help))
+        topics->SetTopic(survival ? 4 : 1);
+    help->Show(true);
+}
+
+void CLevelPage::OnSpawn()
+{
+    if (Singleton<PuzzelManager>::Exists() && PuzzelManager::Get()->m_nState == kStateIdle)
+        PuzzelManager::Get()->BringGroup(true);
+}
+
+void CLevelPage::OnRate() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRatePage)); }

@@ -1,0 +1,554 @@
+// The game controller: starting, restarting and ending a game, the per-frame step and drawing,
+// clicks on units, the typed word, and the way back to the menus from a puzzle that cannot be
+// opened.
+#include "puzzle/GameUI.h"
+
+#include "audio/CommonSounds.h"
+#include "audio/MusicPlayer.h"
+#include "core/GameApp.h"
+#include "core/MessageQueue.h"
+#include "core/Random.h"
+#include "core/StringTable.h"
+#include "core/SystemOptions.h"
+#include "core/common.h"
+#include "engine/CFont.h"
+#include "engine/CRenderer.h"
+#include "engine/CSingleton.h"
+#include "engine/ParticleManager.h"
+#include "engine/gfx_meta.h"
+#include "pages/ComicPage.h"
+#include "pages/ExtraInfoRenderer.h"
+#include "pages/GameMenu.h"
+#include "pages/LevelPage.h"
+#include "pages/MainMenu.h"
+#include "pages/MenuPage.h"
+#include "pages/TransitionPage.h"
+#include "puzzle/Animal.h"
+#include "puzzle/BackgroundManager.h"
+#include "puzzle/LevelCheck.h"
+#include "puzzle/PuzzelManager.h"
+#include "puzzle/PuzzleArt.h"
+#include "puzzle/PuzzleInfo.h"
+#include "ui/UIManager.h"
+#include "ui/UIMessageBox.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// The tutorial message a left-button release posts.
+constexpr int kClickMessage = 101;
+constexpr const char* kFirstSwapScript = "Template\\first_swap.txt";
+constexpr const char* kEditorScript = "Template\\editor.txt";
+constexpr int kNoMoreMissions = 0xFFFF;
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kHalfScreen = 512.0f;
+
+CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
+
+ExtraInfoRenderer* Overlay() { return ExtraInfoRenderer::Exists() ? ExtraInfoRenderer::Get() : nullptr; }
+
+CMenuPage* GamePage(int slot) { return GameMenu::Exists() ? GameMenu::Get()->Page(slot) : nullptr; }
+
+void ShowGamePage(int slot)
+{
+    if (CMenuPage* page = GamePage(slot))
+        page->Show(true);
+}
+
+void SetOverlayPaused(bool paused)
+{
+    if (ExtraInfoRenderer* overlay = Overlay())
+        overlay->m_bPaused = paused;
+}
+
+void ShowTimeRunning()
+{
+    if (ExtraInfoRenderer* overlay = Overlay()) {
+        overlay->m_bShowTime = true;
+        overlay->m_bPaused = false;
+    }
+}
+
+bool ModalOpen() { return UIManager::Exists() && UIManager::Get()->m_pModal != nullptr; }
+
+bool TutorialsOn() { return !SystemOptions::Exists() || SystemOptions::Get()->m_bVerbose; }
+
+// The mouse in logical screen pixels; false without a window.
+bool MouseOnScreen(float& x, float& y)
+{
+    CRenderer* renderer = Renderer();
+    plat::Window* window = renderer && renderer->GetDevice() ? renderer->GetDevice()->GetWindow() : nullptr;
+    if (!window)
+        return false;
+    const plat::PointF logical = renderer->DeviceToLogical(
+        plat::PointF{static_cast<float>(window->MouseX()), static_cast<float>(window->MouseY())});
+    x = logical.x;
+    y = logical.y;
+    return true;
+}
+
+void DrawCentredText(int font, const char* text, float scale, float centreX, float top, bool bottomAtTop)
+{
+    CRenderer* renderer = Renderer();
+    CFont* face = renderer ? renderer->GetFont(font) : nullptr;
+    if (!face || !text)
+        return;
+    const plat::Point size = face->Measure(text, scale);
+    const float y = bottomAtTop ? top - static_cast<float>(size.y) : top;
+    renderer->DrawText(font, text, {centreX - static_cast<float>(size.x) / 2.0f, y}, 0xFFFFFFFFu, scale);
+}
+
+} // namespace
+
+GameUI::GameUI() : Singleton<GameUI>(this) { SetGameControl(this); }
+
+GameUI::~GameUI()
+{
+    if (GameControl() == this)
+        SetGameControl(nullptr);
+    delete m_pLevel;
+    m_pLevel = nullptr;
+    delete m_pBackdrops;
+    m_pBackdrops = nullptr;
+}
+
+void GameUI::SetWidgetInput(bool on)
+{
+    if (UIManager::Exists())
+        UIManager::Get()->m_bInputEnabled = on;
+}
+
+void GameUI::Start(const PuzzleStartInfo& info)
+{
+    // 1. The request.
+    m_Info = info;
+    // 2. Nothing of the previous game is kept.
+    m_TypedKeys.clear();
+    m_Tutorial.Clear();
+    m_bTutorialRunning = 0;
+    m_bProblemPending = false;
+    m_nLoadProblem = kLevelOk;
+    delete m_pLevel;
+    m_pLevel = nullptr;
+    delete m_pBackdrops;
+    m_pBackdrops = nullptr;
+    if (ExtraInfoRenderer* overlay = Overlay())
+        overlay->Reset();
+    // 3. A new backdrop and level, joined to the level buttons page.
+    BackgroundManager::SetEditorMode(m_Info.m_nMode == 2);
+    m_pBackdrops = new BackgroundManager();
+    m_pLevel = new PuzzelManager();
+    if (GameMenu::Exists())
+        m_pLevel->SetControls(GameMenu::Get()->LevelControls());
+    // 4.
+    Begin();
+}
+
+bool GameUI::LoadLevelChecked()
+{
+    // A file the player opened by mistake is reported, never played half-read.
+    LevelProblem problem = CheckLevelFile(m_Info.m_szPath);
+    if (problem == kLevelOk) {
+        try {
+            m_pLevel->LoadLevel(m_Info.m_szPath);
+        } catch (Exception* e) {
+            delete e;
+            problem = kLevelDamaged;
+        }
+    }
+    if (problem == kLevelOk)
+        return true;
+    // Nothing of the file is shown; the next update reports it.
+    CloseLevel();
+    m_nLoadProblem = problem;
+    m_bProblemPending = true;
+    m_nPhase = kPhaseLeaving;
+    return false;
+}
+
+void GameUI::Begin()
+{
+    // 1. The view starts at the left bank; no game page is left over.
+    if (CRenderer* renderer = Renderer())
+        renderer->m_ViewCentre.x = kHalfScreen;
+    if (GameMenu::Exists())
+        GameMenu::Get()->HideAll(false);
+    m_nPhase = kPhasePlaying;
+    // 2. The pages of the mode.
+    bool loaded = true;
+    if (m_Info.m_nMode == 2) {
+        ShowGamePage(GameMenu::kCanvasPage);
+        ShowGamePage(GameMenu::kBackdropEditorPage);
+        m_bEditor = true;
+    } else if (m_Info.m_nMode == 3) {
+        if (m_Info.m_szPath[0])
+            loaded = LoadLevelChecked();
+        if (loaded) {
+            ShowGamePage(GameMenu::kCreatorPage);
+            if (ExtraInfoRenderer* overlay = Overlay())
+                overlay->m_nDock = 0;
+        }
+        m_bEditor = true;
+    } else {
+        loaded = LoadLevelChecked();
+        if (loaded) {
+            ShowGamePage(GameMenu::kLevelPage);
+            ShowGamePage(GameMenu::kLevelButtonsPage);
+            ShowTimeRunning();
+        }
+        m_bEditor = false;
+    }
+    if (!loaded)
+        return; // the next update shows the message and leaves
+    // 3. The first crossing of the first standard mission brings its tutorial.
+    m_bFirstSwapPending = m_Info.m_nMode == 0 && m_Info.m_nNumber == 0;
+    // 4. The rate link, for a downloaded puzzle not rated yet.
+    if (auto* levelPage = dynamic_cast<CLevelPage*>(GamePage(GameMenu::kLevelPage))) {
+        bool show = false;
+        if (m_Info.m_bDownloaded)
+            show = !(m_Hooks.isRated && m_Hooks.isRated(m_Info.m_szPath));
+        levelPage->ShowRateLink(show);
+    }
+    // 5.
+    m_nPhase = kPhasePlaying;
+    m_bTutorialRunning = 0;
+    // 6. Missions read their info file.
+    if (m_Info.m_nMode == 0 || m_Info.m_nMode == 1)
+        ReadInfoFile();
+    // 7. The creator's tour, offered once.
+    if (m_Info.m_nMode == 3 && SystemOptions::Exists() && SystemOptions::Get()->m_bEditorHelp && TutorialsOn()) {
+        if (ShowMessage(89, true, true, GetString(4), GetString(5)))
+            StartTutorial(kEditorScript);
+        // The question is asked once; the answer is kept at once, whichever it was.
+        SystemOptions::Get()->m_bEditorHelp = false;
+        SystemOptions::Get()->Save();
+    }
+    const bool restarting = m_Info.m_bFlag != 0;
+    // 8.
+    if (!restarting)
+        m_bBriefingShown = 0;
+    // 9. Music for play, not for the editors or a test play.
+    if (!m_bEditor && !m_Info.m_bTestPlay && CommonSounds::Exists()) {
+        if (MusicPlayer::Exists())
+            MusicPlayer::Get()->OpenMusic(CommonSounds::Get()->MusicPath(RandomInt(0, 2)));
+        CommonSounds::Get()->SetMusicOn(true);
+    }
+    // 10. A mission opens with its briefing.
+    if (m_nPhase != kPhaseComic && !m_bTutorialRunning && !m_bEditor && !m_Info.m_bTestPlay && !restarting) {
+        if (m_Info.m_nMode == 0) {
+            ShowGamePage(GameMenu::kMissionBriefPage);
+            m_bBriefingShown = 1;
+        } else if (m_Info.m_nMode == 1) {
+            ShowGamePage(GameMenu::kSurvivalBriefPage);
+            m_bBriefingShown = 1;
+        }
+        ShowTimeRunning();
+    }
+    // 11.
+    if (m_bTutorialRunning)
+        SetOverlayPaused(true);
+}
+
+void GameUI::ReadInfoFile()
+{
+    // 1. Only when the info file exists.
+    CTokenReader reader;
+    if (!OpenPuzzleInfo(m_Info.m_szPath, reader))
+        return;
+    // 2. Survival settings.
+    if (m_Info.m_nMode == 1)
+        m_pLevel->SetupSurvival(reader);
+    // 3. The tutorial, when the player wants tutorials.
+    std::string script;
+    if (ReadTutorialPart(reader, script)) {
+        if (TutorialsOn())
+            StartTutorial(script.c_str());
+        else
+            m_Tutorial.Clear();
+    }
+    // 4. The comic, not again on a restart.
+    if (m_Info.m_bFlag)
+        return;
+    std::string picture;
+    if (ReadComicPart(reader, picture)) {
+        if (auto* comic = dynamic_cast<CComicPage*>(GamePage(GameMenu::kComicPage)))
+            comic->ShowComic(picture.c_str());
+        m_nPhase = kPhaseComic;
+        if (ExtraInfoRenderer* overlay = Overlay())
+            overlay->m_bVisible = false;
+    }
+}
+
+void GameUI::StartTutorial(const char* script)
+{
+    m_bTutorialRunning = 1;
+    m_Tutorial.Load(script);
+    SetWidgetInput(false);
+}
+
+void GameUI::Restart()
+{
+    m_Info.m_bFlag = 1;
+    if (CGameApp::Exists())
+        CGameApp::Get()->StartGame(m_Info);
+    else
+        Start(m_Info);
+}
+
+void GameUI::ComicDone()
+{
+    m_nPhase = kPhasePlaying;
+    if (ExtraInfoRenderer* overlay = Overlay())
+        overlay->m_bVisible = true;
+}
+
+void GameUI::GoToMenus(int page)
+{
+    CTransitionPage* transition = MainMenu::Exists() ? MainMenu::Get()->Transition() : nullptr;
+    if (transition) {
+        transition->SwitchTo(page, CTransitionPage::kLeaveGame);
+        return;
+    }
+    // Without the front-end's transition the game is left at once.
+    ReleaseImages();
+    CloseLevel();
+    if (CGameApp::Exists())
+        CGameApp::Get()->EnterMenuMode();
+}
+
+void GameUI::EndLevel(bool won)
+{
+    // 1.
+    SetWidgetInput(true);
+    m_nPhase = kPhaseLeaving;
+    int page = m_Info.m_bDownloaded ? MainMenu::kDownloadPage : MainMenu::kPlayPage;
+    // 2. Missions go back to their series' map, or on to its result panel or win screen.
+    if (m_Info.m_nMode == 0 || m_Info.m_nMode == 1) {
+        const int series = m_Info.m_nMode;
+        page = series == 0 ? MainMenu::kStandardMissions : MainMenu::kSurvivalMissions;
+        if (won) {
+            const bool firstTime = m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
+            const int next = m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
+            if (m_Hooks.markCompleted)
+                m_Hooks.markCompleted(series, m_Info.m_nNumber, next);
+            if (next == kNoMoreMissions) {
+                if (m_Hooks.setUpWinScreen)
+                    m_Hooks.setUpWinScreen(series);
+                page = MainMenu::kWinPage;
+            } else if (m_bBriefingShown && m_Hooks.showResult) {
+                // The result panel goes on from here.
+                m_Hooks.showResult(series, firstTime);
+                return;
+            }
+        }
+    }
+    // 3. and 4.
+    GoToMenus(page);
+}
+
+void GameUI::ReportLoadProblem()
+{
+    m_bProblemPending = false;
+    // The player hears why; the game itself goes on in the menus.
+    ShowMessage(LevelProblemMessage(static_cast<LevelProblem>(m_nLoadProblem)), true, false, nullptr, nullptr);
+    SetWidgetInput(true);
+    GoToMenus(m_Info.m_bDownloaded ? MainMenu::kDownloadPage : MainMenu::kPlayPage);
+}
+
+void GameUI::Update()
+{
+    if (m_bProblemPending) {
+        ReportLoadProblem();
+        return;
+    }
+    // 1.
+    if (GameMenu::Exists())
+        GameMenu::Get()->UpdatePages();
+    if (!m_pLevel)
+        return;
+    // 2. The level has just been won or lost.
+    const int state = m_pLevel->m_nState;
+    if ((state == kStateWon || state == kStateLost) && m_nPhase == kPhasePlaying) {
+        const bool won = state == kStateWon;
+        if (UIManager::Exists())
+            UIManager::Get()->EndModal(-1);
+        m_nPhase = kPhaseEnded;
+        m_fEndTextScale = 0.1f;
+        if (won && !m_Info.m_bTestPlay)
+            SetWidgetInput(false);
+        SetOverlayPaused(true);
+        if (MusicPlayer::Exists())
+            MusicPlayer::Get()->StopMusic();
+        if (CommonSounds::Exists()) {
+            CommonSounds::Get()->SetMusicOn(false);
+            CommonSounds::Get()->PlayCommon(won ? SOUND_WIN : SOUND_LOST, false);
+        }
+    }
+    // 3. The end text grows.
+    if (m_nPhase == kPhaseEnded)
+        m_fEndTextScale = std::min(2.0f, m_fEndTextScale + puzzleart::FrameStep(0.05f));
+    // 4.
+    if (ExtraInfoRenderer* overlay = Overlay())
+        overlay->Update();
+    if (m_pBackdrops && m_Info.m_nMode != 2)
+        m_pBackdrops->Update();
+    // 5.
+    m_pLevel->Update();
+    if (m_nPhase != kPhasePlaying)
+        return;
+    // 6. The tutorial; when one the game started is over, the pages take input again.
+    m_Tutorial.Update();
+    if (m_bTutorialRunning && m_Tutorial.Finished()) {
+        m_bTutorialRunning = 0;
+        if (!m_Info.m_bTestPlay)
+            SetWidgetInput(true);
+        SetOverlayPaused(false);
+    }
+}
+
+void GameUI::EdgeScroll()
+{
+    CRenderer* renderer = Renderer();
+    float x = 0.0f, y = 0.0f;
+    if (!renderer || !m_pLevel || !MouseOnScreen(x, y))
+        return;
+    // The edges are taken on the logical screen, so that a wide window scrolls at its edges too.
+    if (x < 2.0f)
+        renderer->m_ViewCentre.x -= puzzleart::FrameStep(20.0f);
+    if (x > kScreenWidth - 2.0f)
+        renderer->m_ViewCentre.x += puzzleart::FrameStep(20.0f);
+    const float high = std::max(kHalfScreen, static_cast<float>(m_pLevel->LevelWidth()) - kHalfScreen);
+    renderer->m_ViewCentre.x = std::clamp(renderer->m_ViewCentre.x, kHalfScreen, high);
+}
+
+void GameUI::Draw(int layer)
+{
+    CRenderer* renderer = Renderer();
+    if (layer == 0) {
+        if (m_nPhase == kPhasePlaying)
+            EdgeScroll();
+        if (!renderer)
+            return;
+        const plat::Rect world{0, 40, 1024, 550};
+        renderer->SetClipRect(&world);
+        renderer->m_bUseViewOffset = 1;
+        if (m_pBackdrops)
+            m_pBackdrops->Draw(0);
+        if (m_pLevel)
+            m_pLevel->Draw();
+        if (renderer->m_pParticleManager)
+            renderer->m_pParticleManager->RenderAll(0);
+        if (m_pBackdrops)
+            m_pBackdrops->Draw(1);
+        renderer->m_bUseViewOffset = 0;
+        renderer->SetClipRect(nullptr);
+        return;
+    }
+    if (m_pLevel)
+        m_pLevel->DrawOverlay();
+    m_Tutorial.Draw();
+    if (m_nPhase == kPhaseEnded)
+        DrawEndText();
+}
+
+void GameUI::DrawEndText()
+{
+    const bool won = m_pLevel && m_pLevel->m_nState == kStateWon;
+    DrawCentredText(1, GetString(won ? 86 : 85), m_fEndTextScale, kHalfScreen, 384.0f, true);
+    if (m_fEndTextScale >= 2.0f && !m_Info.m_bTestPlay)
+        DrawCentredText(2, GetString(won ? 88 : 87), 1.0f, kHalfScreen, 384.0f, false);
+}
+
+void GameUI::OnMouse(int event)
+{
+    // 1.
+    if (ModalOpen())
+        return;
+    // 2.
+    float x = 0.0f, y = 0.0f;
+    const bool inWorld = puzzleart::MouseInWorld(x, y);
+    // 3. A release ends a won level and lets a tutorial page go on.
+    if (event == kMouseLeftUp) {
+        if (m_nPhase == kPhaseEnded && !m_Info.m_bTestPlay && m_pLevel && m_pLevel->m_nState == kStateWon)
+            EndLevel(true);
+        if (CMessageQueue::Exists())
+            CMessageQueue::Get()->Post(kClickMessage, 0, 0);
+    }
+    // 4.
+    if (m_nPhase != kPhasePlaying || m_bTutorialRunning || !m_pLevel)
+        return;
+    // 5. The backdrop editor's canvas.
+    if (m_Info.m_nMode == 2) {
+        if (m_Hooks.canvasMouse)
+            m_Hooks.canvasMouse(event);
+        return;
+    }
+    // 6. The creator removes a unit on a double-click.
+    if (m_Info.m_nMode == 3) {
+        if (event == kMouseLeftDouble && inWorld)
+            m_pLevel->RemoveUnit(m_pLevel->HitTest(x, y));
+        return;
+    }
+    // 7. A click on a unit; after the first crossing of the first mission, its tutorial.
+    if (event != kMouseLeftUp)
+        return;
+    if (inWorld)
+        if (CAnimal* unit = m_pLevel->HitTest(x, y))
+            m_pLevel->OnUnitClick(unit);
+    if (m_pLevel->m_nCurrentDock > 0 && m_bFirstSwapPending) {
+        StartTutorial(kFirstSwapScript);
+        m_bFirstSwapPending = 0;
+        SetOverlayPaused(true);
+    }
+}
+
+void GameUI::OnKeyDown(int key)
+{
+    // 1.
+    if (m_nPhase != kPhasePlaying)
+        return;
+    // 2.
+    if (m_Info.m_nMode == 2 && m_Hooks.canvasKey)
+        m_Hooks.canvasKey(key);
+    // 3. The newest key first, at most m_nMaxKeys of them.
+    m_TypedKeys.push_front(key);
+    while (static_cast<int>(m_TypedKeys.size()) > m_nMaxKeys)
+        m_TypedKeys.pop_back();
+    // 4. The newest keys, oldest first, against the word, in either case.
+    const size_t length = std::strlen(kTypedWord);
+    if (m_TypedKeys.size() < length)
+        return;
+    auto key_it = m_TypedKeys.begin();
+    for (size_t i = 0; i < length; ++i, ++key_it) {
+        const int typed = *key_it;
+        const int wanted = std::toupper(static_cast<unsigned char>(kTypedWord[length - 1 - i]));
+        if (typed < 0 || typed > 255 || std::toupper(typed) != wanted)
+            return;
+    }
+    if (ExtraInfoRenderer* overlay = Overlay())
+        overlay->m_nMinutes += 15;
+    if (m_pLevel)
+        m_pLevel->m_nState = kStateWon;
+}
+
+void GameUI::ReleaseImages()
+{
+    if (m_pBackdrops)
+        m_pBackdrops->ReleaseImages();
+    if (m_pLevel)
+        for (CAnimal* unit : m_pLevel->m_Units)
+            unit->ReleaseImage();
+}
+
+void GameUI::CloseLevel()
+{
+    m_Tutorial.Clear();
+    m_bTutorialRunning = 0;
+    delete m_pLevel;
+    m_pLevel = nullptr;
+    delete m_pBackdrops;
+    m_pBackdrops = nullptr;
+}

@@ -1,0 +1,128 @@
+// GameUI: the game controller. Starts a game from a PuzzleStartInfo, owns its level and
+// backdrop, shows the game pages, steps and draws the level, scrolls the view at the screen
+// edges, turns clicks into level commands, watches for the typed word and ends the level.
+#pragma once
+
+#include "core/type.h"
+#include "pages/GameControl.h"
+#include "pages/PuzzleStartInfo.h"
+#include "puzzle/Tutorial.h"
+
+#include <functional>
+#include <list>
+#include <string>
+
+class BackgroundManager;
+class PuzzelManager;
+
+// Mouse events of the window procedure, as the game controller receives them.
+enum GameMouseEvent {
+    kMouseLeftDown = 0,
+    kMouseRightDown = 1,
+    kMouseMiddleDown = 2,
+    kMouseLeftUp = 3,
+    kMouseRightUp = 4,
+    kMouseMiddleUp = 5,
+    kMouseLeftDouble = 6,
+    kMouseRightDouble = 7,
+    kMouseMiddleDouble = 8,
+    kMouseWheelForward = 9,
+    kMouseWheelBack = 10,
+};
+
+// The game controller's phases.
+enum GamePhase { kPhasePlaying = 0, kPhaseComic = 1, kPhaseEnded = 2, kPhaseLeaving = 3 };
+
+// Pages of later parts of the game (mission maps, briefing and result panels, the win screen,
+// the rated-puzzle list, the backdrop editor's canvas) are reached through these narrow calls.
+// Each is empty until the page that answers it exists; an empty hook takes the plain road.
+struct GameHooks {
+    // The next mission group after a finished mission (0xFFFF after the last); series 0 standard, 1 survival.
+    std::function<int(int series, int number)> nextGroup;
+    // The mission's state in the current profile (1: not completed yet).
+    std::function<int(int series, int number)> missionState;
+    // The series' mission map marks the mission completed and opens the next group.
+    std::function<void(int series, int number, int next)> markCompleted;
+    // Prepares the win screen of the series (before the transition goes to it).
+    std::function<void(int series)> setUpWinScreen;
+    // Shows the series' result panel with its first-time flag.
+    std::function<void(int series, bool firstTime)> showResult;
+    // True when the downloaded puzzle's path is in the rated-puzzles list.
+    std::function<bool(const char* path)> isRated;
+    // Mouse events and keys for the backdrop editor's canvas page (game mode 2).
+    std::function<void(int event)> canvasMouse;
+    std::function<void(int key)> canvasKey;
+};
+
+class GameUI : public Singleton<GameUI>, public IGameControl {
+public:
+    static constexpr const char* kTypedWord = "kiwiplumjam";
+
+    GameUI();
+    ~GameUI();
+    GameUI(const GameUI&) = delete;
+    GameUI& operator=(const GameUI&) = delete;
+
+    // Starts a game (CGameApp::StartGame calls it).
+    void Start(const PuzzleStartInfo& info);
+    // The same game again, without briefing and comic.
+    void Restart() override;
+    // The comic page has faded out: play.
+    void ComicDone() override;
+    // Leaves the game: won after a click on the end text, false from the exit button.
+    void EndLevel(bool won) override;
+    void Update();
+    void Draw(int layer);
+    void OnMouse(int event);
+    void OnKeyDown(int key);
+    void ReleaseImages() override;
+    // The transition has left the game: the tutorial is cleared, level and backdrop destroyed.
+    void CloseLevel() override;
+
+    const PuzzleStartInfo& StartInfo() const override { return m_Info; }
+    // The creator's save replaces the path of the game being played.
+    void SetPath(const char* path) { m_Info.SetPath(path); }
+    PuzzelManager* Level() const { return m_pLevel; }
+    BackgroundManager* Backdrops() const { return m_pBackdrops; }
+    CTutorial& Tutorial() { return m_Tutorial; }
+    int Phase() const { return m_nPhase; }
+    bool TutorialRunning() const { return m_bTutorialRunning != 0; }
+    bool BriefingShown() const { return m_bBriefingShown != 0; }
+    bool FirstSwapPending() const { return m_bFirstSwapPending != 0; }
+    float EndTextScale() const { return m_fEndTextScale; }
+    const std::list<int>& TypedKeys() const { return m_TypedKeys; }
+    // Why the last level could not be opened: a LevelProblem, 0 when it was opened.
+    int LoadProblem() const { return m_nLoadProblem; }
+    GameHooks& Hooks() { return m_Hooks; }
+
+private:
+    void Begin();
+    // False when the level could not be opened; the reason is kept for the next update.
+    bool LoadLevelChecked();
+    // After a level that could not be opened: the message, then back to the menus.
+    void ReportLoadProblem();
+    // Leaves the game for a front-end page: behind the transition, or at once without one.
+    void GoToMenus(int page);
+    void ReadInfoFile();
+    void StartTutorial(const char* script);
+    void SetWidgetInput(bool on);
+    void EdgeScroll();
+    void DrawEndText();
+
+    PuzzleStartInfo m_Info;
+    std::list<int> m_TypedKeys;
+    int m_nMaxKeys = 30;
+    BackgroundManager* m_pBackdrops = nullptr;
+    PuzzelManager* m_pLevel = nullptr;
+    CTutorial m_Tutorial;
+    uint8_t m_bTutorialRunning = 0;
+    int m_nPhase = kPhasePlaying;
+    float m_fEndTextScale = 0.1f;
+    uint8_t m_bBriefingShown = 0;
+    uint8_t m_bFirstSwapPending = 0;
+
+    bool m_bEditor = false;
+    int m_nLoadProblem = 0;
+    bool m_bProblemPending = false;
+    GameHooks m_Hooks;
+};

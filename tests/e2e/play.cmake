@@ -1,0 +1,14 @@
+# Whole puzzles played from the command line by scripts: losing, restarting and winning with the
+# solver's moves, golden images of the level, a real window, and puzzle files that cannot be played.
+if(TARGET solve)
+  set(play_cases whole_game solver bad_puzzles shipped)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    list(APPEND play_cases real_window)
+  endif()
+  foreach(case IN LISTS play_cases)
+    add_test(NAME e2e.play.${case}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play.sh ${case} $<TARGET_FILE:tidewick> $<TARGET_FILE:solve>)
+    set_tests_properties(e2e.play.${case} PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
+  endforeach()
+endif()

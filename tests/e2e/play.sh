@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# End-to-end play of whole puzzles given on the command line, driven by scripts that click units,
+# seats and buttons by name. Usage: play.sh CASE path/to/tidewick path/to/solve
+#   whole_game   lose by an eating, restart, win with the solver's moves, leave with a click;
+#                golden images of the level during a crossing and at the win
+#   solver       the solver's solution turned line by line into a script wins
+#   real_window  the whole game in a real window under Xvfb
+#   bad_puzzles  missing, damaged, crossword and unsafe puzzle files: a message, then the menus
+#   shipped      every puzzle of the game folder's Puzzle/ won with the solver's moves (skipped,
+#                exit 77, when the game folder ships no puzzles)
+# Each case runs in a fresh game folder: the built data, linked, plus a small puzzle world.
+set -euo pipefail
+case_name=$1
+game=$2
+solve=$3
+data=$(dirname "$game")
+here=$(cd "$(dirname "$0")" && pwd)
+golden=$here/../data/golden
+work=$(mktemp -d)
+cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+folder=$work/game
+mkdir -p "$folder"
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
+# The shipped puzzles play on the shipped world; every other case on the fixture's.
+[ "$case_name" = shipped ] || python3 "$here/play_fixture.py" "$folder"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The solver's moves as script commands, each waiting for the level to come to rest.
+# $1: bound of waitidle; $2: the puzzle (default the fixture's river).
+moves() {
+  "$solve" --data "$folder" "${2:-Puzzle\river.puz}" 2>/dev/null | tail -n +2 \
+    | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk -v bound="$1" '{print; print "waitidle " bound}'
+}
+
+# Checks the dumps (one JSON object a line) with the Python given on standard input;
+# `dumps` holds them in order.
+check() {
+  python3 -c "
+import json, sys
+dumps = [json.loads(line) for line in open(sys.argv[1])]
+exec(sys.stdin.read())
+" "$1"
+}
+
+# The whole game. $1: bound of waitidle; $2: non-empty to take screenshots.
+whole_script() {
+  local bound=$1 shots=${2:-}
+  {
+    echo "wait 3"
+    echo "dump"
+    # Lose: the wolf goes alone, the goat eats the cabbage behind it.
+    echo "clickunit 0 0"
+    echo "waitidle $bound"
+    echo "dump"
+    echo "sail"
+    for _ in $(seq 60); do echo "wait 4"; echo "dump"; done
+    echo "waitidle $bound"
+    echo "dump"
+    # A click after a loss leaves the game where it is.
+    echo "click 512 300"
+    echo "wait 5"
+    echo "dump"
+    # Again, without briefing; then the solver's moves.
+    echo "clickbutton standard but 3"
+    echo "wait 3"
+    echo "dump"
+    moves "$bound" | awk -v shots="$shots" -v crossing="$work/crossing.png" '
+      { print }
+      /^sail$/ && !done { if (shots != "") { print "wait 40"; print "screenshot " crossing } ; done = 1 }
+      /^walk$/ { walked = 1 }
+      /^waitidle/ && walked == 1 { print "dump"; walked = 2 }'
+    echo "dump"
+    echo "wait 60"
+    echo "dump"
+    [ -n "$shots" ] && echo "screenshot $work/won.png"
+    # The end text is clicked away: back to the menus.
+    echo "click 512 300"
+    echo "wait 90"
+    echo "dump"
+    echo "quit"
+  } > "$work/script.txt"
+}
+
+whole_checks() {
+  check "$work/out" <<'PY'
+start = dumps[0]
+assert start["mode"] == 2 and start["pages"] == ["standard", "ingame"], start
+level = start["level"]
+assert level["state"] == 0 and level["dock"] == 0 and level["layout"] == 0, level
+assert level["docks"][0][:3] == ["wolf", "goat", "cabbage"], level["docks"]
+boarded = dumps[1]["level"]
+assert boarded["seats"] == ["wolf", None] and boarded["docks"][0][:3] == [None, "goat", "cabbage"], boarded
+# The eating plays out with the smoke while the boat is away.
+fight = [d for d in dumps[2:62] if d["level"]["state"] == 11]
+assert fight and any(d["level"]["smoke"] for d in fight), [d["level"]["state"] for d in dumps[2:62]]
+lost = dumps[62]["level"]
+assert lost["lost"] and not lost["won"] and lost["state"] == 19, lost
+assert "cabbage" not in lost["docks"][0] and "goat" in lost["docks"][0] and lost["dock"] == 1, lost
+assert dumps[62]["game"]["phase"] == 2
+after_click = dumps[63]
+assert after_click["mode"] == 2 and after_click["game"]["phase"] == 2 and after_click["level"]["lost"], after_click
+restarted = dumps[64]
+assert restarted["level"]["state"] == 0 and restarted["level"]["docks"][0][:3] == ["wolf", "goat", "cabbage"]
+assert restarted["game"]["phase"] == 0 and restarted["pages"] == ["standard", "ingame"], restarted
+# Over the island: the units of dock 1 stand at the far end of dock 2, places 9 down.
+walked = dumps[65]["level"]
+assert walked["dock"] == 2 and walked["docks"][1] == [None] * 10, walked
+assert sorted(u for u in walked["docks"][2][7:] if u) == ["cabbage", "goat", "wolf"], walked["docks"]
+won, shown = dumps[66], dumps[67]
+assert won["level"]["won"] and won["level"]["state"] == 18, won
+assert sorted(u for u in won["level"]["docks"][3] if u) == ["cabbage", "goat", "wolf"], won["level"]
+assert won["level"]["seats"] == [None, None]
+assert shown["mode"] == 2 and shown["level"]["won"] and shown["game"]["phase"] == 2, shown
+left = dumps[68]
+assert left["mode"] == 1 and left["level"] is None and left["pages"] == [] and left["game"]["phase"] == 3, left
+assert len(dumps) == 69, len(dumps)
+PY
+}
+
+# Compares a screenshot with its golden image, pixel by pixel; TIDEWICK_UPDATE_GOLDEN=1 writes it.
+compare_golden() {
+  python3 - "$1" "$golden/$2.png" "${TIDEWICK_UPDATE_GOLDEN:-}" <<'PY'
+import os, shutil, struct, sys, zlib
+def pixels(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = {2: 3, 6: 4}[colour]
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1: line[i] = (line[i] + a) & 255
+            elif kind == 2: line[i] = (line[i] + b) & 255
+            elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return (width, height), [row[x:x + 3] for row in rows for x in range(0, stride, channels)]
+shot, reference, update = sys.argv[1:4]
+if update == "1" and (not os.path.exists(reference) or pixels(shot) != pixels(reference)):
+    shutil.copyfile(shot, reference)
+    print("golden image written:", reference)
+    sys.exit(0)
+if not os.path.exists(reference):
+    sys.exit(f"golden image missing: {reference} (run with TIDEWICK_UPDATE_GOLDEN=1 to create it)")
+(size, got), (want_size, want) = pixels(shot), pixels(reference)
+assert size == want_size, (size, want_size)
+differ = sum(1 for a, b in zip(got, want) if a != b)
+if differ:
+    keep = os.path.join(os.environ.get("TMPDIR", "/tmp"), "tidewick-" + os.path.basename(reference))
+    shutil.copyfile(shot, keep)
+    sys.exit(f"{differ} pixels differ from {reference} (drawn: {keep})")
+PY
+}
+
+case $case_name in
+whole_game)
+  whole_script 2000 shots
+  "$game" --headless --data "$folder" --script "$work/script.txt" "\"$folder/Puzzle/river.puz\"" > "$work/out"
+  whole_checks
+  [ ! -e "$folder/ErrorLog.html" ] || fail "an error log was written"
+  compare_golden "$work/crossing.png" play_crossing
+  compare_golden "$work/won.png" play_won
+  ;;
+solver)
+  { echo "wait 2"; moves 2000; echo "dump"; echo "quit"; } > "$work/script.txt"
+  [ "$(grep -c '^clickunit\|^clickseat\|^sail$\|^walk$' "$work/script.txt")" -gt 10 ] || fail "no solution: $(cat "$work/script.txt")"
+  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/river.puz" > "$work/out"
+  check "$work/out" <<'PY'
+level = dumps[-1]["level"]
+assert level["won"] and level["dock"] == 3, level
+PY
+  ;;
+real_window)
+  # The same script with real time: sailing takes as many frames as the machine makes.
+  whole_script 200000
+  xvfb-run -a "$game" --windowed --data "$folder" --script "$work/script.txt" "$folder/Puzzle/river.puz" \
+    > "$work/out"
+  check "$work/out" <<'PY'
+assert dumps[62]["level"]["lost"], dumps[62]["level"]
+assert dumps[66]["level"]["won"], dumps[66]["level"]
+PY
+  ;;
+bad_puzzles)
+  for kind in missing:nothere damaged:damaged foreign:crossword unsafe:unsafe; do
+    problem=${kind%%:*}
+    file=$folder/Puzzle/${kind#*:}.puz
+    printf 'wait 3\ndump\nclickbutton sld but\nwait 80\ndump\nquit\n' > "$work/script.txt"
+    set +e
+    "$game" --headless --data "$folder" --script "$work/script.txt" "\"$file\"" > "$work/out" 2> "$work/err"
+    code=$?
+    set -e
+    [ "$code" -eq 0 ] || fail "$problem: exit code $code: $(cat "$work/err")"
+    [ ! -e "$folder/ErrorLog.html" ] || fail "$problem: an error log was written"
+    PROBLEM=$problem check "$work/out" <<'PY'
+import os
+told, after = dumps
+assert told["mode"] == 2 and told["modal"] == "sld", told
+assert told["game"]["problem"] == os.environ["PROBLEM"] and told["level"] is None, told
+assert "standard" not in told["pages"], told
+assert after["mode"] == 1 and after["modal"] is None and after["level"] is None, after
+PY
+  done
+  ;;
+shipped)
+  shopt -s nullglob
+  shipped=("$data"/Puzzle/*.puz)
+  [ ${#shipped[@]} -gt 0 ] || { echo "skipped: the game folder ships no puzzles"; exit 77; }
+  for puzzle in "${shipped[@]}"; do
+    name=$(basename "$puzzle")
+    { echo "wait 2"; moves 5000 "Puzzle\\$name"; echo "dump"; echo "quit"; } > "$work/script.txt"
+    grep -q '^sail$' "$work/script.txt" || fail "$name: the solver gave no solution"
+    "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/$name" > "$work/out" \
+      || fail "$name: the script failed"
+    NAME=$name check "$work/out" <<'PY'
+import os
+level = dumps[-1]["level"]
+assert level and level["won"], (os.environ["NAME"], level)
+PY
+    echo "won: $name"
+  done
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,388 @@
+// The game controller: starting games and missions from their info files, the typed word, the
+// end of a level and the clicks after it, restarts, tutorials, and puzzles that cannot be played.
+#include "core/MessageQueue.h"
+#include "core/SystemOptions.h"
+#include "pages/ExtraInfoRenderer.h"
+#include "pages/GameMenu.h"
+#include "pages/LevelPage.h"
+#include "pages/MenuPage.h"
+#include "puzzle/Animal.h"
+#include "puzzle/BackdropFile.h"
+#include "puzzle/GameUI.h"
+#include "puzzle/LevelCheck.h"
+#include "puzzle/LevelFile.h"
+#include "puzzle/PuzzleFixture.h"
+#include "ui/UILabel.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using puzzletest::GameFolder;
+
+// A page of the game table that only counts how often it was shown.
+class CountingPage : public CMenuPage {
+public:
+    void Build() override {}
+    void Show(bool show) override
+    {
+        if (show)
+            ++m_nShown;
+        m_bShown = show;
+    }
+    int m_nShown = 0;
+};
+
+std::string BackdropBytes(int layout)
+{
+    std::string bytes;
+    PutInt32(bytes, layout);
+    PutInt32(bytes, 0);
+    PutInt32(bytes, 0);
+    return bytes;
+}
+
+class GameUITest : public ::testing::Test {
+protected:
+    GameUITest()
+    {
+        m_Folder.AddType("fox", true, true, {{1, "hen", 0}});
+        m_Folder.AddType("hen", true, true, {{1, "corn", 0}});
+        m_Folder.AddType("corn");
+        m_Folder.Write("Background/two.bkf", BackdropBytes(4));
+        WriteLevel("Puzzle/classic.puz", {{"Template\\fox.puzz", 0, 0}, {"Template\\hen.puzz", 0, 1},
+                                          {"Template\\corn.puzz", 0, 2}});
+        m_Menu.m_pPages[GameMenu::kMissionBriefPage] = m_pBriefing = new CountingPage;
+        m_Menu.m_pPages[GameMenu::kSurvivalBriefPage] = m_pSurvivalBriefing = new CountingPage;
+        m_Menu.m_pPages[GameMenu::kLevelPage] = m_pLevelPage = new CountingPage;
+    }
+
+    void WriteLevel(const std::string& path, const std::vector<LEVEL_RECORD>& records)
+    {
+        LEVEL_FILE level;
+        level.nVersion = 1000;
+        level.strBackdrop = "Background\\two.bkf";
+        level.Records = records;
+        m_Folder.Write(path, LevelFileBytes(level));
+    }
+
+    void StartGame(int mode, const char* path = "Puzzle\\classic.puz", int number = 0)
+    {
+        PuzzleStartInfo info;
+        info.SetPath(path);
+        info.m_nMode = mode;
+        info.m_nNumber = number;
+        m_Game.Start(info);
+    }
+
+    void Type(const std::string& keys)
+    {
+        for (char c : keys)
+            m_Game.OnKeyDown(static_cast<unsigned char>(c));
+    }
+
+    // One pass of the main loop as the controller sees it.
+    void Frame()
+    {
+        m_Game.Update();
+        m_Queue.Tick();
+    }
+
+    bool Won() const { return m_Game.Level() && m_Game.Level()->m_nState == kStateWon; }
+
+    GameFolder m_Folder;
+    SystemOptions m_Options;
+    CMessageQueue m_Queue;
+    UIManager m_UI{nullptr};
+    ExtraInfoRenderer m_Overlay;
+    GameMenu m_Menu;
+    CountingPage* m_pBriefing = nullptr;
+    CountingPage* m_pSurvivalBriefing = nullptr;
+    CountingPage* m_pLevelPage = nullptr;
+    GameUI m_Game;
+};
+
+TEST_F(GameUITest, TypedWordWinsInEitherCaseAndAtTheEndOfALongerSequence)
+{
+    struct Case {
+        const char* keys;
+        bool wins;
+    };
+    // Virtual-key codes are capitals; character codes of small letters are taken as well.
+    const Case cases[] = {
+        {"KIWIPLUMJAM", true},   {"kiwiplumjam", true},     {"XQKIWIPLUMJAM", true}, {"KIWIKIWIPLUMJAM", true},
+        {"KIWIPLUMJA", false},   {"KIWIPLUMJXAM", false},   {"KIWI PLUMJAM", false}, {"MAJMULPIWIK", false},
+    };
+    for (const Case& c : cases) {
+        StartGame(4);
+        ASSERT_NE(m_Game.Level(), nullptr);
+        const int minutes = m_Overlay.m_nMinutes;
+        Type(c.keys);
+        EXPECT_EQ(Won(), c.wins) << c.keys;
+        EXPECT_EQ(m_Overlay.m_nMinutes, minutes + (c.wins ? 15 : 0)) << c.keys;
+    }
+}
+
+TEST_F(GameUITest, TheWordWinsAsItsLastLetterIsPressedAndKeysAreKeptToThirty)
+{
+    StartGame(4);
+    Type(std::string(40, 'Q'));
+    EXPECT_EQ(m_Game.TypedKeys().size(), 30u);
+    Type("KIWIPLUMJA");
+    EXPECT_FALSE(Won());
+    Type("M");
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(m_Game.TypedKeys().front(), 'M');
+}
+
+TEST_F(GameUITest, KeysAreIgnoredOnceTheLevelHasEnded)
+{
+    StartGame(4);
+    m_Game.Level()->m_nState = kStateLost;
+    m_Game.Update();
+    ASSERT_EQ(m_Game.Phase(), kPhaseEnded);
+    Type("KIWIPLUMJAM");
+    EXPECT_EQ(m_Game.Level()->m_nState, kStateLost);
+    EXPECT_TRUE(m_Game.TypedKeys().empty());
+}
+
+TEST_F(GameUITest, AnEndedLevelGrowsItsEndTextAndAWinStopsThePages)
+{
+    StartGame(4);
+    m_Game.Level()->m_nState = kStateWon;
+    m_Game.Update();
+    EXPECT_EQ(m_Game.Phase(), kPhaseEnded);
+    EXPECT_FALSE(m_UI.m_bInputEnabled);
+    EXPECT_TRUE(m_Overlay.m_bPaused);
+    for (int frame = 0; frame < 100; ++frame)
+        m_Game.Update();
+    EXPECT_FLOAT_EQ(m_Game.EndTextScale(), 2.0f);
+}
+
+// After a loss a click only lets a tutorial page go on; after a win it leaves the game.
+TEST_F(GameUITest, AClickAfterALossOnlyPostsTheClickMessage)
+{
+    StartGame(4);
+    m_Game.Level()->m_nState = kStateLost;
+    m_Game.Update();
+    m_Game.OnMouse(kMouseLeftUp);
+    EXPECT_TRUE(m_Queue.Take(101, nullptr, nullptr));
+    EXPECT_EQ(m_Game.Phase(), kPhaseEnded);
+    ASSERT_NE(m_Game.Level(), nullptr);
+    EXPECT_TRUE(m_UI.m_bInputEnabled) << "the restart and exit buttons still work after a loss";
+
+    StartGame(4);
+    m_Game.Level()->m_nState = kStateWon;
+    m_Game.Update();
+    m_Game.OnMouse(kMouseLeftDown);
+    EXPECT_EQ(m_Game.Phase(), kPhaseEnded) << "a press does not end the game; the release does";
+    m_Game.OnMouse(kMouseLeftUp);
+    EXPECT_EQ(m_Game.Phase(), kPhaseLeaving);
+    EXPECT_EQ(m_Game.Level(), nullptr) << "without the front-end's transition the game is left at once";
+    EXPECT_TRUE(m_UI.m_bInputEnabled);
+}
+
+TEST_F(GameUITest, AMissionShowsItsBriefingOnceAndARestartNeitherBriefsNorReadsTheComic)
+{
+    m_Folder.Write("Puzzle/classic.inf", "0 1 \"Resource\\comic1.pic\"\n");
+    StartGame(0, "Puzzle\\classic.puz", 3);
+    EXPECT_EQ(m_Game.Phase(), kPhaseComic);
+    EXPECT_FALSE(m_Overlay.m_bVisible);
+    EXPECT_EQ(m_pBriefing->m_nShown, 0) << "the comic comes before the briefing";
+    m_Game.ComicDone();
+    EXPECT_EQ(m_Game.Phase(), kPhasePlaying);
+    EXPECT_TRUE(m_Overlay.m_bVisible);
+
+    m_Game.Restart();
+    EXPECT_EQ(m_Game.Phase(), kPhasePlaying) << "a restart does not read the comic";
+    EXPECT_TRUE(m_Overlay.m_bVisible);
+    EXPECT_EQ(m_pBriefing->m_nShown, 0);
+    EXPECT_EQ(m_Game.StartInfo().m_bFlag, 1);
+
+    m_Folder.Write("Puzzle/classic.inf", "0 0\n");
+    StartGame(0, "Puzzle\\classic.puz", 3);
+    EXPECT_EQ(m_pBriefing->m_nShown, 1);
+    EXPECT_TRUE(m_Game.BriefingShown());
+    EXPECT_GE(m_pLevelPage->m_nShown, 1);
+    m_Game.Restart();
+    EXPECT_EQ(m_pBriefing->m_nShown, 1) << "no second briefing";
+    EXPECT_TRUE(m_Game.BriefingShown()) << "the result panel still follows the first briefing";
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 0);
+}
+
+TEST_F(GameUITest, AMissingInfoFileStartsAPlainMission)
+{
+    m_Folder.Write("Puzzle/classic.inf", "2 5 1 1 hen 1 \"Template\\tour.txt\" 0\n");
+    // Mode 1 on a level without an info file: no survival, tutorial or comic.
+    WriteLevel("Puzzle/plain.puz", {{"Template\\fox.puzz", 0, 0}});
+    StartGame(1, "Puzzle\\plain.puz", 2);
+    ASSERT_NE(m_Game.Level(), nullptr);
+    EXPECT_FALSE(m_Game.Level()->m_bSurvival);
+    EXPECT_FALSE(m_Game.TutorialRunning());
+    EXPECT_EQ(m_Game.Phase(), kPhasePlaying);
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1);
+
+    // The same mode with the info file: survival, and the tutorial it names.
+    m_Folder.Write("Template/tour.txt", "1 101 1 700 300 10 10 50 50 90 90 0\n");
+    StartGame(1, "Puzzle\\classic.puz", 2);
+    EXPECT_TRUE(m_Game.Level()->m_bSurvival);
+    EXPECT_EQ(m_Game.Level()->m_Waiting.size(), 1u);
+    EXPECT_TRUE(m_Game.TutorialRunning());
+    EXPECT_FALSE(m_UI.m_bInputEnabled);
+    EXPECT_TRUE(m_Overlay.m_bPaused);
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1) << "a tutorial comes instead of the briefing";
+}
+
+TEST_F(GameUITest, AGameTutorialEndsOnItsMessageAndGivesInputBack)
+{
+    m_Folder.Write("Template/tour.txt", "2  205 1 700 300 10 10 50 50 90 90 0  101 0\n");
+    m_Folder.Write("Puzzle/classic.inf", "1 \"Template\\tour.txt\" 0\n");
+    StartGame(0, "Puzzle\\classic.puz", 4);
+    ASSERT_TRUE(m_Game.TutorialRunning());
+    m_Game.OnMouse(kMouseLeftUp);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(m_Game.Tutorial().CurrentPage(), 0) << "the first page waits for message 205";
+    EXPECT_TRUE(m_Game.TutorialRunning());
+    m_Queue.Post(205, 0, 0);
+    Frame();
+    EXPECT_EQ(m_Game.Tutorial().CurrentPage(), 1);
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_FALSE(m_Game.TutorialRunning());
+    EXPECT_TRUE(m_UI.m_bInputEnabled);
+    EXPECT_FALSE(m_Overlay.m_bPaused);
+}
+
+TEST_F(GameUITest, TutorialsSwitchedOffAreNotStarted)
+{
+    m_Options.m_bVerbose = false;
+    m_Folder.Write("Template/tour.txt", "1 101 0\n");
+    m_Folder.Write("Puzzle/classic.inf", "1 \"Template\\tour.txt\" 0\n");
+    StartGame(0, "Puzzle\\classic.puz", 4);
+    EXPECT_FALSE(m_Game.TutorialRunning());
+    EXPECT_TRUE(m_Game.Tutorial().Finished());
+    EXPECT_EQ(m_pBriefing->m_nShown, 1);
+}
+
+// A puzzle that cannot be played leaves nothing half-loaded behind and is reported on the next
+// update (a message box, then the menus).
+TEST_F(GameUITest, APuzzleThatCannotBePlayedIsNotShown)
+{
+    m_Folder.Write("Puzzle/crossword.puz", std::string("\x12\x34" "ACROSS&DOWN", 13) + std::string(200, 'x'));
+    struct Case {
+        const char* path;
+        int problem;
+    };
+    const Case cases[] = {{"Puzzle\\nothere.puz", kLevelMissing}, {"Puzzle\\crossword.puz", kLevelForeign}};
+    for (const Case& c : cases) {
+        m_pLevelPage->m_nShown = 0;
+        StartGame(4, c.path);
+        EXPECT_EQ(m_Game.LoadProblem(), c.problem) << c.path;
+        EXPECT_EQ(m_Game.Level(), nullptr) << c.path;
+        EXPECT_EQ(m_Game.Phase(), kPhaseLeaving) << c.path;
+        EXPECT_EQ(m_pLevelPage->m_nShown, 0) << c.path;
+        Type("KIWIPLUMJAM");
+        m_Game.OnMouse(kMouseLeftUp);
+    }
+    StartGame(4);
+    EXPECT_EQ(m_Game.LoadProblem(), kLevelOk);
+    EXPECT_NE(m_Game.Level(), nullptr);
+}
+
+TEST_F(GameUITest, FirstCrossingOfTheFirstMissionBringsItsTutorialOnce)
+{
+    m_Folder.Write("Template/first_swap.txt", "1 101 0\n");
+    StartGame(0, "Puzzle\\classic.puz", 0);
+    ASSERT_TRUE(m_Game.FirstSwapPending());
+    m_Game.OnMouse(kMouseLeftUp);
+    EXPECT_FALSE(m_Game.TutorialRunning()) << "the boatman is still at dock 0";
+    m_Game.Level()->m_nCurrentDock = 1;
+    m_Game.OnMouse(kMouseLeftUp);
+    EXPECT_TRUE(m_Game.TutorialRunning());
+    EXPECT_FALSE(m_Game.FirstSwapPending());
+    StartGame(0, "Puzzle\\classic.puz", 1);
+    EXPECT_FALSE(m_Game.FirstSwapPending());
+}
+
+// The rate link is offered for a downloaded puzzle the player has not rated yet, and only then.
+TEST_F(GameUITest, TheRateLinkShowsForADownloadedPuzzleNotYetRated)
+{
+    delete m_Menu.m_pPages[GameMenu::kLevelPage];
+    auto* levelPage = new CLevelPage;
+    m_Menu.m_pPages[GameMenu::kLevelPage] = levelPage;
+    levelPage->Build();
+    std::vector<std::string> asked;
+    bool rated = false;
+    m_Game.Hooks().isRated = [&](const char* path) {
+        asked.push_back(path);
+        return rated;
+    };
+    struct Case {
+        bool downloaded;
+        bool rated;
+        bool shown;
+    };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        rated = c.rated;
+        PuzzleStartInfo info;
+        info.SetPath("Puzzle\\classic.puz");
+        info.m_nMode = 4;
+        info.m_bDownloaded = c.downloaded;
+        m_Game.Start(info);
+        EXPECT_EQ(levelPage->m_pRate->IsVisible(), c.shown) << c.downloaded << c.rated;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Puzzle\\classic.puz", "Puzzle\\classic.puz"}));
+}
+
+TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
+{
+    GameFolder folder;
+    folder.AddType("hen");
+    auto level = [](const std::string& backdrop, const std::vector<LEVEL_RECORD>& records, int version = 1000) {
+        LEVEL_FILE file;
+        file.nVersion = version;
+        file.strBackdrop = backdrop;
+        file.Records = records;
+        return LevelFileBytes(file);
+    };
+    const std::string good = level("Background\\two.bkf", {{"Template\\hen.puzz", 0, 0}, {"Template\\hen.puzz", 1, 0}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        LevelProblem problem;
+    };
+    const Case cases[] = {
+        {"good", good, kLevelOk},
+        {"no units", level("Background\\two.bkf", {}), kLevelOk},
+        {"another version", level("Background\\two.bkf", {}, 7), kLevelOk},
+        {"empty", "", kLevelDamaged},
+        {"cut in the header", good.substr(0, 300), kLevelDamaged},
+        {"cut in a record", good.substr(0, good.size() - 10), kLevelDamaged},
+        {"no backdrop", level("", {}), kLevelDamaged},
+        {"crossword", std::string("\x01\x02" "ACROSS&DOWN\0", 14) + std::string(600, 'c'), kLevelForeign},
+        {"text", std::string(700, 'a'), kLevelForeign},
+        {"backdrop above the folder", level("..\\two.bkf", {}), kLevelUnsafe},
+        {"absolute backdrop", level("/etc/two.bkf", {}), kLevelUnsafe},
+        {"type above the folder", level("Background\\two.bkf", {{"Template\\..\\..\\hen.puzz", 0, 0}}), kLevelUnsafe},
+        {"drive path", level("Background\\two.bkf", {{"C:\\hen.puzz", 0, 0}}), kLevelUnsafe},
+    };
+    for (const Case& c : cases) {
+        folder.Write("Puzzle/case.puz", c.bytes);
+        EXPECT_EQ(CheckLevelFile("Puzzle\\case.puz"), c.problem) << c.name;
+    }
+    EXPECT_EQ(CheckLevelFile("Puzzle\\none.puz"), kLevelMissing);
+    EXPECT_EQ(CheckLevelFile(folder.Path("Puzzle/case.puz").c_str()), kLevelUnsafe) << "an absolute path is opened";
+    const int messages[] = {LevelProblemMessage(kLevelMissing), LevelProblemMessage(kLevelDamaged),
+                            LevelProblemMessage(kLevelForeign), LevelProblemMessage(kLevelUnsafe)};
+    EXPECT_EQ(std::set<int>(std::begin(messages), std::end(messages)).size(), 4u) << "each problem has its own text";
+}
+
+} // namespace
