@@ -1,13 +1,15 @@
 """The boatman and his boats, and the small world sprites: the fight cloud, the menu sparkle,
 the flock bird and the survival icons.
 
-The boat pictures are 44 pixels high and 130 + 40 x (seats - 1) wide. The level puts the feet
-of passenger k at 53 + 40 x k from the boat's left edge on its top edge, and units draw their
-feet 12 pixels lower (their type files' y offset), so the near side of the hull, the front
-piece "boatu", hides their feet. The boatman's frame is 64 x 104; its right edge lies 4 pixels
-right of the boat's and its bottom 40 pixels below the boat's top, so he stands in the stern;
-his sheet carries the stern's near side in front of his legs, drawn by the same code as the
-front piece."""
+The boat pictures are 64 pixels high and 130 + 40 x (seats - 1) wide; the level centres them on
+the dock's height (y 440), so they reach from y 408 to 472. Passengers keep the height they
+walked in at (their foot point at y 440) and units draw their feet 8 to 12 pixels lower (their
+type files' y offset), so the near side of the hull, the front piece "boatu", whose gunwale
+runs at y 442, hides their feet. Passenger k stands 53 + 40 x k from the boat's left edge.
+The boatman's frame is 64 x 104; its right edge lies 4 pixels right of the boat's and its
+bottom 40 pixels below the boat's top, at his hips: he stands in the stern behind its near
+side, which his sheet carries in front of him, drawn by the same code as the front piece;
+his oar goes down behind the gunwale."""
 
 import math
 
@@ -16,7 +18,7 @@ import cairo
 import style as s
 from rig import Animation, Pose, bent_limb, ease, eye, limb, wave
 
-BOAT_H = 44
+BOAT_H = 64
 MAN_W, MAN_H = 64, 104
 # Where the man's frame sits on the boat: its left edge is (boat width - 60), its top 64
 # pixels above the boat's top.
@@ -28,9 +30,9 @@ BEARD = s.rgb("#8a5a3a")
 TROUSERS = s.rgb("#5a4a3a")
 
 MAN_SCALE = 1.25
-SHEER_MID = 6.0      # top of the near side, amidships
-KEEL_MID = 40.0      # bottom of the hull, amidships
-WATER_LINE = 33.0
+SHEER_MID = 34.0     # top of the near side, amidships (y 442 in the world)
+KEEL_MID = 62.0      # bottom of the hull, amidships
+WATER_LINE = 54.0
 
 
 def boat_width(seats):
@@ -41,13 +43,13 @@ def _sheer(x, w):
     """Top of the near side at x: rising towards the bow (x = 0) and a little at the stern."""
     bow = max(0.0, 1 - x / 46.0)
     stern = max(0.0, 1 - (w - x) / 26.0)
-    return SHEER_MID - 7 * bow * bow - 2.5 * stern * stern
+    return SHEER_MID - 8 * bow * bow - 3 * stern * stern
 
 
 def _keel(x, w):
     bow = max(0.0, 1 - x / 52.0)
     stern = max(0.0, 1 - (w - x) / 22.0)
-    return KEEL_MID - 34 * bow ** 1.8 - 12 * stern ** 1.5
+    return KEEL_MID - 26 * bow ** 1.8 - 10 * stern ** 1.5
 
 
 def _outline_points(w, step=2.0):
@@ -80,15 +82,14 @@ def boat_back(ctx, w):
     ctx.restore()
     ctx.clip()
     # far gunwale, a little higher than the near one (we look slightly down into the boat)
-    ctx.rectangle(0, 0, w, 22)
-    s.fill(ctx, s.vgradient(0, 20, s.WOOD_MID, s.WOOD_DEEP))
+    top = SHEER_MID - 14
+    ctx.rectangle(0, top, w, 22)
+    s.fill(ctx, s.vgradient(top + 4, top + 20, s.WOOD_MID, s.WOOD_DEEP))
     for k in range(3):
-        y = 3 + k * 3.5
-        ctx.move_to(0, y + 2)
-        ctx.line_to(w, y + 2)
-        ctx.set_source_rgba(0.2, 0.1, 0.05, 0.25)
-        ctx.set_line_width(0.8)
-        ctx.stroke()
+        y = top + 8 + k * 3.5
+        ctx.move_to(0, y)
+        ctx.line_to(w, y)
+        s.stroke(ctx, s.mix(s.WOOD_MID, s.WOOD_DEEP, 0.6), 0.8)
     ctx.reset_clip()
     ctx.save()
     ctx.translate(0, -5)
@@ -98,7 +99,7 @@ def boat_back(ctx, w):
     seats = (w - boat_width(1)) // 40 + 1
     for k in range(seats):
         bx = 53 + 40 * k
-        s.rounded_rect(ctx, bx - 15, 6, 30, 5, 1.5)
+        s.rounded_rect(ctx, bx - 15, SHEER_MID - 4, 30, 5, 1.5)
         s.fill_outline(ctx, s.WOOD_LIGHT, 1.0)
 
 
@@ -106,7 +107,7 @@ def boat_front(ctx, w, clip_left=None):
     """The near side of the hull with its water line: drawn over the passengers."""
     ctx.save()
     hull_path(ctx, w)
-    s.fill(ctx, s.vgradient(0, KEEL_MID, s.WOOD_LIGHT, s.WOOD, s.WOOD_DARK))
+    s.fill(ctx, s.vgradient(SHEER_MID - 8, KEEL_MID, s.WOOD_LIGHT, s.WOOD, s.WOOD_DARK))
     ctx.save()
     hull_path(ctx, w)
     ctx.clip()
@@ -116,9 +117,7 @@ def boat_front(ctx, w, clip_left=None):
         for x in range(2, int(w) + 1, 2):
             t = (_sheer(x, w) - SHEER_MID)
             ctx.line_to(x, SHEER_MID + k * 7.5 + t * (1 - k / 5.0))
-        ctx.set_source_rgba(0.3, 0.17, 0.08, 0.45)
-        ctx.set_line_width(1.0)
-        ctx.stroke()
+        s.stroke(ctx, s.mix(s.WOOD, s.WOOD_DEEP, 0.55), 1.0)
     # rub rail under the gunwale
     ctx.move_to(0, _sheer(0, w) + 3)
     for x in range(2, int(w) + 1, 2):
@@ -236,15 +235,16 @@ def man_body(ctx, pose):
     ctx.restore()
 
 
-def man_front(ctx, pose):
-    """The oar held in both hands, its blade in the water, and the near arm."""
+def man_front(ctx, pose, part="all"):
+    """The oar held in both hands (part "oar"; it goes down behind the boat's side) and the
+    near arm (part "arm")."""
     ex = pose.extra
     ctx.save()
     ctx.rotate(math.radians(ex.get("lean", 0.0)))
     hand_near = ex.get("hand_near", (-10, -16))
     # the oar, held in both hands, its blade in the water
-    if ex.get("oar", True):
-        blade = ex.get("blade", (-16, 12))
+    if ex.get("oar", True) and part in ("all", "oar"):
+        blade = ex.get("blade", (-20, 14))
         grip = ex.get("grip", (-4, -26))
         dx, dy = blade[0] - grip[0], blade[1] - grip[1]
         length = math.hypot(dx, dy)
@@ -261,6 +261,9 @@ def man_front(ctx, pose):
         s.ellipse(ctx, -2, 0, 9, 3.6)
         s.fill_outline(ctx, s.WOOD_LIGHT, 1.2)
         ctx.restore()
+    if part == "oar":
+        ctx.restore()
+        return
     # near arm
     limb(ctx, -2, -29, hand_near[0], hand_near[1], 5.2, SHIRT)
     s.ellipse(ctx, hand_near[0], hand_near[1], 2.9, 2.9)
@@ -272,26 +275,25 @@ def man_front(ctx, pose):
 def man_frame(pose):
     out = s.surface(MAN_W, MAN_H)
     ctx = s.context(out)
-    # the man stands in the stern, his hips at boat y 22, 30 pixels from his frame's left edge
-    hip_x, hip_y = 30 + pose.shake, 22 - MAN_DY - pose.bob
+    # the man stands in the stern, his hips at boat y 38, 30 pixels from his frame's left edge
+    hip_x, hip_y = 30 + pose.shake, 38 - MAN_DY - pose.bob
     ctx.save()
     ctx.translate(hip_x, hip_y)
     ctx.scale(MAN_SCALE, MAN_SCALE)
     man_body(ctx, pose)
+    man_front(ctx, pose, "oar")
     ctx.restore()
-    # the stern's near side in front of his legs, exactly as on the front piece: the hull's
-    # shape near the stern depends on the stern alone, so one drawing fits every boat
+    # the stern's near side in front of him and his oar, exactly as on the front piece: the
+    # hull's shape near the stern depends on the stern alone, so one drawing fits every boat
     w = 200
     ctx.save()
     ctx.translate(-(w + MAN_DX), -MAN_DY)
-    ctx.rectangle(w + MAN_DX + 14, -60, 60, 120)
-    ctx.clip()
     boat_front(ctx, w)
     ctx.restore()
     ctx.save()
     ctx.translate(hip_x, hip_y)
     ctx.scale(MAN_SCALE, MAN_SCALE)
-    man_front(ctx, pose)
+    man_front(ctx, pose, "arm")
     ctx.restore()
     return out
 
@@ -299,7 +301,7 @@ def man_frame(pose):
 def man_animations():
     n = 8
     # resting: the oar's blade in the water ahead, a slow breath
-    rest = dict(grip=(-6, -24), blade=(-16, 12), hand_far=(-10, -22), hand_near=(-5, -17))
+    rest = dict(grip=(-6, -24), blade=(-20, 14), hand_far=(-10, -22), hand_near=(-5, -17))
     default = [Pose(bob=0.6 * (0.5 - 0.5 * math.cos(2 * math.pi * i / n)), extra=dict(rest)) for i in range(n)]
     # rowing: the blade sweeps back through the water, lifts and swings forward again
     right = []
@@ -307,7 +309,7 @@ def man_animations():
         a = 2 * math.pi * i / n
         sweep = math.cos(a)           # 1 forward, -1 back
         lift = max(0.0, math.sin(a))  # out of the water on the way forward
-        blade = (-19 + 6 * (1 - sweep), 12 - 7 * lift)
+        blade = (-30 + 10 * (1 - sweep), 14 - 4 * lift)
         grip = (-8 + 8 * (1 - sweep) * 0.5, -24 - 3 * lift)
         right.append(Pose(extra=dict(grip=grip, blade=blade, hand_far=(grip[0] - 5, grip[1] + 3),
                                      hand_near=(grip[0] + 2, grip[1] + 8), lean=-6 * sweep)))

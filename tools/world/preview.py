@@ -172,7 +172,8 @@ def main():
     for k, name in enumerate(args.seat[:seats]):
         sprite, offx, offy = unit_look(game, f"Template\\{name}.puzz", cache)
         sx = int(bx - bw / 2) + 53 + 40 * k
-        blit(canvas, sprite.frame("default", 0), sx - sprite.w / 2 + offx - ox, top + offy - sprite.h)
+        # passengers keep the height they walked in at: the dock's
+        blit(canvas, sprite.frame("default", 0), sx - sprite.w / 2 + offx - ox, layouts.DOCK_Y + offy - sprite.h)
     canvas.blit(load(game, f"Resource\\boatu{seats}.pic"), int(left), int(top))
     man = Sprite(game, "Resource\\man.spt")
     blit(canvas, man.frame(args.anim or "default", 3 if args.anim else 0),
