@@ -21,6 +21,8 @@ namespace {
 struct UNIT_SPEC {
     std::string name;
     std::vector<std::string> eats;
+    bool bSelectable = true;
+    int nDock = 0;
 };
 
 // A game folder under the temporary folder holding the unit types, a backdrop and the level.
@@ -39,14 +41,14 @@ public:
         LEVEL_FILE level;
         level.nVersion = 1000;
         level.strBackdrop = "Background\\b.bkf";
-        int place = 0;
+        std::vector<int> places(kMaxDocks, 0);
         for (const UNIT_SPEC& unit : units) {
             std::ofstream type(m_Root / "Template" / (unit.name + ".puzz"));
             type << "\"Resource\\" << unit.name << ".spt\" \"Resource\\" << unit.name << ".pic\" 1 \"" << unit.name
-                 << "\" l n 2 0 0 1 1 0 255 255 255 -1 -1 -1 " << unit.eats.size() << "\n";
+                 << "\" l n 2 0 0 1 " << (unit.bSelectable ? 1 : 0) << " 0 255 255 255 -1 -1 -1 " << unit.eats.size() << "\n";
             for (const std::string& victim : unit.eats)
                 type << "1 \"" << victim << "\" 0 1 \"eats\"\n";
-            level.Records.push_back({"Template\\" + unit.name + ".puzz", 0, place++});
+            level.Records.push_back({"Template\\" + unit.name + ".puzz", unit.nDock, places[static_cast<size_t>(unit.nDock)]++});
         }
         BACKDROP_FILE backdrop;
         backdrop.nLayout = layout;
@@ -97,5 +99,16 @@ BENCHMARK(BM_SolveTenUnitsFourDocks)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_SolveTenUnitsSixDocks(benchmark::State& state) { Solve(state, 2, TenUnits()); }
 BENCHMARK(BM_SolveTenUnitsSixDocks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same ten units with an eleventh on the first island that can never be moved: no win
+// exists, so every state
+// the ten can reach is searched (the lower bound prunes nothing).
+void BM_SolveTenUnitsSixDocksExhausted(benchmark::State& state)
+{
+    std::vector<UNIT_SPEC> units = TenUnits();
+    units.push_back({"anchor", {}, false, 1});
+    Solve(state, 2, units);
+}
+BENCHMARK(BM_SolveTenUnitsSixDocksExhausted)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,0 +1,525 @@
+// The solver's fast model: units counted per class on each dock and in the boat.
+#include "puzzle/SolverCounts.h"
+
+#include "puzzle/PuzzleSolver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <map>
+
+namespace solver {
+
+namespace {
+
+constexpr size_t kFlatMemoLimit = size_t(1) << 22;
+constexpr size_t kTableLimit = 4096;
+
+uint32_t WidthOf(uint64_t most) { return static_cast<uint32_t>(std::bit_width(most)); }
+
+// Every way to spread n units over the slots, in a fixed order.
+void Distributions(int n, int slots, std::vector<uint8_t>& current, std::vector<std::vector<uint8_t>>& out)
+{
+    int slot = static_cast<int>(current.size());
+    if (slot == slots - 1) {
+        current.push_back(static_cast<uint8_t>(n));
+        out.push_back(current);
+        current.pop_back();
+        return;
+    }
+    for (int k = 0; k <= n; ++k) {
+        current.push_back(static_cast<uint8_t>(k));
+        Distributions(n - k, slots, current, out);
+        current.pop_back();
+    }
+}
+
+uint64_t Binomial(uint64_t n, uint64_t k)
+{
+    uint64_t result = 1;
+    for (uint64_t i = 1; i <= k; ++i) {
+        result = result * (n - k + i) / i;
+        if (result > (uint64_t(1) << 40))
+            return result;
+    }
+    return result;
+}
+
+} // namespace
+
+uint32_t CrossingBound(const int* requiredOnLand, int lands, int requiredInBoat, int boatmanLand, int seats)
+{
+    if (seats <= 0)
+        return 0;
+    uint32_t bound = 0;
+    int left = 0;
+    for (int river = 0; river + 1 < lands; ++river) {
+        left += requiredOnLand[river];
+        bool boatmanLeft = boatmanLand <= river;
+        int n = left + (boatmanLeft ? requiredInBoat : 0);
+        if (n == 0)
+            continue;
+        uint32_t loads = static_cast<uint32_t>((n + seats - 1) / seats);
+        bound += boatmanLeft ? 2 * loads - 1 : 2 * loads;
+    }
+    return bound;
+}
+
+CCountModel::CCountModel(CSolverLevel& level) : m_Level(level)
+{
+    m_nClasses = level.ClassCount();
+    m_nDocks = level.m_nDocks;
+    m_nBoat = m_nDocks;
+    m_nGone = m_nDocks + 1;
+    m_nSlots = m_nDocks + 2;
+    m_nLands = CSolverLevel::LandOf(m_nDocks - 1) + 1;
+
+    m_Dock = Allocate(3);
+    m_Remaining = Allocate(WidthOf(level.m_Queue.size()));
+    m_Crossings = Allocate(WidthOf(static_cast<uint64_t>(level.m_nCrossingLimit)));
+    m_Codes.resize(static_cast<size_t>(m_nClasses));
+    for (int c = 0; c < m_nClasses; ++c) {
+        CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
+        code.nUnits = static_cast<int>(level.m_Classes[static_cast<size_t>(c)].Units.size());
+        uint64_t spreads = Binomial(static_cast<uint64_t>(code.nUnits + m_nSlots - 1), static_cast<uint64_t>(m_nSlots - 1));
+        code.bTable = spreads <= kTableLimit;
+        if (!code.bTable) {
+            for (int s = 0; s <= m_nBoat; ++s)
+                code.Slots.push_back(Allocate(WidthOf(static_cast<uint64_t>(code.nUnits))));
+            continue;
+        }
+        std::vector<std::vector<uint8_t>> all;
+        std::vector<uint8_t> current;
+        Distributions(code.nUnits, m_nSlots, current, all);
+        std::map<std::vector<uint8_t>, int32_t> index;
+        for (size_t i = 0; i < all.size(); ++i) {
+            index[all[i]] = static_cast<int32_t>(i);
+            code.Counts.insert(code.Counts.end(), all[i].begin(), all[i].end());
+        }
+        size_t s2 = static_cast<size_t>(m_nSlots) * static_cast<size_t>(m_nSlots);
+        code.Moves.assign(all.size() * s2, -1);
+        for (size_t i = 0; i < all.size(); ++i)
+            for (int from = 0; from < m_nSlots; ++from)
+                for (int to = 0; to < m_nSlots; ++to) {
+                    std::vector<uint8_t> moved = all[i];
+                    if (from == to || !moved[static_cast<size_t>(from)])
+                        continue;
+                    --moved[static_cast<size_t>(from)];
+                    ++moved[static_cast<size_t>(to)];
+                    code.Moves[i * s2 + static_cast<size_t>(from * m_nSlots + to)] = index.at(moved);
+                }
+        code.Index = Allocate(WidthOf(all.size() - 1));
+    }
+
+    uint64_t product = 1;
+    for (const CLASS_CODE& code : m_Codes) {
+        m_Radix.push_back(product);
+        uint64_t base = static_cast<uint64_t>(code.nUnits) + 1;
+        if (product > (uint64_t(1) << 62) / base)
+            m_bRadixFits = false;
+        else
+            product *= base;
+    }
+    if (m_bRadixFits && product <= kFlatMemoLimit)
+        m_FlatMemo.assign(product, kUnknown);
+    for (int c = 0; c < m_nClasses; ++c) {
+        CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
+        size_t spreads = code.Counts.size() / static_cast<size_t>(m_nSlots);
+        for (size_t i = 0; i < spreads; ++i) {
+            const uint8_t* row = &code.Counts[i * static_cast<size_t>(m_nSlots)];
+            uint64_t bytes = 0;
+            for (int s = 0; s < m_nSlots; ++s)
+                bytes |= static_cast<uint64_t>(row[s]) << (8 * s);
+            code.Bytes.push_back(bytes);
+            for (int d = 0; d < m_nDocks; ++d)
+                code.Codes.push_back(m_bRadixFits ? row[d] * m_Radix[static_cast<size_t>(c)] : 0);
+        }
+    }
+    m_Rows.assign(static_cast<size_t>(m_nClasses), nullptr);
+    m_Spill.assign(static_cast<size_t>(m_nClasses * m_nSlots), 0);
+    m_DockCounts.assign(static_cast<size_t>(m_nClasses), 0);
+}
+
+CCountModel::FIELD CCountModel::Allocate(uint32_t width)
+{
+    uint32_t used = m_nBits % 64;
+    if (used + width > 64) {
+        m_nBits += 64 - used;
+        used = 0;
+    }
+    FIELD field;
+    field.nWord = m_nBits / 64;
+    field.nShift = used;
+    field.nMask = width ? (width == 64 ? ~uint64_t(0) : (uint64_t(1) << width) - 1) : 0;
+    m_nBits += width;
+    m_nWords = std::max<size_t>(1, (m_nBits + 63) / 64);
+    return field;
+}
+
+int CCountModel::Count(const uint64_t* key, int c, int slot) const
+{
+    const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
+    if (code.bTable)
+        return code.Counts[Get(key, code.Index) * static_cast<size_t>(m_nSlots) + static_cast<size_t>(slot)];
+    if (slot < m_nGone)
+        return static_cast<int>(Get(key, code.Slots[static_cast<size_t>(slot)]));
+    int placed = 0;
+    for (const FIELD& f : code.Slots)
+        placed += static_cast<int>(Get(key, f));
+    return code.nUnits - placed;
+}
+
+void CCountModel::Move(uint64_t* key, int c, int from, int to) const
+{
+    const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
+    if (code.bTable) {
+        size_t index = Get(key, code.Index);
+        Set(key, code.Index, static_cast<uint64_t>(code.Moves[index * static_cast<size_t>(m_nSlots * m_nSlots) + static_cast<size_t>(from * m_nSlots + to)]));
+        return;
+    }
+    if (from < m_nGone) {
+        const FIELD& f = code.Slots[static_cast<size_t>(from)];
+        Set(key, f, Get(key, f) - 1);
+    }
+    if (to < m_nGone) {
+        const FIELD& f = code.Slots[static_cast<size_t>(to)];
+        Set(key, f, Get(key, f) + 1);
+    }
+}
+
+void CCountModel::Start(uint64_t* key) const
+{
+    std::fill(key, key + m_nWords, 0);
+    Set(key, m_Dock, static_cast<uint64_t>(m_Level.m_nBoatman));
+    Set(key, m_Remaining, m_Level.m_Queue.size());
+    Set(key, m_Crossings, static_cast<uint64_t>(std::min(m_Level.m_nCrossings, m_Level.m_nCrossingLimit)));
+    for (int c = 0; c < m_nClasses; ++c) {
+        std::vector<uint8_t> counts(static_cast<size_t>(m_nSlots), 0);
+        for (int d = 0; d < m_nDocks; ++d)
+            for (uint8_t unit : m_Level.m_Places[d])
+                counts[static_cast<size_t>(d)] += unit == c + 1;
+        counts[static_cast<size_t>(m_nBoat)] = static_cast<uint8_t>(m_Level.m_Boat[static_cast<size_t>(c)]);
+        int placed = 0;
+        for (int s = 0; s < m_nGone; ++s)
+            placed += counts[static_cast<size_t>(s)];
+        counts[static_cast<size_t>(m_nGone)] = static_cast<uint8_t>(m_Codes[static_cast<size_t>(c)].nUnits - placed);
+        const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
+        if (code.bTable) {
+            size_t spreads = code.Counts.size() / static_cast<size_t>(m_nSlots);
+            for (size_t i = 0; i < spreads; ++i)
+                if (std::equal(counts.begin(), counts.end(), code.Counts.begin() + static_cast<std::ptrdiff_t>(i * static_cast<size_t>(m_nSlots))))
+                    Set(key, code.Index, i);
+        } else {
+            for (int s = 0; s < m_nGone; ++s)
+                Set(key, code.Slots[static_cast<size_t>(s)], counts[static_cast<size_t>(s)]);
+        }
+    }
+}
+
+void CCountModel::Decode(const uint64_t* key)
+{
+    // Slot totals as bytes of one word: a slot never holds 256 units.
+    uint64_t totals = 0, required = 0;
+    std::fill(std::begin(m_DockCodes), std::end(m_DockCodes), 0);
+    size_t slots = static_cast<size_t>(m_nSlots);
+    for (int c = 0; c < m_nClasses; ++c) {
+        const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
+        bool isRequired = m_Level.m_Classes[static_cast<size_t>(c)].bRequired;
+        uint64_t bytes = 0;
+        if (code.bTable) {
+            size_t index = Get(key, code.Index);
+            m_Rows[static_cast<size_t>(c)] = &code.Counts[index * slots];
+            bytes = code.Bytes[index];
+            const uint64_t* codes = &code.Codes[index * static_cast<size_t>(m_nDocks)];
+            for (int d = 0; d < m_nDocks; ++d)
+                m_DockCodes[d] += codes[d];
+        } else {
+            uint8_t* row = &m_Spill[static_cast<size_t>(c) * slots];
+            for (int s = 0; s < m_nSlots; ++s) {
+                row[s] = static_cast<uint8_t>(Count(key, c, s));
+                bytes |= static_cast<uint64_t>(row[s]) << (8 * s);
+            }
+            m_Rows[static_cast<size_t>(c)] = row;
+            if (m_bRadixFits)
+                for (int d = 0; d < m_nDocks; ++d)
+                    m_DockCodes[d] += row[d] * m_Radix[static_cast<size_t>(c)];
+        }
+        totals += bytes;
+        required += isRequired ? bytes : 0;
+    }
+    for (int s = 0; s < m_nGone; ++s) {
+        m_Totals[s] = static_cast<int>(totals >> (8 * s) & 0xFF);
+        m_Required[s] = static_cast<int>(required >> (8 * s) & 0xFF);
+    }
+}
+
+uint32_t CCountModel::Bound(const uint64_t* key)
+{
+    Decode(key);
+    return BoundWith(static_cast<int>(Get(key, m_Dock)), 0);
+}
+
+uint16_t CCountModel::Outcome(int dock)
+{
+    for (int c = 0; c < m_nClasses; ++c)
+        m_DockCounts[static_cast<size_t>(c)] = static_cast<uint8_t>(CountOf(c, dock));
+    if (!m_bRadixFits) {
+        std::string code(m_DockCounts.begin(), m_DockCounts.end());
+        auto found = m_LongMemo.find(code);
+        if (found != m_LongMemo.end())
+            return found->second;
+        uint16_t outcome = Judge(m_DockCounts.data());
+        m_LongMemo.emplace(std::move(code), outcome);
+        return outcome;
+    }
+    uint64_t code = m_DockCodes[dock];
+    if (!m_FlatMemo.empty()) {
+        uint16_t& outcome = m_FlatMemo[code];
+        if (outcome == kUnknown)
+            outcome = Judge(m_DockCounts.data());
+        return outcome;
+    }
+    auto found = m_Memo.find(code);
+    if (found != m_Memo.end())
+        return found->second;
+    uint16_t outcome = Judge(m_DockCounts.data());
+    m_Memo.emplace(code, outcome);
+    return outcome;
+}
+
+uint16_t CCountModel::Judge(const uint8_t* counts)
+{
+    // Some arrangements of these units on a dock: first one with every class in class order.
+    // Eating is decided by counts, except which unit acts (the first able one in place order,
+    // units without the required flag first) and which of several classes of the victim's
+    // type name is eaten (the first in place order, required ones first). Putting each class
+    // first, and then each class second behind each eater so found, meets every eater and
+    // every victim that any arrangement can give.
+    std::vector<int> present;
+    for (int c = 0; c < m_nClasses; ++c)
+        if (counts[c])
+            present.push_back(c);
+    auto arrange = [&](int first, int second, uint8_t* places) {
+        std::vector<int> left(counts, counts + m_nClasses);
+        int k = 0;
+        for (int c : {first, second})
+            if (c >= 0) {
+                places[k++] = static_cast<uint8_t>(c + 1);
+                --left[static_cast<size_t>(c)];
+            }
+        for (int c = 0; c < m_nClasses; ++c)
+            for (int i = 0; i < left[static_cast<size_t>(c)] && k < kMaxPlaces; ++i)
+                places[k++] = static_cast<uint8_t>(c + 1);
+    };
+    uint8_t places[kMaxPlaces] = {};
+    arrange(-1, -1, places);
+    if (m_Level.Judge(places).nEater < 0)
+        return kNobody; // whether anyone can eat does not depend on places
+    bool lost = false;
+    int victim = -1;
+    bool mixed = false;
+    std::vector<int> eaters;
+    auto note = [&](int first, int second) {
+        uint8_t trial[kMaxPlaces] = {};
+        arrange(first, second, trial);
+        EAT_RESULT result = m_Level.Judge(trial);
+        int eater = trial[result.nEater] - 1;
+        if (std::find(eaters.begin(), eaters.end(), eater) == eaters.end())
+            eaters.push_back(eater);
+        if (result.bLost)
+            lost = true;
+        else if (victim < 0)
+            victim = trial[result.nVictim] - 1;
+        else if (victim != trial[result.nVictim] - 1)
+            mixed = true;
+    };
+    for (int c : present)
+        note(c, -1);
+    for (size_t i = 0; i < eaters.size(); ++i)
+        for (int c : present)
+            if (c != eaters[i] || counts[c] > 1)
+                note(eaters[i], c);
+    if (lost && victim < 0)
+        return kLost;
+    if (lost || mixed)
+        return kDependsOnPlaces;
+    return static_cast<uint16_t>(kEats + victim);
+}
+
+int CCountModel::BringGroupCounted(uint64_t* key, bool force, bool solved)
+{
+    int remaining = static_cast<int>(Get(key, m_Remaining));
+    if (!m_Level.m_bSurvival || remaining == 0)
+        return 0;
+    if (!force && static_cast<int>(Get(key, m_Crossings)) < m_Level.m_nCrossingLimit && !solved)
+        return 0;
+    // The group needs as many places from dock 0's first free one to its end: with no gaps
+    // that is every free place; a gap lower down would give more.
+    int onDock0 = m_Totals[0];
+    int places = m_Level.m_nPlaces;
+    int group = m_Level.m_nGroupSize;
+    if (onDock0 >= places || group > places)
+        return 0;
+    if (places - onDock0 < group) {
+        m_strReason = "whether a group may come in depends on where the gaps on dock 0 are";
+        return -2;
+    }
+    Set(key, m_Crossings, 0);
+    int queued = static_cast<int>(m_Level.m_Queue.size());
+    int required = 0;
+    for (int i = 0; i < group && onDock0 < places && remaining > 0; ++i, ++onDock0, --remaining) {
+        int c = m_Level.m_Queue[static_cast<size_t>(queued - remaining)];
+        Move(key, c, m_nGone, 0);
+        required += m_Level.m_Classes[static_cast<size_t>(c)].bRequired;
+    }
+    Set(key, m_Remaining, static_cast<uint64_t>(remaining));
+    return required;
+}
+
+uint32_t CCountModel::BoundWith(int boatmanDock, int arrivedRequired) const
+{
+    int onLand[kMaxDocks] = {};
+    for (int d = 0; d < m_nDocks; ++d)
+        onLand[CSolverLevel::LandOf(d)] += m_Required[d];
+    onLand[0] += arrivedRequired;
+    return CrossingBound(onLand, m_nLands, m_Required[m_nBoat], CSolverLevel::LandOf(boatmanDock), m_Level.m_nSeats);
+}
+
+bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
+{
+    Decode(key);
+    const int dock = static_cast<int>(Get(key, m_Dock));
+    const int last = m_nDocks - 1;
+    const int places = m_Level.m_nPlaces;
+    const int boatTotal = m_Totals[m_nBoat];
+    const uint32_t bound = BoundWith(dock, 0);
+    const int lastKind = lastMove == kNoMove ? -1 : MoveKind(lastMove);
+    const int lastClass = MoveArgument(lastMove);
+    const int remaining = static_cast<int>(Get(key, m_Remaining));
+    int requiredAway = 0; // required units on docks other than the last
+    for (int d = 0; d < last; ++d)
+        requiredAway += m_Required[d];
+    const bool solved = boatTotal == 0 && requiredAway == 0;
+    uint64_t next[8];
+    std::vector<uint64_t> longNext;
+    uint64_t* work = next;
+    if (m_nWords > 8) {
+        longNext.resize(m_nWords);
+        work = longNext.data();
+    }
+    auto copy = [&] {
+        if (m_nWords == 1)
+            work[0] = key[0];
+        else
+            std::copy_n(key, m_nWords, work);
+    };
+    const int board = static_cast<int>(SolveMoveKind::Board);
+    const int land = static_cast<int>(SolveMoveKind::Land);
+
+    // Boarding and landing commute, so of the orders that give one load only one is made:
+    // landings before boardings, each in class order, a landing after a boarding only when
+    // the dock was full, and never the undoing of the last move.
+    if (boatTotal < m_Level.m_nSeats)
+        for (int c = 0; c < m_nClasses; ++c) {
+            if (!CountOf(c, dock) || !m_Level.m_Classes[static_cast<size_t>(c)].bSelectable)
+                continue;
+            if ((lastKind == land && lastClass == c) || (lastKind == board && c < lastClass))
+                continue;
+            copy();
+            Move(work, c, dock, m_nBoat);
+            emit(work, {PackMove(board, c), 0, bound, false});
+        }
+    if (m_Totals[dock] < places)
+        for (int c = 0; c < m_nClasses; ++c) {
+            if (!CountOf(c, m_nBoat) || !m_Level.m_Classes[static_cast<size_t>(c)].bSelectable)
+                continue;
+            bool required = m_Level.m_Classes[static_cast<size_t>(c)].bRequired;
+            bool wins = boatTotal == 1 && remaining == 0 && requiredAway + (required && dock != last) == 0;
+            // A landing that wins is made even when it undoes the boarding before it: the
+            // win test runs after every landing.
+            if (!wins && ((lastKind == board && (lastClass == c || m_Totals[dock] + 1 < places)) || (lastKind == land && c < lastClass)))
+                continue;
+            copy();
+            Move(work, c, m_nBoat, dock);
+            emit(work, {PackMove(land, c), 0, bound, wins});
+        }
+
+    // Eating after a sail or walk, per dock as it stands now.
+    uint16_t outcomes[kMaxDocks];
+    for (int d = 0; d < m_nDocks; ++d) {
+        if (!m_Totals[d])
+            outcomes[d] = kNobody;
+        else if (!m_FlatMemo.empty() && m_FlatMemo[m_DockCodes[d]] != kUnknown)
+            outcomes[d] = m_FlatMemo[m_DockCodes[d]];
+        else
+            outcomes[d] = Outcome(d);
+    }
+    // One eating at most, on the first dock but the boatman's; else maybe a group. -1: the
+    // level is lost; -2: the outcome depends on places; else the required units that came in.
+    auto afterMove = [&](int boatman, int emptied) -> int {
+        for (int d = 0; d < m_nDocks; ++d) {
+            if (d == boatman || d == emptied || outcomes[d] == kNobody)
+                continue;
+            if (outcomes[d] == kLost)
+                return -1;
+            if (outcomes[d] == kDependsOnPlaces) {
+                m_strReason = "which unit eats on a dock depends on where the units stand";
+                return -2;
+            }
+            Move(work, outcomes[d] - kEats, d, m_nGone);
+            return 0;
+        }
+        return BringGroupCounted(work, false, solved);
+    };
+
+    int other = m_Level.OtherEnd(dock);
+    if (other >= 0 && boatTotal == 0) {
+        if (m_Totals[dock] + m_Totals[other] > kMaxPlaces) {
+            m_strReason = "an island walk does not fit every unit on one end, and which stay depends on places";
+            return false;
+        }
+        copy();
+        Set(work, m_Dock, static_cast<uint64_t>(other));
+        for (int c = 0; c < m_nClasses; ++c)
+            for (int i = CountOf(c, dock); i > 0; --i)
+                Move(work, c, dock, other);
+        // The eating search sees the merged island under the boatman: only the other docks.
+        int came = afterMove(other, dock);
+        if (came == -2)
+            return false;
+        if (came >= 0)
+            emit(work, {PackMove(static_cast<int>(SolveMoveKind::Walk), 0), 0, BoundWith(other, came), false});
+    }
+
+    copy();
+    int facing = m_Level.Facing(dock);
+    Set(work, m_Dock, static_cast<uint64_t>(facing));
+    Set(work, m_Crossings, std::min<uint64_t>(Get(work, m_Crossings) + 1, static_cast<uint64_t>(m_Level.m_nCrossingLimit)));
+    int came = afterMove(facing, -1);
+    if (came == -2)
+        return false;
+    if (came >= 0)
+        emit(work, {PackMove(static_cast<int>(SolveMoveKind::Sail), 0), 1, BoundWith(facing, came), false});
+
+    if (m_Level.m_bSurvival && m_Totals[last] >= m_Level.m_nDismissCount) {
+        copy();
+        for (int c = 0; c < m_nClasses; ++c)
+            if (m_Level.m_Classes[static_cast<size_t>(c)].bRequired)
+                for (int i = CountOf(c, last); i > 0; --i)
+                    Move(work, c, last, m_nGone);
+        int brought = solved ? BringGroupCounted(work, false, true) : 0;
+        if (brought == -2)
+            return false;
+        emit(work, {PackMove(static_cast<int>(SolveMoveKind::Dismiss), 0), 0, BoundWith(dock, brought), false});
+    }
+    if (m_Level.m_bSurvival && remaining > 0) {
+        copy();
+        int brought = BringGroupCounted(work, true, solved);
+        if (brought == -2)
+            return false;
+        emit(work, {PackMove(static_cast<int>(SolveMoveKind::Spawn), 0), 0, BoundWith(dock, brought), false});
+    }
+    return true;
+}
+
+} // namespace solver

@@ -1,0 +1,104 @@
+// The solver's fast model: a state counts the units of each class on each dock and in the boat.
+// It is exact while the places of units cannot change what happens; it checks that at every
+// step (eating, a group arriving, an island walk) and gives the search up when they could.
+#pragma once
+
+#include "puzzle/SolverLevel.h"
+#include "puzzle/SolverSearch.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace solver {
+
+// Lower bound on the crossings still needed: every required unit left of a river must cross
+// it, at most a boatload at a time, and the boatman must come back between loads.
+uint32_t CrossingBound(const int* requiredOnLand, int lands, int requiredInBoat, int boatmanLand, int seats);
+
+class CCountModel {
+public:
+    explicit CCountModel(CSolverLevel& level);
+
+    size_t Words() const { return m_nWords; }
+    bool Packed() const { return m_nWords == 1 && m_nBits <= 48; }
+    void Start(uint64_t* key) const;
+    uint32_t Bound(const uint64_t* key);
+    bool Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit);
+
+    // Why the search was given up: what depends on places; empty when it was not.
+    const std::string& Reason() const { return m_strReason; }
+
+private:
+    struct FIELD {
+        uint32_t nWord = 0;
+        uint32_t nShift = 0;
+        uint64_t nMask = 0;
+    };
+    // A class's units over the slots (docks, the boat, gone): either the index of their
+    // distribution in a table (small classes) or one count per dock and the boat.
+    struct CLASS_CODE {
+        bool bTable = false;
+        int nUnits = 0;
+        FIELD Index;
+        std::vector<FIELD> Slots;
+        std::vector<uint8_t> Counts; // table: per distribution, the count in each slot
+        std::vector<int32_t> Moves;  // table: per distribution, from and to slot, the new one
+        std::vector<uint64_t> Bytes; // table: per distribution, the counts as bytes of a word
+        std::vector<uint64_t> Codes; // table: per distribution, each dock's part of its code
+    };
+    // Eating on one dock, as the class counts decide it.
+    enum : uint16_t { kUnknown = 0, kNobody = 1, kLost = 2, kDependsOnPlaces = 3, kEats = 4 };
+
+    static uint64_t Get(const uint64_t* key, const FIELD& f) { return key[f.nWord] >> f.nShift & f.nMask; }
+    static void Set(uint64_t* key, const FIELD& f, uint64_t value)
+    {
+        key[f.nWord] = (key[f.nWord] & ~(f.nMask << f.nShift)) | (value & f.nMask) << f.nShift;
+    }
+    FIELD Allocate(uint32_t width);
+    int Count(const uint64_t* key, int c, int slot) const;
+    void Move(uint64_t* key, int c, int from, int to) const;
+    void Decode(const uint64_t* key);
+    // The bound for the decoded state with the boatman at a dock and this many required units
+    // come in on dock 0.
+    uint32_t BoundWith(int boatmanDock, int arrivedRequired) const;
+    // The outcome for a dock of the decoded state.
+    uint16_t Outcome(int dock);
+    uint16_t Judge(const uint8_t* counts);
+    int CountOf(int c, int slot) const { return m_Rows[static_cast<size_t>(c)][slot]; }
+    // Survival: the next group walks onto dock 0 of the decoded state when the rules let it.
+    // The number of required units that came in, or -2 when whether they may depends on where
+    // the gaps of dock 0 are.
+    int BringGroupCounted(uint64_t* key, bool force, bool solved);
+
+    CSolverLevel& m_Level;
+    int m_nClasses = 0;
+    int m_nDocks = 0;
+    int m_nSlots = 0; // docks, then the boat, then gone
+    int m_nBoat = 0;
+    int m_nGone = 0;
+    int m_nLands = 0;
+    size_t m_nWords = 1;
+    uint32_t m_nBits = 0;
+    FIELD m_Dock;
+    FIELD m_Remaining;
+    FIELD m_Crossings;
+    std::vector<CLASS_CODE> m_Codes;
+    std::vector<uint64_t> m_Radix; // a dock's content as one number: counts in mixed radix
+    bool m_bRadixFits = true;
+    std::vector<uint16_t> m_FlatMemo;
+    std::unordered_map<uint64_t, uint16_t> m_Memo;
+    std::unordered_map<std::string, uint16_t> m_LongMemo;
+    std::string m_strReason;
+
+    // The state being expanded, decoded: each class's counts per slot, every slot's total and
+    // required units, each dock's content code.
+    std::vector<const uint8_t*> m_Rows;
+    std::vector<uint8_t> m_Spill; // counts of classes kept as fields
+    int m_Totals[kMaxDocks + 2] = {};
+    int m_Required[kMaxDocks + 2] = {};
+    uint64_t m_DockCodes[kMaxDocks] = {};
+    std::vector<uint8_t> m_DockCounts;
+};
+
+} // namespace solver
