@@ -4,6 +4,7 @@
 #include "puzzle/Animal.h"
 #include "puzzle/PuzzelManager.h"
 #include "puzzle/SolverCounts.h"
+#include "puzzle/SolverDistances.h"
 #include "puzzle/SolverLevel.h"
 #include "puzzle/SolverPlaces.h"
 #include "puzzle/SolverSearch.h"
@@ -73,23 +74,48 @@ SOLVE_RESULT SolveLevel(PuzzelManager& level, const SOLVE_OPTIONS& options)
     if (view.m_bBeyondPlaces)
         result.strNote = "a unit stands beyond the places where landings go";
     if (!places) {
-        // Counting units per class is exact unless places matter somewhere on the way; the
-        // model notices that and gives up, and the search starts again following places.
-        solver::CCountModel model(view);
-        outcome = solver::Search(model, limits);
+        // Counting units per class is exact unless places matter somewhere on the way. The
+        // wary search takes no step whose outcome places decide, so what it finds holds for
+        // any places; when it met such steps, the hopeful search, taking every outcome, tells
+        // whether anything better could exist. Only when they differ are places followed.
+        solver::CCountModel wary(view, solver::CountMode::kWary);
+        outcome = solver::Search(wary, limits);
         result.nStates += outcome.nStates;
-        if (outcome.kind == solver::SEARCH_OUTCOME::kAborted) {
-            places = true;
-            result.strNote = model.Reason();
+        result.nBytes = outcome.nBytes;
+        if (outcome.kind != solver::SEARCH_OUTCOME::kLimit && wary.MetPlaces()) {
+            result.strNote = wary.Reason();
+            if (outcome.kind == solver::SEARCH_OUTCOME::kFound)
+                result.nAtMost = outcome.nCrossings;
+            solver::CCountModel hopeful(view, solver::CountMode::kHopeful);
+            solver::SEARCH_OUTCOME lower = solver::Search(hopeful, limits);
+            result.nStates += lower.nStates;
+            result.nBytes = std::max(result.nBytes, lower.nBytes);
+            if (lower.kind == solver::SEARCH_OUTCOME::kFound)
+                result.nAtLeast = lower.nCrossings;
+            if (lower.kind == solver::SEARCH_OUTCOME::kExhausted || lower.kind == solver::SEARCH_OUTCOME::kLimit)
+                outcome.kind = lower.kind;
+            else
+                places = lower.kind == solver::SEARCH_OUTCOME::kAborted || outcome.kind != solver::SEARCH_OUTCOME::kFound ||
+                         outcome.nCrossings != lower.nCrossings;
         }
     }
     if (places) {
-        solver::CPlaceModel model(view);
-        outcome = solver::Search(model, limits);
+        // The hopeful model's distances to a win, when they can be had, steer the exact search.
+        solver::CCountModel hopeful(view, solver::CountMode::kHopeful);
+        solver::CDistanceTable distances(hopeful);
+        solver::SEARCH_LIMITS tableLimits{options.nMaxStates, options.nMaxBytes / 3};
+        bool steered = !view.m_bBeyondPlaces && distances.Build(tableLimits);
+        result.nStates += distances.States();
+        uint64_t tableBytes = steered ? distances.HeldBytes() : 0;
+        solver::SEARCH_LIMITS placeLimits = limits;
+        if (placeLimits.nBytes)
+            placeLimits.nBytes = placeLimits.nBytes > tableBytes ? placeLimits.nBytes - tableBytes : 1;
+        solver::CPlaceModel model(view, steered ? &distances : nullptr);
+        outcome = solver::Search(model, placeLimits);
         result.nStates += outcome.nStates;
+        result.nBytes = std::max({result.nBytes, distances.PeakBytes(), tableBytes + outcome.nBytes});
         result.bPlaces = true;
     }
-    result.nBytes = outcome.nBytes;
     view.Restore();
     if (outcome.kind == solver::SEARCH_OUTCOME::kLimit) {
         result.bDecided = false;

@@ -30,8 +30,11 @@ struct SOLVE_OPTIONS {
 
 struct SOLVE_RESULT {
     bool bSolvable = false;
-    // False when the search gave up at a limit: then neither answer is known.
+    // False when the search gave up at a limit: then neither answer is known, but the least
+    // number of crossings is at least nAtLeast and, when nAtMost is not -1, at most that.
     bool bDecided = true;
+    int nAtLeast = 0;
+    int nAtMost = -1;
     int nCrossings = 0;
     std::vector<SOLVE_MOVE> Moves;
     uint64_t nStates = 0;

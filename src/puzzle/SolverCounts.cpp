@@ -65,7 +65,7 @@ uint32_t CrossingBound(const int* requiredOnLand, int lands, int requiredInBoat,
     return bound;
 }
 
-CCountModel::CCountModel(CSolverLevel& level) : m_Level(level)
+CCountModel::CCountModel(CSolverLevel& level, CountMode mode) : m_Level(level), m_Mode(mode)
 {
     m_nClasses = level.ClassCount();
     m_nDocks = level.m_nDocks;
@@ -131,6 +131,7 @@ CCountModel::CCountModel(CSolverLevel& level) : m_Level(level)
             for (int s = 0; s < m_nSlots; ++s)
                 bytes |= static_cast<uint64_t>(row[s]) << (8 * s);
             code.Bytes.push_back(bytes);
+            code.Rank.emplace(bytes, static_cast<uint32_t>(i));
             for (int d = 0; d < m_nDocks; ++d)
                 code.Codes.push_back(m_bRadixFits ? row[d] * m_Radix[static_cast<size_t>(c)] : 0);
         }
@@ -189,29 +190,38 @@ void CCountModel::Move(uint64_t* key, int c, int from, int to) const
 
 void CCountModel::Start(uint64_t* key) const
 {
-    std::fill(key, key + m_nWords, 0);
-    Set(key, m_Dock, static_cast<uint64_t>(m_Level.m_nBoatman));
-    Set(key, m_Remaining, m_Level.m_Queue.size());
-    Set(key, m_Crossings, static_cast<uint64_t>(std::min(m_Level.m_nCrossings, m_Level.m_nCrossingLimit)));
+    std::vector<uint8_t> counts(static_cast<size_t>(m_nClasses * m_nSlots), 0);
     for (int c = 0; c < m_nClasses; ++c) {
-        std::vector<uint8_t> counts(static_cast<size_t>(m_nSlots), 0);
+        uint8_t* row = &counts[static_cast<size_t>(c * m_nSlots)];
         for (int d = 0; d < m_nDocks; ++d)
             for (uint8_t unit : m_Level.m_Places[d])
-                counts[static_cast<size_t>(d)] += unit == c + 1;
-        counts[static_cast<size_t>(m_nBoat)] = static_cast<uint8_t>(m_Level.m_Boat[static_cast<size_t>(c)]);
-        int placed = 0;
-        for (int s = 0; s < m_nGone; ++s)
-            placed += counts[static_cast<size_t>(s)];
-        counts[static_cast<size_t>(m_nGone)] = static_cast<uint8_t>(m_Codes[static_cast<size_t>(c)].nUnits - placed);
+                row[d] += unit == c + 1;
+        row[m_nBoat] = static_cast<uint8_t>(m_Level.m_Boat[static_cast<size_t>(c)]);
+    }
+    Encode(counts.data(), m_Level.m_nBoatman, static_cast<int>(m_Level.m_Queue.size()), m_Level.m_nCrossings, key);
+}
+
+void CCountModel::Encode(const uint8_t* counts, int dock, int remaining, int crossings, uint64_t* key) const
+{
+    std::fill(key, key + m_nWords, 0);
+    Set(key, m_Dock, static_cast<uint64_t>(dock));
+    Set(key, m_Remaining, static_cast<uint64_t>(remaining));
+    Set(key, m_Crossings, static_cast<uint64_t>(std::min(crossings, m_Level.m_nCrossingLimit)));
+    for (int c = 0; c < m_nClasses; ++c) {
+        const uint8_t* row = &counts[static_cast<size_t>(c * m_nSlots)];
         const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
         if (code.bTable) {
-            size_t spreads = code.Counts.size() / static_cast<size_t>(m_nSlots);
-            for (size_t i = 0; i < spreads; ++i)
-                if (std::equal(counts.begin(), counts.end(), code.Counts.begin() + static_cast<std::ptrdiff_t>(i * static_cast<size_t>(m_nSlots))))
-                    Set(key, code.Index, i);
+            uint64_t bytes = 0;
+            int placed = 0;
+            for (int s = 0; s < m_nGone; ++s) {
+                bytes |= static_cast<uint64_t>(row[s]) << (8 * s);
+                placed += row[s];
+            }
+            bytes |= static_cast<uint64_t>(code.nUnits - placed) << (8 * m_nGone);
+            Set(key, code.Index, code.Rank.at(bytes));
         } else {
             for (int s = 0; s < m_nGone; ++s)
-                Set(key, code.Slots[static_cast<size_t>(s)], counts[static_cast<size_t>(s)]);
+                Set(key, code.Slots[static_cast<size_t>(s)], row[s]);
         }
     }
 }
@@ -259,7 +269,7 @@ uint32_t CCountModel::Bound(const uint64_t* key)
     return BoundWith(static_cast<int>(Get(key, m_Dock)), 0);
 }
 
-uint16_t CCountModel::Outcome(int dock)
+uint32_t CCountModel::Outcome(int dock)
 {
     for (int c = 0; c < m_nClasses; ++c)
         m_DockCounts[static_cast<size_t>(c)] = static_cast<uint8_t>(CountOf(c, dock));
@@ -268,13 +278,13 @@ uint16_t CCountModel::Outcome(int dock)
         auto found = m_LongMemo.find(code);
         if (found != m_LongMemo.end())
             return found->second;
-        uint16_t outcome = Judge(m_DockCounts.data());
+        uint32_t outcome = Judge(m_DockCounts.data());
         m_LongMemo.emplace(std::move(code), outcome);
         return outcome;
     }
     uint64_t code = m_DockCodes[dock];
     if (!m_FlatMemo.empty()) {
-        uint16_t& outcome = m_FlatMemo[code];
+        uint32_t& outcome = m_FlatMemo[code];
         if (outcome == kUnknown)
             outcome = Judge(m_DockCounts.data());
         return outcome;
@@ -282,12 +292,12 @@ uint16_t CCountModel::Outcome(int dock)
     auto found = m_Memo.find(code);
     if (found != m_Memo.end())
         return found->second;
-    uint16_t outcome = Judge(m_DockCounts.data());
+    uint32_t outcome = Judge(m_DockCounts.data());
     m_Memo.emplace(code, outcome);
     return outcome;
 }
 
-uint16_t CCountModel::Judge(const uint8_t* counts)
+uint32_t CCountModel::Judge(const uint8_t* counts)
 {
     // Some arrangements of these units on a dock: first one with every class in class order.
     // Eating is decided by counts, except which unit acts (the first able one in place order,
@@ -316,22 +326,20 @@ uint16_t CCountModel::Judge(const uint8_t* counts)
     if (m_Level.Judge(places).nEater < 0)
         return kNobody; // whether anyone can eat does not depend on places
     bool lost = false;
-    int victim = -1;
-    bool mixed = false;
+    std::vector<int> victims; // the classes eaten without losing the level
     std::vector<int> eaters;
     auto note = [&](int first, int second) {
         uint8_t trial[kMaxPlaces] = {};
         arrange(first, second, trial);
         EAT_RESULT result = m_Level.Judge(trial);
         int eater = trial[result.nEater] - 1;
+        int victim = trial[result.nVictim] - 1;
         if (std::find(eaters.begin(), eaters.end(), eater) == eaters.end())
             eaters.push_back(eater);
         if (result.bLost)
             lost = true;
-        else if (victim < 0)
-            victim = trial[result.nVictim] - 1;
-        else if (victim != trial[result.nVictim] - 1)
-            mixed = true;
+        else if (std::find(victims.begin(), victims.end(), victim) == victims.end())
+            victims.push_back(victim);
     };
     for (int c : present)
         note(c, -1);
@@ -339,41 +347,51 @@ uint16_t CCountModel::Judge(const uint8_t* counts)
         for (int c : present)
             if (c != eaters[i] || counts[c] > 1)
                 note(eaters[i], c);
-    if (lost && victim < 0)
+    if (victims.empty())
         return kLost;
-    if (lost || mixed)
-        return kDependsOnPlaces;
-    return static_cast<uint16_t>(kEats + victim);
+    if (!lost && victims.size() == 1)
+        return static_cast<uint32_t>(kEats + victims[0]);
+    // Places decide: the outcomes that do not lose are kept for the hopeful search.
+    m_Ambiguities.push_back(victims);
+    return static_cast<uint32_t>(kEats + m_nClasses) + static_cast<uint32_t>(m_Ambiguities.size() - 1);
 }
 
-int CCountModel::BringGroupCounted(uint64_t* key, bool force, bool solved)
+int CCountModel::GroupStep(const uint64_t* key, bool force, bool solved) const
 {
-    int remaining = static_cast<int>(Get(key, m_Remaining));
-    if (!m_Level.m_bSurvival || remaining == 0)
-        return 0;
+    if (!m_Level.m_bSurvival || Get(key, m_Remaining) == 0)
+        return kGroupStays;
     if (!force && static_cast<int>(Get(key, m_Crossings)) < m_Level.m_nCrossingLimit && !solved)
-        return 0;
+        return kGroupStays;
     // The group needs as many places from dock 0's first free one to its end: with no gaps
     // that is every free place; a gap lower down would give more.
     int onDock0 = m_Totals[0];
     int places = m_Level.m_nPlaces;
     int group = m_Level.m_nGroupSize;
     if (onDock0 >= places || group > places)
-        return 0;
-    if (places - onDock0 < group) {
-        m_strReason = "whether a group may come in depends on where the gaps on dock 0 are";
-        return -2;
-    }
+        return kGroupStays;
+    return places - onDock0 >= group ? kGroupComes : kGroupMayCome;
+}
+
+int CCountModel::Bring(uint64_t* key) const
+{
     Set(key, m_Crossings, 0);
+    int remaining = static_cast<int>(Get(key, m_Remaining));
     int queued = static_cast<int>(m_Level.m_Queue.size());
     int required = 0;
-    for (int i = 0; i < group && onDock0 < places && remaining > 0; ++i, ++onDock0, --remaining) {
+    for (int i = 0, onDock0 = m_Totals[0]; i < m_Level.m_nGroupSize && onDock0 < m_Level.m_nPlaces && remaining > 0;
+         ++i, ++onDock0, --remaining) {
         int c = m_Level.m_Queue[static_cast<size_t>(queued - remaining)];
         Move(key, c, m_nGone, 0);
         required += m_Level.m_Classes[static_cast<size_t>(c)].bRequired;
     }
     Set(key, m_Remaining, static_cast<uint64_t>(remaining));
     return required;
+}
+
+void CCountModel::MetPlaces(const char* reason)
+{
+    if (m_strReason.empty())
+        m_strReason = reason;
 }
 
 uint32_t CCountModel::BoundWith(int boatmanDock, int arrivedRequired) const
@@ -445,7 +463,7 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
         }
 
     // Eating after a sail or walk, per dock as it stands now.
-    uint16_t outcomes[kMaxDocks];
+    uint32_t outcomes[kMaxDocks];
     for (int d = 0; d < m_nDocks; ++d) {
         if (!m_Totals[d])
             outcomes[d] = kNobody;
@@ -454,52 +472,76 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
         else
             outcomes[d] = Outcome(d);
     }
-    // One eating at most, on the first dock but the boatman's; else maybe a group. -1: the
-    // level is lost; -2: the outcome depends on places; else the required units that came in.
-    auto afterMove = [&](int boatman, int emptied) -> int {
+    const bool hopeful = m_Mode == CountMode::kHopeful;
+    // A group's turn after a move, as the play loop takes it: emits the state with the group
+    // come in or not; where that depends on the gaps of dock 0, the hopeful search takes both
+    // and the wary one neither.
+    auto groupStep = [&](int boatman, bool force, bool groupSolved, uint32_t move, uint32_t cost) {
+        switch (GroupStep(work, force, groupSolved)) {
+        case kGroupStays:
+            emit(work, {move, cost, BoundWith(boatman, 0), false});
+            return;
+        case kGroupComes:
+            emit(work, {move, cost, BoundWith(boatman, Bring(work)), false});
+            return;
+        default:
+            MetPlaces("whether a group may come in depends on where the gaps on dock 0 are");
+            if (!hopeful)
+                return;
+            emit(work, {move, cost, BoundWith(boatman, 0), false});
+            emit(work, {move, cost, BoundWith(boatman, Bring(work)), false});
+        }
+    };
+    // The end of a sail or walk: one eating at most, on the first dock but the boatman's;
+    // else the group's turn.
+    auto afterMove = [&](int boatman, int emptied, uint32_t move, uint32_t cost) {
         for (int d = 0; d < m_nDocks; ++d) {
             if (d == boatman || d == emptied || outcomes[d] == kNobody)
                 continue;
             if (outcomes[d] == kLost)
-                return -1;
-            if (outcomes[d] == kDependsOnPlaces) {
-                m_strReason = "which unit eats on a dock depends on where the units stand";
-                return -2;
+                return;
+            if (outcomes[d] < kEats + static_cast<uint32_t>(m_nClasses)) {
+                Move(work, static_cast<int>(outcomes[d] - kEats), d, m_nGone);
+                emit(work, {move, cost, BoundWith(boatman, 0), false});
+                return;
             }
-            Move(work, outcomes[d] - kEats, d, m_nGone);
-            return 0;
+            MetPlaces("which unit eats on a dock depends on where the units stand");
+            if (!hopeful)
+                return;
+            std::vector<uint64_t> before(work, work + m_nWords);
+            for (int victim : m_Ambiguities[outcomes[d] - kEats - static_cast<uint32_t>(m_nClasses)]) {
+                std::copy(before.begin(), before.end(), work);
+                Move(work, victim, d, m_nGone);
+                emit(work, {move, cost, BoundWith(boatman, 0), false});
+            }
+            return;
         }
-        return BringGroupCounted(work, false, solved);
+        groupStep(boatman, false, solved, move, cost);
     };
 
     int other = m_Level.OtherEnd(dock);
     if (other >= 0 && boatTotal == 0) {
         if (m_Totals[dock] + m_Totals[other] > kMaxPlaces) {
-            m_strReason = "an island walk does not fit every unit on one end, and which stay depends on places";
-            return false;
+            // Which units stay on the far end depends on their places.
+            MetPlaces("an island walk does not fit every unit on one end");
+            if (hopeful)
+                return false;
+        } else {
+            copy();
+            Set(work, m_Dock, static_cast<uint64_t>(other));
+            for (int c = 0; c < m_nClasses; ++c)
+                for (int i = CountOf(c, dock); i > 0; --i)
+                    Move(work, c, dock, other);
+            // The eating search sees the merged island under the boatman: only the other docks.
+            afterMove(other, dock, PackMove(static_cast<int>(SolveMoveKind::Walk), 0), 0);
         }
-        copy();
-        Set(work, m_Dock, static_cast<uint64_t>(other));
-        for (int c = 0; c < m_nClasses; ++c)
-            for (int i = CountOf(c, dock); i > 0; --i)
-                Move(work, c, dock, other);
-        // The eating search sees the merged island under the boatman: only the other docks.
-        int came = afterMove(other, dock);
-        if (came == -2)
-            return false;
-        if (came >= 0)
-            emit(work, {PackMove(static_cast<int>(SolveMoveKind::Walk), 0), 0, BoundWith(other, came), false});
     }
 
     copy();
     int facing = m_Level.Facing(dock);
     Set(work, m_Dock, static_cast<uint64_t>(facing));
     Set(work, m_Crossings, std::min<uint64_t>(Get(work, m_Crossings) + 1, static_cast<uint64_t>(m_Level.m_nCrossingLimit)));
-    int came = afterMove(facing, -1);
-    if (came == -2)
-        return false;
-    if (came >= 0)
-        emit(work, {PackMove(static_cast<int>(SolveMoveKind::Sail), 0), 1, BoundWith(facing, came), false});
+    afterMove(facing, -1, PackMove(static_cast<int>(SolveMoveKind::Sail), 0), 1);
 
     if (m_Level.m_bSurvival && m_Totals[last] >= m_Level.m_nDismissCount) {
         copy();
@@ -507,17 +549,15 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
             if (m_Level.m_Classes[static_cast<size_t>(c)].bRequired)
                 for (int i = CountOf(c, last); i > 0; --i)
                     Move(work, c, last, m_nGone);
-        int brought = solved ? BringGroupCounted(work, false, true) : 0;
-        if (brought == -2)
-            return false;
-        emit(work, {PackMove(static_cast<int>(SolveMoveKind::Dismiss), 0), 0, BoundWith(dock, brought), false});
+        uint32_t move = PackMove(static_cast<int>(SolveMoveKind::Dismiss), 0);
+        if (solved)
+            groupStep(dock, false, true, move, 0);
+        else
+            emit(work, {move, 0, bound, false});
     }
     if (m_Level.m_bSurvival && remaining > 0) {
         copy();
-        int brought = BringGroupCounted(work, true, solved);
-        if (brought == -2)
-            return false;
-        emit(work, {PackMove(static_cast<int>(SolveMoveKind::Spawn), 0), 0, BoundWith(dock, brought), false});
+        groupStep(dock, true, solved, PackMove(static_cast<int>(SolveMoveKind::Spawn), 0), 0);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "puzzle/PuzzleSolver.h"
 #include "puzzle/SolverCounts.h"
+#include "puzzle/SolverDistances.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +14,7 @@ namespace {
 uint32_t WidthOf(uint64_t most) { return static_cast<uint32_t>(std::bit_width(most)); }
 } // namespace
 
-CPlaceModel::CPlaceModel(CSolverLevel& level) : m_Level(level)
+CPlaceModel::CPlaceModel(CSolverLevel& level, const CDistanceTable* distances) : m_Level(level), m_pDistances(distances)
 {
     m_nClasses = level.ClassCount();
     m_Dock = Allocate(3);
@@ -91,8 +92,23 @@ uint32_t CPlaceModel::BoundOf(const STATE& state) const
     int inBoat = 0;
     for (size_t c = 0; c < state.Boat.size(); ++c)
         inBoat += m_Level.m_Classes[c].bRequired ? state.Boat[c] : 0;
-    return CrossingBound(onLand, CSolverLevel::LandOf(m_Level.m_nDocks - 1) + 1, inBoat, CSolverLevel::LandOf(state.nDock),
-                         m_Level.m_nSeats);
+    uint32_t bound = CrossingBound(onLand, CSolverLevel::LandOf(m_Level.m_nDocks - 1) + 1, inBoat,
+                                   CSolverLevel::LandOf(state.nDock), m_Level.m_nSeats);
+    if (!m_pDistances)
+        return bound;
+    // The same units counted: docks, then the boat, then gone.
+    const int slots = m_Level.m_nDocks + 2;
+    m_Counts.assign(static_cast<size_t>(m_nClasses * slots), 0);
+    for (int d = 0; d < m_Level.m_nDocks; ++d)
+        for (uint8_t unit : state.Places[d])
+            if (unit)
+                ++m_Counts[static_cast<size_t>((unit - 1) * slots + d)];
+    for (int c = 0; c < m_nClasses; ++c)
+        m_Counts[static_cast<size_t>(c * slots + m_Level.m_nDocks)] = state.Boat[static_cast<size_t>(c)];
+    uint32_t distance = m_pDistances->Distance(m_Counts.data(), state.nDock, state.nRemaining, state.nCrossings);
+    if (distance == CDistanceTable::kNoWin)
+        return kNoWin;
+    return distance == CDistanceTable::kUnknown ? bound : std::max(bound, distance);
 }
 
 uint32_t CPlaceModel::Bound(const uint64_t* key) const
@@ -179,8 +195,11 @@ bool CPlaceModel::AfterMove(STATE& state, bool solved)
 
 void CPlaceModel::Emit(const STATE& state, uint32_t move, uint32_t cost, bool wins, IEmit& emit)
 {
+    uint32_t bound = wins ? 0 : BoundOf(state);
+    if (bound == kNoWin)
+        return;
     Pack(state, m_Key.data());
-    emit(m_Key.data(), {move, cost, BoundOf(state), wins});
+    emit(m_Key.data(), {move, cost, bound, wins});
 }
 
 bool CPlaceModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)

@@ -11,9 +11,12 @@
 
 namespace solver {
 
+class CDistanceTable;
+
 class CPlaceModel {
 public:
-    explicit CPlaceModel(CSolverLevel& level);
+    // With distances, they bound the crossings still needed (see CDistanceTable).
+    CPlaceModel(CSolverLevel& level, const CDistanceTable* distances);
 
     size_t Words() const { return m_nWords; }
     bool Packed() const { return m_nWords == 1 && m_nBits <= 48; }
@@ -53,6 +56,7 @@ private:
     void Emit(const STATE& state, uint32_t move, uint32_t cost, bool wins, IEmit& emit);
 
     CSolverLevel& m_Level;
+    const CDistanceTable* m_pDistances;
     int m_nClasses = 0;
     size_t m_nWords = 1;
     uint32_t m_nBits = 0;
@@ -64,6 +68,7 @@ private:
     uint32_t m_nPlaceBits = 0;
     std::unordered_map<uint64_t, EAT_RESULT> m_Memo;
     std::vector<uint64_t> m_Key;
+    mutable std::vector<uint8_t> m_Counts; // class-major counts for the distance table
 };
 
 } // namespace solver

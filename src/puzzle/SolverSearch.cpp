@@ -55,7 +55,7 @@ StateTable::StateTable(size_t words, bool packed) : m_nWords(words), m_bPacked(p
 
 size_t StateTable::Bytes() const
 {
-    return m_Block.Bytes() + m_Pool.capacity() * sizeof(uint64_t);
+    return m_Block.Bytes() + m_Pool.size() * kPoolChunk * m_nWords * sizeof(uint64_t);
 }
 
 uint64_t StateTable::Hash(const uint64_t* key) const
@@ -68,6 +68,15 @@ uint64_t StateTable::Hash(const uint64_t* key) const
     }
     h *= 0x94D049BB133111EBull;
     return h ^ h >> 29;
+}
+
+size_t StateTable::GrowthBytes(size_t n) const
+{
+    size_t capacity = m_nMask + 1;
+    size_t grown = capacity;
+    while ((m_nCount + n) * 10 > grown * 7)
+        grown *= 2;
+    return grown == capacity ? 0 : grown * (m_bPacked ? sizeof(uint64_t) : sizeof(SLOT));
 }
 
 void StateTable::Reserve(size_t n)
@@ -97,7 +106,7 @@ void StateTable::Reserve(size_t n)
             const SLOT& entry = slots[i];
             if (!entry.nPoolPlusOne)
                 continue;
-            size_t slot = Hash(m_Pool.data() + static_cast<size_t>(entry.nPoolPlusOne - 1) * m_nWords) & m_nMask;
+            size_t slot = Hash(PoolKey(entry.nPoolPlusOne - 1)) & m_nMask;
             while (m_pSlots[slot].nPoolPlusOne)
                 slot = (slot + 1) & m_nMask;
             m_pSlots[slot] = entry;
@@ -138,13 +147,15 @@ StateTable::Found StateTable::Insert(const uint64_t* key, uint64_t hash, uint32_
         SLOT& entry = m_pSlots[slot];
         if (!entry.nPoolPlusOne) {
             entry = {key[0], static_cast<uint32_t>(m_nCount + 1), g};
-            m_Pool.insert(m_Pool.end(), key, key + m_nWords);
+            if (m_nCount % kPoolChunk == 0)
+                m_Pool.emplace_back(new uint64_t[kPoolChunk * m_nWords]);
+            std::copy(key, key + m_nWords, m_Pool.back().get() + (m_nCount % kPoolChunk) * m_nWords);
             ++m_nCount;
             ref = m_nCount - 1;
             return kNew;
         }
         if (entry.nFirst != key[0] ||
-            std::memcmp(m_Pool.data() + static_cast<size_t>(entry.nPoolPlusOne - 1) * m_nWords + 1, key + 1, (m_nWords - 1) * 8) != 0)
+            std::memcmp(PoolKey(entry.nPoolPlusOne - 1) + 1, key + 1, (m_nWords - 1) * 8) != 0)
             continue;
         ref = entry.nPoolPlusOne - 1;
         if (entry.nG <= g)
@@ -165,8 +176,32 @@ uint32_t StateTable::Crossings(const uint64_t* key, uint64_t hash) const
         }
         const SLOT& entry = m_pSlots[slot];
         if (entry.nPoolPlusOne && entry.nFirst == key[0] &&
-            std::memcmp(m_Pool.data() + static_cast<size_t>(entry.nPoolPlusOne - 1) * m_nWords + 1, key + 1, (m_nWords - 1) * 8) == 0)
+            std::memcmp(PoolKey(entry.nPoolPlusOne - 1) + 1, key + 1, (m_nWords - 1) * 8) == 0)
             return entry.nG;
+    }
+}
+
+bool StateTable::Find(const uint64_t* key, uint64_t hash, uint64_t& ref) const
+{
+    for (size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
+        if (m_bPacked) {
+            uint64_t entry = m_pPacked[slot];
+            if (!entry)
+                return false;
+            if ((entry & kPackedKeyMask) == key[0]) {
+                ref = key[0];
+                return true;
+            }
+            continue;
+        }
+        const SLOT& entry = m_pSlots[slot];
+        if (!entry.nPoolPlusOne)
+            return false;
+        if (entry.nFirst == key[0] &&
+            std::memcmp(PoolKey(entry.nPoolPlusOne - 1) + 1, key + 1, (m_nWords - 1) * 8) == 0) {
+            ref = entry.nPoolPlusOne - 1;
+            return true;
+        }
     }
 }
 
@@ -176,7 +211,7 @@ const uint64_t* StateTable::Key(uint64_t ref, uint64_t* scratch) const
         scratch[0] = ref;
         return scratch;
     }
-    return m_Pool.data() + ref * m_nWords;
+    return PoolKey(ref);
 }
 
 } // namespace solver

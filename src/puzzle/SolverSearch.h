@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace solver {
@@ -15,6 +17,8 @@ inline uint32_t PackMove(int kind, int argument) { return static_cast<uint32_t>(
 inline int MoveKind(uint32_t move) { return static_cast<int>(move & 15); }
 inline int MoveArgument(uint32_t move) { return static_cast<int>(move >> 4); }
 constexpr uint32_t kNoMove = 0xFFFu;
+// A bound for a state from which no win can follow.
+constexpr uint32_t kNoWin = 0xFFFFFFFFu;
 
 // Zeroed memory straight from the system, asked to come in large pages: a table's probes land
 // anywhere, and small pages make every probe a page-table walk too.
@@ -54,11 +58,15 @@ public:
     }
     // Makes room for n more keys, so that hashes taken now stay good for their inserts.
     void Reserve(size_t n);
+    // The memory a Reserve(n) would add while it moves the table (0 when it need not).
+    size_t GrowthBytes(size_t n) const;
     // Adds the key reached with g crossings, or lowers its crossings. ref is what names the key
     // afterwards: the key itself when packed, else its pool index.
     Found Insert(const uint64_t* key, uint64_t hash, uint32_t g, uint64_t& ref);
     // The fewest crossings known for a key in the table.
     uint32_t Crossings(const uint64_t* key, uint64_t hash) const;
+    // Whether the key is in the table, and its ref.
+    bool Find(const uint64_t* key, uint64_t hash, uint64_t& ref) const;
     // The key named by ref, in words.
     const uint64_t* Key(uint64_t ref, uint64_t* scratch) const;
 
@@ -77,7 +85,10 @@ private:
     ZeroedBlock m_Block;
     uint64_t* m_pPacked = nullptr; // key | (g + 1) << 48; 0 when empty
     SLOT* m_pSlots = nullptr;
-    std::vector<uint64_t> m_Pool;
+    // Keys in chunks, so that growing never copies them.
+    static constexpr size_t kPoolChunk = 1 << 16;
+    const uint64_t* PoolKey(uint64_t ref) const { return m_Pool[ref / kPoolChunk].get() + (ref % kPoolChunk) * m_nWords; }
+    std::vector<std::unique_ptr<uint64_t[]>> m_Pool;
 };
 
 struct SEARCH_LIMITS {
@@ -132,9 +143,9 @@ SEARCH_OUTCOME Search(Model& model, const SEARCH_LIMITS& limits)
     SEARCH_OUTCOME outcome;
     const size_t words = model.Words();
     StateTable table(words, model.Packed());
-    std::vector<std::vector<ENTRY>> buckets;
-    std::vector<uint32_t> parents;
-    std::vector<uint16_t> moves;
+    std::vector<std::deque<ENTRY>> buckets;
+    std::deque<uint32_t> parents;
+    std::deque<uint16_t> moves;
     size_t pendingEntries = 0;
     auto push = [&](uint32_t f, const ENTRY& entry) {
         if (f >= buckets.size())
@@ -143,7 +154,7 @@ SEARCH_OUTCOME Search(Model& model, const SEARCH_LIMITS& limits)
         ++pendingEntries;
     };
     auto held = [&] {
-        return table.Bytes() + pendingEntries * sizeof(ENTRY) + parents.capacity() * 4 + moves.capacity() * 2;
+        return table.Bytes() + pendingEntries * sizeof(ENTRY) + parents.size() * 4 + moves.size() * 2;
     };
 
     std::vector<uint64_t> start(words, 0);
@@ -151,7 +162,12 @@ SEARCH_OUTCOME Search(Model& model, const SEARCH_LIMITS& limits)
     uint64_t ref = 0;
     table.Reserve(1);
     table.Insert(start.data(), table.Hash(start.data()), 0, ref);
-    push(model.Bound(start.data()), {ref, 0xFFFFFFFFu, kNoMove << 16});
+    uint32_t startBound = model.Bound(start.data());
+    if (startBound == kNoWin) {
+        outcome.nStates = 1;
+        return outcome;
+    }
+    push(startBound, {ref, 0xFFFFFFFFu, kNoMove << 16});
 
     // Successors are gathered for a batch of expanded states, then hashed and looked up together
     // so that their memory waits overlap.
@@ -167,7 +183,7 @@ SEARCH_OUTCOME Search(Model& model, const SEARCH_LIMITS& limits)
     bool won = false;
     uint32_t winMove = 0;
     auto take = [&](const uint64_t* key, const SUCCESSOR& next) {
-        if (won)
+        if (won || next.nBound == kNoWin)
             return;
         if (next.bWins) {
             won = true;
@@ -237,16 +253,18 @@ SEARCH_OUTCOME Search(Model& model, const SEARCH_LIMITS& limits)
                     return outcome;
                 }
             }
-            if (!won)
+            // The table holds its old and new slots while it grows.
+            uint64_t peak = held() + table.GrowthBytes(batch.size());
+            if (!won && (!limits.nBytes || peak <= limits.nBytes))
                 flush();
-            outcome.nBytes = std::max<uint64_t>(outcome.nBytes, held());
+            outcome.nBytes = std::max<uint64_t>(outcome.nBytes, peak);
             if ((limits.nStates && table.Size() > limits.nStates) || (limits.nBytes && outcome.nBytes > limits.nBytes)) {
                 outcome.kind = SEARCH_OUTCOME::kLimit;
                 outcome.nStates = table.Size();
                 return outcome;
             }
         }
-        std::vector<ENTRY>().swap(buckets[f]);
+        std::deque<ENTRY>().swap(buckets[f]);
     }
     outcome.nStates = table.Size();
     if (!won)

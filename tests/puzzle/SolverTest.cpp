@@ -387,7 +387,7 @@ TEST(Solver, AgreesWithAnExhaustiveSearchOverPlaces)
     // are survival missions.
     std::mt19937 random(20240611);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    int followedPlaces = 0;
+    int placesMattered = 0;
     constexpr int kPuzzles = 60;
     for (int n = 0; n < kPuzzles; ++n) {
         LevelTest t;
@@ -456,13 +456,13 @@ TEST(Solver, AgreesWithAnExhaustiveSearchOverPlaces)
         if (result.bSolvable) {
             EXPECT_TRUE(result.bReplayWon) << what;
         }
-        followedPlaces += result.bPlaces;
+        placesMattered += !result.strNote.empty();
         load();
         ExpectOracleAgrees(level, result, what);
     }
-    // The draw reaches both of the solver's ways of searching.
-    EXPECT_GT(followedPlaces, 0);
-    EXPECT_LT(followedPlaces, kPuzzles);
+    // The draw holds puzzles where places can matter and puzzles where they cannot.
+    EXPECT_GT(placesMattered, 0);
+    EXPECT_LT(placesMattered, kPuzzles);
 }
 
 } // namespace

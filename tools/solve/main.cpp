@@ -89,6 +89,10 @@ int main(int argc, char** argv)
             std::printf("undecided\n");
             std::fprintf(stderr, "solve: gave up after %llu states%s%s\n", static_cast<unsigned long long>(result.nStates),
                          result.strNote.empty() ? "" : "; places had to be followed: ", result.strNote.c_str());
+            if (result.nAtMost >= 0)
+                std::fprintf(stderr, "solve: the least crossings are between %d and %d\n", result.nAtLeast, result.nAtMost);
+            else if (result.nAtLeast > 0)
+                std::fprintf(stderr, "solve: the least crossings are at least %d\n", result.nAtLeast);
             return 3;
         }
         if (!result.bSolvable) {
