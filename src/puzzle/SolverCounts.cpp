@@ -74,9 +74,9 @@ CCountModel::CCountModel(CSolverLevel& level, CountMode mode) : m_Level(level), 
     m_nSlots = m_nDocks + 2;
     m_nLands = CSolverLevel::LandOf(m_nDocks - 1) + 1;
 
-    m_Dock = Allocate(3);
-    m_Remaining = Allocate(WidthOf(level.m_Queue.size()));
-    m_Crossings = Allocate(WidthOf(static_cast<uint64_t>(level.m_nCrossingLimit)));
+    m_Dock = m_Layout.Add(3);
+    m_Remaining = m_Layout.Add(WidthOf(level.m_Queue.size()));
+    m_Crossings = m_Layout.Add(WidthOf(static_cast<uint64_t>(level.m_nCrossingLimit)));
     m_Codes.resize(static_cast<size_t>(m_nClasses));
     for (int c = 0; c < m_nClasses; ++c) {
         CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
@@ -85,7 +85,7 @@ CCountModel::CCountModel(CSolverLevel& level, CountMode mode) : m_Level(level), 
         code.bTable = spreads <= kTableLimit;
         if (!code.bTable) {
             for (int s = 0; s <= m_nBoat; ++s)
-                code.Slots.push_back(Allocate(WidthOf(static_cast<uint64_t>(code.nUnits))));
+                code.Slots.push_back(m_Layout.Add(WidthOf(static_cast<uint64_t>(code.nUnits))));
             continue;
         }
         std::vector<std::vector<uint8_t>> all;
@@ -108,7 +108,7 @@ CCountModel::CCountModel(CSolverLevel& level, CountMode mode) : m_Level(level), 
                     ++moved[static_cast<size_t>(to)];
                     code.Moves[i * s2 + static_cast<size_t>(from * m_nSlots + to)] = index.at(moved);
                 }
-        code.Index = Allocate(WidthOf(all.size() - 1));
+        code.Index = m_Layout.Add(WidthOf(all.size() - 1));
     }
 
     uint64_t product = 1;
@@ -139,34 +139,19 @@ CCountModel::CCountModel(CSolverLevel& level, CountMode mode) : m_Level(level), 
     m_Rows.assign(static_cast<size_t>(m_nClasses), nullptr);
     m_Spill.assign(static_cast<size_t>(m_nClasses * m_nSlots), 0);
     m_DockCounts.assign(static_cast<size_t>(m_nClasses), 0);
-}
-
-CCountModel::FIELD CCountModel::Allocate(uint32_t width)
-{
-    uint32_t used = m_nBits % 64;
-    if (used + width > 64) {
-        m_nBits += 64 - used;
-        used = 0;
-    }
-    FIELD field;
-    field.nWord = m_nBits / 64;
-    field.nShift = used;
-    field.nMask = width ? (width == 64 ? ~uint64_t(0) : (uint64_t(1) << width) - 1) : 0;
-    m_nBits += width;
-    m_nWords = std::max<size_t>(1, (m_nBits + 63) / 64);
-    return field;
+    m_nWords = m_Layout.Words();
 }
 
 int CCountModel::Count(const uint64_t* key, int c, int slot) const
 {
     const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
     if (code.bTable)
-        return code.Counts[Get(key, code.Index) * static_cast<size_t>(m_nSlots) + static_cast<size_t>(slot)];
+        return code.Counts[GetField(key, code.Index) * static_cast<size_t>(m_nSlots) + static_cast<size_t>(slot)];
     if (slot < m_nGone)
-        return static_cast<int>(Get(key, code.Slots[static_cast<size_t>(slot)]));
+        return static_cast<int>(GetField(key, code.Slots[static_cast<size_t>(slot)]));
     int placed = 0;
-    for (const FIELD& f : code.Slots)
-        placed += static_cast<int>(Get(key, f));
+    for (const KEY_FIELD& f : code.Slots)
+        placed += static_cast<int>(GetField(key, f));
     return code.nUnits - placed;
 }
 
@@ -174,17 +159,17 @@ void CCountModel::Move(uint64_t* key, int c, int from, int to) const
 {
     const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
     if (code.bTable) {
-        size_t index = Get(key, code.Index);
-        Set(key, code.Index, static_cast<uint64_t>(code.Moves[index * static_cast<size_t>(m_nSlots * m_nSlots) + static_cast<size_t>(from * m_nSlots + to)]));
+        size_t index = GetField(key, code.Index);
+        SetField(key, code.Index, static_cast<uint64_t>(code.Moves[index * static_cast<size_t>(m_nSlots * m_nSlots) + static_cast<size_t>(from * m_nSlots + to)]));
         return;
     }
     if (from < m_nGone) {
-        const FIELD& f = code.Slots[static_cast<size_t>(from)];
-        Set(key, f, Get(key, f) - 1);
+        const KEY_FIELD& f = code.Slots[static_cast<size_t>(from)];
+        SetField(key, f, GetField(key, f) - 1);
     }
     if (to < m_nGone) {
-        const FIELD& f = code.Slots[static_cast<size_t>(to)];
-        Set(key, f, Get(key, f) + 1);
+        const KEY_FIELD& f = code.Slots[static_cast<size_t>(to)];
+        SetField(key, f, GetField(key, f) + 1);
     }
 }
 
@@ -203,10 +188,10 @@ void CCountModel::Start(uint64_t* key) const
 
 void CCountModel::Encode(const uint8_t* counts, int dock, int remaining, int crossings, uint64_t* key) const
 {
-    std::fill(key, key + m_nWords, 0);
-    Set(key, m_Dock, static_cast<uint64_t>(dock));
-    Set(key, m_Remaining, static_cast<uint64_t>(remaining));
-    Set(key, m_Crossings, static_cast<uint64_t>(std::min(crossings, m_Level.m_nCrossingLimit)));
+    std::fill(key, key + Words(), 0);
+    SetField(key, m_Dock, static_cast<uint64_t>(dock));
+    SetField(key, m_Remaining, static_cast<uint64_t>(remaining));
+    SetField(key, m_Crossings, static_cast<uint64_t>(std::min(crossings, m_Level.m_nCrossingLimit)));
     for (int c = 0; c < m_nClasses; ++c) {
         const uint8_t* row = &counts[static_cast<size_t>(c * m_nSlots)];
         const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
@@ -218,10 +203,10 @@ void CCountModel::Encode(const uint8_t* counts, int dock, int remaining, int cro
                 placed += row[s];
             }
             bytes |= static_cast<uint64_t>(code.nUnits - placed) << (8 * m_nGone);
-            Set(key, code.Index, code.Rank.at(bytes));
+            SetField(key, code.Index, code.Rank.at(bytes));
         } else {
             for (int s = 0; s < m_nGone; ++s)
-                Set(key, code.Slots[static_cast<size_t>(s)], row[s]);
+                SetField(key, code.Slots[static_cast<size_t>(s)], row[s]);
         }
     }
 }
@@ -237,7 +222,7 @@ void CCountModel::Decode(const uint64_t* key)
         bool isRequired = m_Level.m_Classes[static_cast<size_t>(c)].bRequired;
         uint64_t bytes = 0;
         if (code.bTable) {
-            size_t index = Get(key, code.Index);
+            size_t index = GetField(key, code.Index);
             m_Rows[static_cast<size_t>(c)] = &code.Counts[index * slots];
             bytes = code.Bytes[index];
             const uint64_t* codes = &code.Codes[index * static_cast<size_t>(m_nDocks)];
@@ -266,7 +251,7 @@ void CCountModel::Decode(const uint64_t* key)
 uint32_t CCountModel::Bound(const uint64_t* key)
 {
     Decode(key);
-    return BoundWith(static_cast<int>(Get(key, m_Dock)), 0);
+    return BoundWith(static_cast<int>(GetField(key, m_Dock)), 0);
 }
 
 uint32_t CCountModel::Outcome(int dock)
@@ -358,9 +343,9 @@ uint32_t CCountModel::Judge(const uint8_t* counts)
 
 int CCountModel::GroupStep(const uint64_t* key, bool force, bool solved) const
 {
-    if (!m_Level.m_bSurvival || Get(key, m_Remaining) == 0)
+    if (!m_Level.m_bSurvival || GetField(key, m_Remaining) == 0)
         return kGroupStays;
-    if (!force && static_cast<int>(Get(key, m_Crossings)) < m_Level.m_nCrossingLimit && !solved)
+    if (!force && static_cast<int>(GetField(key, m_Crossings)) < m_Level.m_nCrossingLimit && !solved)
         return kGroupStays;
     // The group needs as many places from dock 0's first free one to its end: with no gaps
     // that is every free place; a gap lower down would give more.
@@ -374,8 +359,8 @@ int CCountModel::GroupStep(const uint64_t* key, bool force, bool solved) const
 
 int CCountModel::Bring(uint64_t* key) const
 {
-    Set(key, m_Crossings, 0);
-    int remaining = static_cast<int>(Get(key, m_Remaining));
+    SetField(key, m_Crossings, 0);
+    int remaining = static_cast<int>(GetField(key, m_Remaining));
     int queued = static_cast<int>(m_Level.m_Queue.size());
     int required = 0;
     for (int i = 0, onDock0 = m_Totals[0]; i < m_Level.m_nGroupSize && onDock0 < m_Level.m_nPlaces && remaining > 0;
@@ -384,7 +369,7 @@ int CCountModel::Bring(uint64_t* key) const
         Move(key, c, m_nGone, 0);
         required += m_Level.m_Classes[static_cast<size_t>(c)].bRequired;
     }
-    Set(key, m_Remaining, static_cast<uint64_t>(remaining));
+    SetField(key, m_Remaining, static_cast<uint64_t>(remaining));
     return required;
 }
 
@@ -406,14 +391,14 @@ uint32_t CCountModel::BoundWith(int boatmanDock, int arrivedRequired) const
 bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
 {
     Decode(key);
-    const int dock = static_cast<int>(Get(key, m_Dock));
+    const int dock = static_cast<int>(GetField(key, m_Dock));
     const int last = m_nDocks - 1;
     const int places = m_Level.m_nPlaces;
     const int boatTotal = m_Totals[m_nBoat];
     const uint32_t bound = BoundWith(dock, 0);
     const int lastKind = lastMove == kNoMove ? -1 : MoveKind(lastMove);
     const int lastClass = MoveArgument(lastMove);
-    const int remaining = static_cast<int>(Get(key, m_Remaining));
+    const int remaining = static_cast<int>(GetField(key, m_Remaining));
     int requiredAway = 0; // required units on docks other than the last
     for (int d = 0; d < last; ++d)
         requiredAway += m_Required[d];
@@ -421,15 +406,15 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
     uint64_t next[8];
     std::vector<uint64_t> longNext;
     uint64_t* work = next;
-    if (m_nWords > 8) {
-        longNext.resize(m_nWords);
+    if (Words() > 8) {
+        longNext.resize(Words());
         work = longNext.data();
     }
     auto copy = [&] {
-        if (m_nWords == 1)
+        if (Words() == 1)
             work[0] = key[0];
         else
-            std::copy_n(key, m_nWords, work);
+            std::copy_n(key, Words(), work);
     };
     const int board = static_cast<int>(SolveMoveKind::Board);
     const int land = static_cast<int>(SolveMoveKind::Land);
@@ -508,7 +493,7 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
             MetPlaces("which unit eats on a dock depends on where the units stand");
             if (!hopeful)
                 return;
-            std::vector<uint64_t> before(work, work + m_nWords);
+            std::vector<uint64_t> before(work, work + Words());
             for (int victim : m_Ambiguities[outcomes[d] - kEats - static_cast<uint32_t>(m_nClasses)]) {
                 std::copy(before.begin(), before.end(), work);
                 Move(work, victim, d, m_nGone);
@@ -528,7 +513,7 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
                 return false;
         } else {
             copy();
-            Set(work, m_Dock, static_cast<uint64_t>(other));
+            SetField(work, m_Dock, static_cast<uint64_t>(other));
             for (int c = 0; c < m_nClasses; ++c)
                 for (int i = CountOf(c, dock); i > 0; --i)
                     Move(work, c, dock, other);
@@ -539,8 +524,8 @@ bool CCountModel::Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit)
 
     copy();
     int facing = m_Level.Facing(dock);
-    Set(work, m_Dock, static_cast<uint64_t>(facing));
-    Set(work, m_Crossings, std::min<uint64_t>(Get(work, m_Crossings) + 1, static_cast<uint64_t>(m_Level.m_nCrossingLimit)));
+    SetField(work, m_Dock, static_cast<uint64_t>(facing));
+    SetField(work, m_Crossings, std::min<uint64_t>(GetField(work, m_Crossings) + 1, static_cast<uint64_t>(m_Level.m_nCrossingLimit)));
     afterMove(facing, -1, PackMove(static_cast<int>(SolveMoveKind::Sail), 0), 1);
 
     if (m_Level.m_bSurvival && m_Totals[last] >= m_Level.m_nDismissCount) {

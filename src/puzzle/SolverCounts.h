@@ -25,7 +25,7 @@ public:
     CCountModel(CSolverLevel& level, CountMode mode);
 
     size_t Words() const { return m_nWords; }
-    bool Packed() const { return m_nWords == 1 && m_nBits <= 48; }
+    bool Packed() const { return m_Layout.Packed(); }
     void Start(uint64_t* key) const;
     // The key of a state: every class's counts per dock, in the boat and gone (class-major),
     // the boatman's dock, the units still waiting and the crossings since the last group.
@@ -39,18 +39,13 @@ public:
     const std::string& Reason() const { return m_strReason; }
 
 private:
-    struct FIELD {
-        uint32_t nWord = 0;
-        uint32_t nShift = 0;
-        uint64_t nMask = 0;
-    };
     // A class's units over the slots (docks, the boat, gone): either the index of their
     // distribution in a table (small classes) or one count per dock and the boat.
     struct CLASS_CODE {
         bool bTable = false;
         int nUnits = 0;
-        FIELD Index;
-        std::vector<FIELD> Slots;
+        KEY_FIELD Index;
+        std::vector<KEY_FIELD> Slots;
         std::vector<uint8_t> Counts; // table: per distribution, the count in each slot
         std::vector<int32_t> Moves;  // table: per distribution, from and to slot, the new one
         std::vector<uint64_t> Bytes; // table: per distribution, the counts as bytes of a word
@@ -63,12 +58,6 @@ private:
     // A group's turn after a move.
     enum { kGroupStays, kGroupComes, kGroupMayCome };
 
-    static uint64_t Get(const uint64_t* key, const FIELD& f) { return key[f.nWord] >> f.nShift & f.nMask; }
-    static void Set(uint64_t* key, const FIELD& f, uint64_t value)
-    {
-        key[f.nWord] = (key[f.nWord] & ~(f.nMask << f.nShift)) | (value & f.nMask) << f.nShift;
-    }
-    FIELD Allocate(uint32_t width);
     int Count(const uint64_t* key, int c, int slot) const;
     void Move(uint64_t* key, int c, int from, int to) const;
     void Decode(const uint64_t* key);
@@ -94,11 +83,11 @@ private:
     int m_nBoat = 0;
     int m_nGone = 0;
     int m_nLands = 0;
+    KeyLayout m_Layout;
     size_t m_nWords = 1;
-    uint32_t m_nBits = 0;
-    FIELD m_Dock;
-    FIELD m_Remaining;
-    FIELD m_Crossings;
+    KEY_FIELD m_Dock;
+    KEY_FIELD m_Remaining;
+    KEY_FIELD m_Crossings;
     std::vector<CLASS_CODE> m_Codes;
     std::vector<uint64_t> m_Radix; // a dock's content as one number: counts in mixed radix
     bool m_bRadixFits = true;

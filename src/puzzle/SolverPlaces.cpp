@@ -17,58 +17,43 @@ uint32_t WidthOf(uint64_t most) { return static_cast<uint32_t>(std::bit_width(mo
 CPlaceModel::CPlaceModel(CSolverLevel& level, const CDistanceTable* distances) : m_Level(level), m_pDistances(distances)
 {
     m_nClasses = level.ClassCount();
-    m_Dock = Allocate(3);
-    m_Remaining = Allocate(WidthOf(level.m_Queue.size()));
-    m_Crossings = Allocate(WidthOf(static_cast<uint64_t>(level.m_nCrossingLimit)));
+    m_Dock = m_Layout.Add(3);
+    m_Remaining = m_Layout.Add(WidthOf(level.m_Queue.size()));
+    m_Crossings = m_Layout.Add(WidthOf(static_cast<uint64_t>(level.m_nCrossingLimit)));
     m_nPlaceBits = WidthOf(static_cast<uint64_t>(m_nClasses));
     for (int d = 0; d < level.m_nDocks; ++d)
         for (int k = 0; k < kMaxPlaces; ++k)
-            m_PlaceFields[d][k] = Allocate(m_nPlaceBits);
+            m_PlaceFields[d][k] = m_Layout.Add(m_nPlaceBits);
     for (const SOLVER_CLASS& type : level.m_Classes)
-        m_BoatFields.push_back(Allocate(WidthOf(std::min<size_t>(type.Units.size(), static_cast<size_t>(level.m_nSeats)))));
+        m_BoatFields.push_back(m_Layout.Add(WidthOf(std::min<size_t>(type.Units.size(), static_cast<size_t>(level.m_nSeats)))));
+    m_nWords = m_Layout.Words();
     m_Key.resize(m_nWords);
-}
-
-CPlaceModel::FIELD CPlaceModel::Allocate(uint32_t width)
-{
-    uint32_t used = m_nBits % 64;
-    if (used + width > 64) {
-        m_nBits += 64 - used;
-        used = 0;
-    }
-    FIELD field;
-    field.nWord = m_nBits / 64;
-    field.nShift = used;
-    field.nMask = width ? (uint64_t(1) << width) - 1 : 0;
-    m_nBits += width;
-    m_nWords = std::max<size_t>(1, (m_nBits + 63) / 64);
-    return field;
 }
 
 void CPlaceModel::Pack(const STATE& state, uint64_t* key) const
 {
-    std::fill(key, key + m_nWords, 0);
-    Set(key, m_Dock, static_cast<uint64_t>(state.nDock));
-    Set(key, m_Remaining, static_cast<uint64_t>(state.nRemaining));
-    Set(key, m_Crossings, static_cast<uint64_t>(state.nCrossings));
+    std::fill(key, key + Words(), 0);
+    SetField(key, m_Dock, static_cast<uint64_t>(state.nDock));
+    SetField(key, m_Remaining, static_cast<uint64_t>(state.nRemaining));
+    SetField(key, m_Crossings, static_cast<uint64_t>(state.nCrossings));
     for (int d = 0; d < m_Level.m_nDocks; ++d)
         for (int k = 0; k < kMaxPlaces; ++k)
-            Set(key, m_PlaceFields[d][k], state.Places[d][k]);
+            SetField(key, m_PlaceFields[d][k], state.Places[d][k]);
     for (size_t c = 0; c < m_BoatFields.size(); ++c)
-        Set(key, m_BoatFields[c], state.Boat[c]);
+        SetField(key, m_BoatFields[c], state.Boat[c]);
 }
 
 void CPlaceModel::Unpack(const uint64_t* key, STATE& state) const
 {
-    state.nDock = static_cast<int>(Get(key, m_Dock));
-    state.nRemaining = static_cast<int>(Get(key, m_Remaining));
-    state.nCrossings = static_cast<int>(Get(key, m_Crossings));
+    state.nDock = static_cast<int>(GetField(key, m_Dock));
+    state.nRemaining = static_cast<int>(GetField(key, m_Remaining));
+    state.nCrossings = static_cast<int>(GetField(key, m_Crossings));
     for (int d = 0; d < m_Level.m_nDocks; ++d)
         for (int k = 0; k < kMaxPlaces; ++k)
-            state.Places[d][k] = static_cast<uint8_t>(Get(key, m_PlaceFields[d][k]));
+            state.Places[d][k] = static_cast<uint8_t>(GetField(key, m_PlaceFields[d][k]));
     state.Boat.resize(m_BoatFields.size());
     for (size_t c = 0; c < m_BoatFields.size(); ++c)
-        state.Boat[c] = static_cast<uint8_t>(Get(key, m_BoatFields[c]));
+        state.Boat[c] = static_cast<uint8_t>(GetField(key, m_BoatFields[c]));
 }
 
 void CPlaceModel::Start(uint64_t* key) const

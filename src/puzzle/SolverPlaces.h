@@ -19,17 +19,12 @@ public:
     CPlaceModel(CSolverLevel& level, const CDistanceTable* distances);
 
     size_t Words() const { return m_nWords; }
-    bool Packed() const { return m_nWords == 1 && m_nBits <= 48; }
+    bool Packed() const { return m_Layout.Packed(); }
     void Start(uint64_t* key) const;
     uint32_t Bound(const uint64_t* key) const;
     bool Expand(const uint64_t* key, uint32_t lastMove, IEmit& emit);
 
 private:
-    struct FIELD {
-        uint32_t nWord = 0;
-        uint32_t nShift = 0;
-        uint64_t nMask = 0;
-    };
     struct STATE {
         int nDock = 0;
         int nRemaining = 0;
@@ -37,12 +32,6 @@ private:
         uint8_t Places[kMaxDocks][kMaxPlaces] = {};
         std::vector<uint8_t> Boat; // seated units per class
     };
-    static uint64_t Get(const uint64_t* key, const FIELD& f) { return key[f.nWord] >> f.nShift & f.nMask; }
-    static void Set(uint64_t* key, const FIELD& f, uint64_t value)
-    {
-        key[f.nWord] = (key[f.nWord] & ~(f.nMask << f.nShift)) | (value & f.nMask) << f.nShift;
-    }
-    FIELD Allocate(uint32_t width);
     void Pack(const STATE& state, uint64_t* key) const;
     void Unpack(const uint64_t* key, STATE& state) const;
     uint32_t BoundOf(const STATE& state) const;
@@ -58,13 +47,13 @@ private:
     CSolverLevel& m_Level;
     const CDistanceTable* m_pDistances;
     int m_nClasses = 0;
+    KeyLayout m_Layout;
     size_t m_nWords = 1;
-    uint32_t m_nBits = 0;
-    FIELD m_Dock;
-    FIELD m_Remaining;
-    FIELD m_Crossings;
-    FIELD m_PlaceFields[kMaxDocks][kMaxPlaces];
-    std::vector<FIELD> m_BoatFields;
+    KEY_FIELD m_Dock;
+    KEY_FIELD m_Remaining;
+    KEY_FIELD m_Crossings;
+    KEY_FIELD m_PlaceFields[kMaxDocks][kMaxPlaces];
+    std::vector<KEY_FIELD> m_BoatFields;
     uint32_t m_nPlaceBits = 0;
     std::unordered_map<uint64_t, EAT_RESULT> m_Memo;
     std::vector<uint64_t> m_Key;

@@ -13,6 +13,21 @@ constexpr uint64_t kPackedKeyMask = (uint64_t(1) << 48) - 1;
 
 } // namespace
 
+KEY_FIELD KeyLayout::Add(uint32_t width)
+{
+    uint32_t used = m_nBits % 64;
+    if (used + width > 64) {
+        m_nBits += 64 - used;
+        used = 0;
+    }
+    KEY_FIELD field;
+    field.nWord = m_nBits / 64;
+    field.nShift = used;
+    field.nMask = width >= 64 ? ~uint64_t(0) : (uint64_t(1) << width) - 1;
+    m_nBits += width;
+    return field;
+}
+
 ZeroedBlock::ZeroedBlock(size_t bytes) : m_nBytes(bytes)
 {
     void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -165,44 +180,40 @@ StateTable::Found StateTable::Insert(const uint64_t* key, uint64_t hash, uint32_
     }
 }
 
-uint32_t StateTable::Crossings(const uint64_t* key, uint64_t hash) const
-{
-    for (size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
-        if (m_bPacked) {
-            uint64_t entry = m_pPacked[slot];
-            if ((entry & kPackedKeyMask) == key[0] && entry)
-                return static_cast<uint32_t>(entry >> 48) - 1;
-            continue;
-        }
-        const SLOT& entry = m_pSlots[slot];
-        if (entry.nPoolPlusOne && entry.nFirst == key[0] &&
-            std::memcmp(PoolKey(entry.nPoolPlusOne - 1) + 1, key + 1, (m_nWords - 1) * 8) == 0)
-            return entry.nG;
-    }
-}
-
-bool StateTable::Find(const uint64_t* key, uint64_t hash, uint64_t& ref) const
+size_t StateTable::Locate(const uint64_t* key, uint64_t hash) const
 {
     for (size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
         if (m_bPacked) {
             uint64_t entry = m_pPacked[slot];
             if (!entry)
-                return false;
-            if ((entry & kPackedKeyMask) == key[0]) {
-                ref = key[0];
-                return true;
-            }
+                return kAbsent;
+            if ((entry & kPackedKeyMask) == key[0])
+                return slot;
             continue;
         }
         const SLOT& entry = m_pSlots[slot];
         if (!entry.nPoolPlusOne)
-            return false;
-        if (entry.nFirst == key[0] &&
-            std::memcmp(PoolKey(entry.nPoolPlusOne - 1) + 1, key + 1, (m_nWords - 1) * 8) == 0) {
-            ref = entry.nPoolPlusOne - 1;
-            return true;
-        }
+            return kAbsent;
+        if (entry.nFirst == key[0] && std::memcmp(PoolKey(entry.nPoolPlusOne - 1) + 1, key + 1, (m_nWords - 1) * 8) == 0)
+            return slot;
     }
+}
+
+uint32_t StateTable::Crossings(const uint64_t* key, uint64_t hash) const
+{
+    size_t slot = Locate(key, hash);
+    if (slot == kAbsent)
+        return 0xFFFFFFFFu;
+    return m_bPacked ? static_cast<uint32_t>(m_pPacked[slot] >> 48) - 1 : m_pSlots[slot].nG;
+}
+
+bool StateTable::Find(const uint64_t* key, uint64_t hash, uint64_t& ref) const
+{
+    size_t slot = Locate(key, hash);
+    if (slot == kAbsent)
+        return false;
+    ref = m_bPacked ? key[0] : m_pSlots[slot].nPoolPlusOne - 1;
+    return true;
 }
 
 const uint64_t* StateTable::Key(uint64_t ref, uint64_t* scratch) const

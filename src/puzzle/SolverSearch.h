@@ -20,6 +20,30 @@ constexpr uint32_t kNoMove = 0xFFFu;
 // A bound for a state from which no win can follow.
 constexpr uint32_t kNoWin = 0xFFFFFFFFu;
 
+// A bit field of a packed state; a field never spans two words.
+struct KEY_FIELD {
+    uint32_t nWord = 0;
+    uint32_t nShift = 0;
+    uint64_t nMask = 0;
+};
+inline uint64_t GetField(const uint64_t* key, const KEY_FIELD& f) { return key[f.nWord] >> f.nShift & f.nMask; }
+inline void SetField(uint64_t* key, const KEY_FIELD& f, uint64_t value)
+{
+    key[f.nWord] = (key[f.nWord] & ~(f.nMask << f.nShift)) | (value & f.nMask) << f.nShift;
+}
+
+// Lays the fields of a state out one after another.
+class KeyLayout {
+public:
+    KEY_FIELD Add(uint32_t width);
+    size_t Words() const { return std::max<size_t>(1, (m_nBits + 63) / 64); }
+    // A key of one word that fits in 48 bits can share its slot with its crossings.
+    bool Packed() const { return m_nBits <= 48; }
+
+private:
+    uint32_t m_nBits = 0;
+};
+
 // Zeroed memory straight from the system, asked to come in large pages: a table's probes land
 // anywhere, and small pages make every probe a page-table walk too.
 class ZeroedBlock {
@@ -77,6 +101,9 @@ private:
         uint32_t nG;
     };
     void Resize(size_t capacity);
+    // The slot holding the key, or kAbsent.
+    static constexpr size_t kAbsent = ~size_t(0);
+    size_t Locate(const uint64_t* key, uint64_t hash) const;
 
     size_t m_nWords;
     bool m_bPacked;
@@ -183,7 +210,8 @@ SEARCH_OUTCOME Search(Model& model, const SEARCH_LIMITS& limits)
     bool won = false;
     uint32_t winMove = 0;
     auto take = [&](const uint64_t* key, const SUCCESSOR& next) {
-        if (won || next.nBound == kNoWin)
+        // Crossings are kept in 16 bits; no puzzle comes near.
+        if (won || next.nBound == kNoWin || g + next.nCost >= 0xFFFFu)
             return;
         if (next.bWins) {
             won = true;

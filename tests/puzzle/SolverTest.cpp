@@ -19,21 +19,6 @@ using puzzletest::RULE_SPEC;
 
 namespace {
 
-// A level file on a backdrop of the given layout with the units on their docks.
-void WriteLevel(puzzletest::GameFolder& folder, int layout, const std::vector<std::pair<std::string, int>>& units)
-{
-    std::string backdrop(12, '\0');
-    backdrop[0] = static_cast<char>(layout);
-    folder.Write("Background/b.bkf", backdrop);
-    LEVEL_FILE level;
-    level.nVersion = 1000;
-    level.strBackdrop = "Background\\b.bkf";
-    std::vector<int> next(kMaxDocks, 0);
-    for (const auto& [type, dock] : units)
-        level.Records.push_back({"Template\\" + type + ".puzz", dock, next[static_cast<size_t>(dock)]++});
-    folder.Write("Puzzle/p.puz", LevelFileBytes(level));
-}
-
 // A level file with each unit on a given dock and place, records in the order given.
 void WriteLevelAt(puzzletest::GameFolder& folder, int layout, const std::vector<std::tuple<std::string, int, int>>& units)
 {
@@ -46,6 +31,27 @@ void WriteLevelAt(puzzletest::GameFolder& folder, int layout, const std::vector<
     for (const auto& [type, dock, place] : units)
         level.Records.push_back({"Template\\" + type + ".puzz", dock, place});
     folder.Write("Puzzle/p.puz", LevelFileBytes(level));
+}
+
+// The same with the units on their docks' first places.
+void WriteLevel(puzzletest::GameFolder& folder, int layout, const std::vector<std::pair<std::string, int>>& units)
+{
+    std::vector<std::tuple<std::string, int, int>> placed;
+    std::vector<int> next(kMaxDocks, 0);
+    for (const auto& [type, dock] : units)
+        placed.emplace_back(type, dock, next[static_cast<size_t>(dock)]++);
+    WriteLevelAt(folder, layout, placed);
+}
+
+// Loads "Puzzle\\p.puz", with the groups of its info file in survival mode.
+void LoadPuzzle(PuzzelManager& level, bool survival)
+{
+    level.LoadLevel("Puzzle\\p.puz");
+    if (!survival)
+        return;
+    CTokenReader info;
+    ASSERT_TRUE(OpenPuzzleInfo("Puzzle\\p.puz", info));
+    level.SetupSurvival(info);
 }
 
 // Solves the level file, then replays the moves on a freshly loaded level and checks the win.
@@ -193,12 +199,7 @@ TEST(Solver, SurvivalGroupsComeInWhenTheLevelIsSolved)
     WriteLevel(t.m_Folder, 1, {{"goat", 0}});
     t.m_Folder.Write("Puzzle/p.inf", "2 5 1 2 goat goat 0");
     PuzzelManager& level = *t.m_pLevel;
-    auto load = [&] {
-        level.LoadLevel("Puzzle\\p.puz");
-        CTokenReader info;
-        ASSERT_TRUE(OpenPuzzleInfo("Puzzle\\p.puz", info));
-        level.SetupSurvival(info);
-    };
+    auto load = [&] { LoadPuzzle(level, true); };
     load();
     SOLVE_RESULT result = SolveLevel(level);
     ASSERT_TRUE(result.bSolvable);
@@ -336,20 +337,14 @@ TEST(Solver, SurvivalGroupsComeInFromTheFirstFreePlace)
         WriteLevelAt(t.m_Folder, 1, units);
         t.m_Folder.Write("Puzzle/p.inf", "3 5 1 2 goat goat 0");
         PuzzelManager& level = *t.m_pLevel;
-        auto load = [&] {
-            level.LoadLevel("Puzzle\\p.puz");
-            CTokenReader info;
-            ASSERT_TRUE(OpenPuzzleInfo("Puzzle\\p.puz", info));
-            level.SetupSurvival(info);
-        };
-        load();
+        LoadPuzzle(level, true);
         SOLVE_RESULT result = SolveLevel(level);
         EXPECT_EQ(result.bSolvable, c.bSolvable) << c.nFirstStone;
         if (c.bSolvable) {
             EXPECT_TRUE(result.bReplayWon);
             EXPECT_EQ(result.nCrossings, 1);
         }
-        load();
+        LoadPuzzle(level, true);
         ExpectOracleAgrees(level, result, std::to_string(c.nFirstStone));
     }
 }
@@ -443,21 +438,13 @@ TEST(Solver, AgreesWithAnExhaustiveSearchOverPlaces)
             what += " survival " + info;
         }
         PuzzelManager& level = *t.m_pLevel;
-        auto load = [&] {
-            level.LoadLevel("Puzzle\\p.puz");
-            if (survival) {
-                CTokenReader info;
-                ASSERT_TRUE(OpenPuzzleInfo("Puzzle\\p.puz", info));
-                level.SetupSurvival(info);
-            }
-        };
-        load();
+        LoadPuzzle(level, survival);
         SOLVE_RESULT result = SolveLevel(level);
         if (result.bSolvable) {
             EXPECT_TRUE(result.bReplayWon) << what;
         }
         placesMattered += !result.strNote.empty();
-        load();
+        LoadPuzzle(level, survival);
         ExpectOracleAgrees(level, result, what);
     }
     // The draw holds puzzles where places can matter and puzzles where they cannot.
