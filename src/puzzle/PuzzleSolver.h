@@ -1,7 +1,8 @@
-// The puzzle solver: breadth-first search over the moves a player can make (board, land, sail,
-// walk), judging eating with the level's own rules, for the least number of boat crossings.
-// Identical units (same type file) are interchangeable, so a state counts units per class on
-// each piece of land (an island's two docks are one piece) and in the boat.
+// The puzzle solver: a search over the moves a player can make (board, land, sail, walk, and in
+// survival dismiss and spawn) for the least number of boat crossings, judging eating with the
+// level's own rules. Identical units (same type file) are interchangeable, so a state counts
+// units per class on each dock and in the boat; where the places of units can change what
+// happens (which of two eaters acts, where a group may come in), the search follows places.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +22,27 @@ struct SOLVE_MOVE {
     int nSeat = -1;
 };
 
+struct SOLVE_OPTIONS {
+    uint64_t nMaxStates = 0;              // give up beyond this many states; 0: no such limit
+    uint64_t nMaxBytes = uint64_t(896) << 20; // give up when the search would hold more memory
+    bool bFollowPlaces = false;           // follow places from the start
+};
+
 struct SOLVE_RESULT {
     bool bSolvable = false;
+    // False when the search gave up at a limit: then neither answer is known, but the least
+    // number of crossings is at least nAtLeast and, when nAtMost is not -1, at most that.
+    bool bDecided = true;
+    int nAtLeast = 0;
+    int nAtMost = -1;
     int nCrossings = 0;
     std::vector<SOLVE_MOVE> Moves;
     uint64_t nStates = 0;
-    // False when the moves, replayed on the level, did not win it (eating that depends on the
-    // order of units on a dock can differ from the class-count search).
+    uint64_t nBytes = 0; // the most memory the search held
+    // The search followed the places of units, and why (or why it could not start).
+    bool bPlaces = false;
+    std::string strNote;
+    // True when the moves, replayed on the level, won it.
     bool bReplayWon = false;
 };
 
@@ -37,7 +52,7 @@ std::string FormatMove(const SOLVE_MOVE& move);
 // Solves the level as it stands (units on their docks, boatman at his dock, boat as it is, and
 // in survival mode the waiting units, the crossings made and the group rules).
 // The level is left as the solution's replay leaves it (won), or as it was when unsolvable.
-SOLVE_RESULT SolveLevel(PuzzelManager& level);
+SOLVE_RESULT SolveLevel(PuzzelManager& level, const SOLVE_OPTIONS& options = {});
 
 // Applies one player move to the level at once, as the play loop ends it: boarding takes the
 // first free seat, landing the first free place of the boatman's dock, sailing and walking move

@@ -11,26 +11,33 @@ import os, struct, sys
 root = sys.argv[1]
 for folder in ("Template", "Background", "Puzzle"):
     os.makedirs(os.path.join(root, folder), exist_ok=True)
-def unit(name, rules):
-    text = f'"Resource\\\\{name}.spt" "Resource\\\\{name}.pic" 1 "{name}" label note 2 0 0 1 1 0 255 255 255 -1 -1 -1 {len(rules)}\n'
+def unit(name, rules, required=1):
+    text = f'"Resource\\\\{name}.spt" "Resource\\\\{name}.pic" 1 "{name}" label note 2 0 0 {required} 1 0 255 255 255 -1 -1 -1 {len(rules)}\n'
     text += "".join(f'1 "{victim}" 0 1 "eats"\n' for victim in rules)
     open(os.path.join(root, "Template", name + ".puzz"), "w").write(text)
 unit("wolf", ["goat"])
 unit("goat", ["cabbage"])
 unit("cabbage", [])
 unit("bear", ["goat", "cabbage"])
+unit("wolf2", ["sheep"])
+unit("sheep", ["hay"])
+unit("dog", ["sheep", "hay"])
+unit("hay", [], 0)
 def field(text, size):
     data = text.encode()
     return data + b"\0" * (size - len(data))
 open(os.path.join(root, "Background", "two.bkf"), "wb").write(struct.pack("<iii", 4, 0, 0))
-def level(name, units):
+def level(name, units, places=None):
     data = struct.pack("<i", 1000) + field("Background\\two.bkf", 512) + struct.pack("<i", len(units))
-    for place, kind in enumerate(units):
+    for place, kind in zip(places or range(len(units)), units):
         data += field(f"Template\\{kind}.puzz", 256) + struct.pack("<ii", 0, place)
     open(os.path.join(root, "Puzzle", name), "wb").write(data)
 level("classic.puz", ["wolf", "goat", "cabbage"])
 level("hopeless.puz", ["bear", "goat", "cabbage"])
 level("groups.puz", ["goat"])
+# Listed hay, wolf, dog, sheep but standing dog, -, wolf, hay, sheep: the sheep can be landed
+# again ahead of the wolf, and then it eats the hay instead of being eaten.
+level("places.puz", ["hay", "wolf2", "dog", "sheep"], [3, 2, 0, 4])
 open(os.path.join(root, "Puzzle", "groups.inf"), "w").write("2 5 1 2 goat goat 0\n")
 PY
 
@@ -55,7 +62,19 @@ out=$("$solve" --data "$work" --survival Puzzle/groups.puz 2>/dev/null)
 [ "$(echo "$out" | head -n 1)" = "crossings 5" ] || fail "groups: $out"
 [ "$("$solve" --data "$work" Puzzle/groups.puz 2>/dev/null | head -n 1)" = "crossings 1" ] || fail "groups as a standard level"
 
+# Who eats depends on the places here: the search says it followed them.
+out=$("$solve" --data "$work" Puzzle/places.puz 2>"$work/err")
+[ "$(echo "$out" | head -n 1)" = "crossings 5" ] || fail "places: $out"
+grep -q '^places followed: ' "$work/err" || fail "places not reported: $(cat "$work/err")"
+
 set +e
+# A search that reaches its limit answers neither way.
+out=$("$solve" --data "$work" --max-states 3 Puzzle/classic.puz 2>"$work/err")
+[ $? -eq 3 ] || fail "a search over its limit must exit with 3"
+[ "$out" = "undecided" ] || fail "over the limit: $out"
+grep -q 'gave up after' "$work/err" || fail "no reason given: $(cat "$work/err")"
+"$solve" --data "$work" --max-states x Puzzle/classic.puz >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a bad limit must fail as a wrong command line"
 "$solve" --data "$work" --survival Puzzle/classic.puz >/dev/null 2>&1
 [ $? -eq 2 ] || fail "survival without an info file must fail"
 "$solve" --data "$work" Puzzle/missing.puz >/dev/null 2>&1

@@ -6,10 +6,10 @@
 namespace puzzletest {
 
 std::string TypeFileText(const std::string& name, bool required, bool eatsFavourite,
-                         const std::vector<RULE_SPEC>& rules)
+                         const std::vector<RULE_SPEC>& rules, bool selectable)
 {
     std::string text = "/unit type/ \"Resource\\" + name + ".spt\" \"Resource\\" + name + "_icon.pic\" 1 \"" + name +
-                       "\" \"label\" \"note\" 2.5 0 0 " + (required ? "1" : "0") + " 1 " + (eatsFavourite ? "1" : "0") +
+                       "\" \"label\" \"note\" 2.5 0 0 " + (required ? "1" : "0") + (selectable ? " 1 " : " 0 ") + (eatsFavourite ? "1" : "0") +
                        " 255 255 255 -1 -1 -1 " + std::to_string(rules.size()) + "\n";
     for (const RULE_SPEC& rule : rules)
         text += std::to_string(rule.nKind) + " \"" + rule.strName + "\" " + std::to_string(rule.nMargin) + " 1.0 \"rule\"\n";
@@ -25,9 +25,9 @@ GameFolder::GameFolder()
 GameFolder::~GameFolder() { SetFolders(m_strProgram, m_strData, m_bWritable); }
 
 std::string GameFolder::AddType(const std::string& name, bool required, bool eatsFavourite,
-                                const std::vector<RULE_SPEC>& rules)
+                                const std::vector<RULE_SPEC>& rules, bool selectable)
 {
-    Write("Template/" + name + ".puzz", TypeFileText(name, required, eatsFavourite, rules));
+    Write("Template/" + name + ".puzz", TypeFileText(name, required, eatsFavourite, rules, selectable));
     return "Template\\" + name + ".puzz";
 }
 

@@ -21,7 +21,7 @@ struct RULE_SPEC {
 
 // The text of a unit type file.
 std::string TypeFileText(const std::string& name, bool required, bool eatsFavourite,
-                         const std::vector<RULE_SPEC>& rules);
+                         const std::vector<RULE_SPEC>& rules, bool selectable = true);
 
 // A game folder in a temporary folder, made the program folder for the test's lifetime.
 class GameFolder {
@@ -30,7 +30,7 @@ public:
     ~GameFolder();
     // Writes "Template\\<name>.puzz" and returns that path.
     std::string AddType(const std::string& name, bool required = true, bool eatsFavourite = true,
-                        const std::vector<RULE_SPEC>& rules = {});
+                        const std::vector<RULE_SPEC>& rules = {}, bool selectable = true);
     void Write(const std::string& relative, const std::string& bytes);
     std::string Path(const std::string& relative) const;
 

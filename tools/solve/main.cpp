@@ -1,10 +1,11 @@
 // solve: proves a puzzle solvable. Reads a level file from the game folder, searches the
-// player's moves breadth first for the least number of boat crossings and prints
+// player's moves for the least number of boat crossings and prints
 //   crossings N        (or "unsolvable")
 //   one move per line: "board DOCK PLACE", "land SEAT", "sail", "walk", and for survival
 //   missions (--survival, with the groups of the level's info file) "dismiss" and "spawn"
 // The number of states explored goes to standard error. Exit code 0 for both answers, 2 for
-// a file it cannot read or a wrong command line.
+// a file it cannot read or a wrong command line, 3 ("undecided") when the search reached its
+// limit of states or memory before an answer.
 #include "core/Files.h"
 #include "core/common.h"
 #include "platform/FileSystem.h"
@@ -14,6 +15,7 @@
 #include "puzzle/PuzzleSolver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,10 +24,11 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: solve [--data DIR] [--survival] LEVEL\n"
+    std::fprintf(stderr, "usage: solve [--data DIR] [--survival] [--max-states N] LEVEL\n"
                          "  LEVEL  a level file (.puz, .spz), relative to the game folder or absolute\n"
                          "  --data DIR  the game folder (default: the current folder)\n"
-                         "  --survival  play it as a survival mission, with the groups of its info file\n");
+                         "  --survival  play it as a survival mission, with the groups of its info file\n"
+                         "  --max-states N  give up (\"undecided\", exit code 3) beyond N states\n");
     return 2;
 }
 
@@ -36,9 +39,17 @@ int main(int argc, char** argv)
     std::string data;
     std::string levelPath;
     bool survival = false;
+    SOLVE_OPTIONS options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
             data = argv[++i];
+        else if (std::strcmp(argv[i], "--max-states") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            unsigned long long limit = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end || limit == 0)
+                return Usage();
+            options.nMaxStates = limit;
+        }
         else if (std::strcmp(argv[i], "--survival") == 0)
             survival = true;
         else if (std::strcmp(argv[i], "--help") == 0) {
@@ -73,7 +84,17 @@ int main(int argc, char** argv)
             }
             level.SetupSurvival(info);
         }
-        SOLVE_RESULT result = SolveLevel(level);
+        SOLVE_RESULT result = SolveLevel(level, options);
+        if (!result.bDecided) {
+            std::printf("undecided\n");
+            std::fprintf(stderr, "solve: gave up after %llu states%s%s\n", static_cast<unsigned long long>(result.nStates),
+                         result.strNote.empty() ? "" : "; places had to be followed: ", result.strNote.c_str());
+            if (result.nAtMost >= 0)
+                std::fprintf(stderr, "solve: the least crossings are between %d and %d\n", result.nAtLeast, result.nAtMost);
+            else if (result.nAtLeast > 0)
+                std::fprintf(stderr, "solve: the least crossings are at least %d\n", result.nAtLeast);
+            return 3;
+        }
         if (!result.bSolvable) {
             std::printf("unsolvable\n");
         } else {
@@ -84,6 +105,10 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "solve: warning: the solution did not win when replayed on the level\n");
         }
         std::fprintf(stderr, "states %llu\n", static_cast<unsigned long long>(result.nStates));
+        if (result.bPlaces)
+            std::fprintf(stderr, "places followed: %s\n", result.strNote.c_str());
+        else if (!result.strNote.empty())
+            std::fprintf(stderr, "solve: %s\n", result.strNote.c_str());
     } catch (Exception* e) {
         std::fprintf(stderr, "solve: %s (%s)\n", e->Description().c_str(), e->Parameters() ? e->Parameters() : "");
         delete e;
