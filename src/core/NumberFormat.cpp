@@ -33,13 +33,13 @@ std::string FormatNumbers(const char* format, std::initializer_list<int> values)
             out += *p++;
             continue;
         }
-        char spec[16];
+        char conversion[16];
         const size_t length = static_cast<size_t>(q - p);
-        std::memcpy(spec, p, length);
-        spec[length] = 'd';
-        spec[length + 1] = '\0';
+        std::memcpy(conversion, p, length);
+        conversion[length] = 'd';
+        conversion[length + 1] = '\0';
         char text[64];
-        std::snprintf(text, sizeof(text), spec, *next++);
+        std::snprintf(text, sizeof(text), conversion, *next++);
         out += text;
         p = q + 1;
     }
