@@ -56,20 +56,20 @@ def check(path, textures):
             if i + 1 >= len(tokens):
                 raise SourceError(path, line, "DATA needs a keyword")
             keyword = tokens[i + 1][0]
-            spec = next((v for k, v in KEYWORDS.items() if k.lower() == keyword.lower()), None)
-            if spec is None:
+            shape = next((v for k, v in KEYWORDS.items() if k.lower() == keyword.lower()), None)
+            if shape is None:
                 raise SourceError(path, line, f"no keyword {keyword!r}")
-            values = [t for t, _ in tokens[i + 2:i + 2 + len(spec)]]
-            if len(values) != len(spec) or any(v in ("ADD", "DATA") for v in values):
-                raise SourceError(path, line, f"{keyword} takes {len(spec)} value(s)")
-            for value, kind in zip(values, spec):
+            values = [t for t, _ in tokens[i + 2:i + 2 + len(shape)]]
+            if len(values) != len(shape) or any(v in ("ADD", "DATA") for v in values):
+                raise SourceError(path, line, f"{keyword} takes {len(shape)} value(s)")
+            for value, kind in zip(values, shape):
                 try:
                     {"i": int, "f": float, "s": str}[kind](value)
                 except ValueError:
                     raise SourceError(path, line, f"{keyword}: {value!r} is not a number of the right kind") from None
             if keyword.lower() == "texture" and values[0] not in textures:
                 raise SourceError(path, line, f"the texture {values[0]} is not drawn by the decoration catalogue")
-            i += 2 + len(spec)
+            i += 2 + len(shape)
         else:
             raise SourceError(path, line, f"{word!r}: a pair starts with ADD or DATA")
     for kind in ("Emitter", "Renderer", "Killer"):
