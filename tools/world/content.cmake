@@ -143,7 +143,7 @@ tidewick_game_files(${world_puzzle_outputs} ${world_solutions})
 # Pictures of the world as the level draws it, for looking at it: one level of every layout, a
 # fight and the onlookers and the boatman cheering (build/contact/world_*.png; not built by default).
 set(world_previews "")
-foreach(spec
+foreach(preview
     "layout1|Puzzle\\04_fox_hen_grain.puz|--seat;Hen"
     "layout4|Puzzle\\10_skunk_and_eggs.puz|--seat;Fox"
     "layout7|Puzzle\\07_crowded_boat.puz|--seat;Sheep;Hen;Fox"
@@ -155,7 +155,7 @@ foreach(spec
     "layout8|Puzzle\\15_long_voyage.puz|--seat;Tiger;Sheep;Hen"
     "fight|Puzzle\\04_fox_hen_grain.puz|--dock;1;--smoke;0;1"
     "cheer|Puzzle\\08_island_meeting.puz|--anim;win;--view;1000")
-  string(REPLACE "|" ";" parts "${spec}")
+  string(REPLACE "|" ";" parts "${preview}")
   list(GET parts 0 name)
   list(GET parts 1 file)
   list(SUBLIST parts 2 -1 options)
