@@ -2,6 +2,7 @@
 #include "pages/GameMenu.h"
 
 #include "pages/ComicPage.h"
+#include "pages/FilePage.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
 #include "pages/MenuPage.h"
@@ -21,9 +22,11 @@ GameMenu::~GameMenu()
 
 CMenuPage* GameMenu::MakePage(int slot)
 {
-    // The file dialog, backdrop editor with its canvas, puzzle creator, e-mail, request, upload
+    // The backdrop editor with its canvas, puzzle creator, e-mail, request, upload
     // and rate dialogs and the mission panels take their slots here as they are written.
     switch (slot) {
+    case kFilePage:
+        return new CFilePage();
     case kLevelPage:
         return new CLevelPage();
     case kLevelButtonsPage:
