@@ -25,7 +25,9 @@ std::string CommandLineHelp()
            "  --data DIR       use DIR as the game folder instead of the program's folder\n"
            "  --headless       run without a display or sound, on a virtual clock\n"
            "  --frames N       stop after N frames\n"
-           "  --script FILE    replay the input script FILE (see README.md)\n";
+           "  --script FILE    replay the input script FILE (see README.md)\n"
+           "  --creator        start in the puzzle creator (with the puzzle file, if one is given)\n"
+           "  --backdrop-editor  start in the backdrop editor\n";
 }
 
 LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
@@ -59,6 +61,10 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (argument == "--fullscreen") {
             options.fullScreen = true;
             options.windowed = false;
+        } else if (argument == "--creator") {
+            options.startMode = 3;
+        } else if (argument == "--backdrop-editor") {
+            options.startMode = 2;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--data") {

@@ -14,6 +14,8 @@ struct LaunchOptions {
     std::string dataFolder;    // the game folder; empty means the program's own folder
     std::string scriptPath;
     std::string puzzlePath;    // empty when none was given
+    int startMode = 4;         // 4 plays the puzzle; 3 opens it (or a new one) in the creator;
+                               // 2 starts the backdrop editor
     std::string error;         // set when the command line is wrong
 };
 

@@ -100,11 +100,12 @@ int CGameApp::Run(const LaunchOptions& options)
     StartUp();
     // 6. The puzzle file type.
     RegisterFileType();
-    // 7. A puzzle given on the command line is played at once.
-    if (!options.puzzlePath.empty()) {
+    // 7. A puzzle given on the command line is played at once; the creator and the backdrop
+    // editor start on request.
+    if (!options.puzzlePath.empty() || options.startMode != 4) {
         PuzzleStartInfo request;
         request.SetPath(options.puzzlePath.c_str());
-        request.m_nMode = 4;
+        request.m_nMode = options.startMode;
         StartGame(request);
         EnterGameMode();
     }

@@ -19,6 +19,9 @@ public:
     // cleared and the level and its backdrop manager are destroyed.
     virtual void ReleaseImages() = 0;
     virtual void CloseLevel() = 0;
+    // The creator's save and load make their file the puzzle of the game (a restart or a test
+    // play uses it).
+    virtual void SetPath(const char* path) = 0;
 };
 
 // The control the pages use; null when none is registered.

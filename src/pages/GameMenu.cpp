@@ -2,6 +2,7 @@
 #include "pages/GameMenu.h"
 
 #include "pages/ComicPage.h"
+#include "pages/CreatorPage.h"
 #include "pages/FilePage.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
@@ -27,6 +28,8 @@ CMenuPage* GameMenu::MakePage(int slot)
     switch (slot) {
     case kFilePage:
         return new CFilePage();
+    case kCreatorPage:
+        return new CCreatorPage();
     case kLevelPage:
         return new CLevelPage();
     case kLevelButtonsPage:

@@ -81,7 +81,7 @@ public:
 
     const PuzzleStartInfo& StartInfo() const override { return m_Info; }
     // The creator's save replaces the path of the game being played.
-    void SetPath(const char* path) { m_Info.SetPath(path); }
+    void SetPath(const char* path) override { m_Info.SetPath(path); }
     PuzzelManager* Level() const { return m_pLevel; }
     BackgroundManager* Backdrops() const { return m_pBackdrops; }
     CTutorial& Tutorial() { return m_Tutorial; }

@@ -122,7 +122,8 @@ public:
 
     // ---- Files ----
     void LoadLevel(const char* path);
-    void SaveLevel(const char* path) const;
+    // False when the file could not be written completely.
+    bool SaveLevel(const char* path) const;
     void SetupSurvival(CTokenReader& reader);
 
     // ---- Links ----

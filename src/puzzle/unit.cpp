@@ -40,7 +40,7 @@ void PuzzelManager::LoadLevel(const char* path)
         m_pControls->OnLevelLoaded(static_cast<float>(LevelWidth()) - 80.0f, 250.0f);
 }
 
-void PuzzelManager::SaveLevel(const char* path) const
+bool PuzzelManager::SaveLevel(const char* path) const
 {
     LEVEL_FILE level;
     level.nVersion = 1000;
@@ -52,9 +52,10 @@ void PuzzelManager::SaveLevel(const char* path) const
     std::string bytes = LevelFileBytes(level);
     FileHandle* file = OpenFile(path, FILE_WRITE, true);
     if (!file)
-        return;
-    WriteBytes(bytes.data(), 1, bytes.size(), file);
+        return false;
+    const bool written = WriteBytes(bytes.data(), 1, bytes.size(), file) == bytes.size();
     CloseFile(file);
+    return written;
 }
 
 void PuzzelManager::SetupSurvival(CTokenReader& reader)

@@ -79,6 +79,13 @@ void RendererUIBackend::DrawText(int font, const char* text, const plat::PointF&
         r->DrawText(font, text, position, colour, 1.0f);
 }
 
+void RendererUIBackend::DrawTextScaled(int font, const char* text, const plat::PointF& position, uint32_t colour,
+                                       float scale)
+{
+    if (CRenderer* r = Renderer())
+        r->DrawText(font, text, position, colour, scale);
+}
+
 plat::Rect RendererUIBackend::LogicalToDevice(const plat::Rect& rect)
 {
     CRenderer* r = Renderer();

@@ -31,6 +31,8 @@ public:
     void SetClipRect(const plat::Rect* rect) override;
     plat::Point MeasureText(int font, const char* text) override;
     void DrawText(int font, const char* text, const plat::PointF& position, uint32_t colour) override;
+    void DrawTextScaled(int font, const char* text, const plat::PointF& position, uint32_t colour,
+                        float scale) override;
     plat::Rect LogicalToDevice(const plat::Rect& rect) override;
     plat::Point ScreenSize() override;
     plat::PointF ViewOffsetInDevicePixels() override;

@@ -11,6 +11,10 @@ void UIBackend::DrawImageColoured(int, const plat::PointF&, const plat::Rect&, u
 void UIBackend::SetClipRect(const plat::Rect*) {}
 plat::Point UIBackend::MeasureText(int, const char*) { return {}; }
 void UIBackend::DrawText(int, const char*, const plat::PointF&, uint32_t) {}
+void UIBackend::DrawTextScaled(int font, const char* text, const plat::PointF& position, uint32_t colour, float)
+{
+    DrawText(font, text, position, colour);
+}
 plat::Rect UIBackend::LogicalToDevice(const plat::Rect& rect) { return rect; }
 plat::Point UIBackend::ScreenSize() { return {1024, 768}; }
 plat::PointF UIBackend::ViewOffsetInDevicePixels() { return {}; }

@@ -32,6 +32,9 @@ public:
     // Width and height of the text (lines add their heights); (0, 0) for a null text.
     virtual plat::Point MeasureText(int font, const char* text);
     virtual void DrawText(int font, const char* text, const plat::PointF& position, uint32_t colour);
+    // The same at a scale (1 is the font's own size); backends without scaling draw at 1.
+    virtual void DrawTextScaled(int font, const char* text, const plat::PointF& position, uint32_t colour,
+                                float scale);
 
     // ---- Coordinates and cursor ----
     // Logical 1024 x 768 pixels to window (back-buffer) pixels, in integers.

@@ -21,6 +21,11 @@ public:
     void ComicDone() override { m_Log.push_back("comic done"); }
     void ReleaseImages() override { m_Log.push_back("release"); }
     void CloseLevel() override { m_Log.push_back("leave"); }
+    void SetPath(const char* path) override
+    {
+        m_Info.SetPath(path);
+        m_Log.push_back(std::string("path ") + path);
+    }
 
     PuzzleStartInfo m_Info;
     std::vector<std::string> m_Log;
