@@ -4,7 +4,10 @@
 
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
+#include "pages/CreatorPage.h"
 #include "pages/ExtraInfoRenderer.h"
+#include "pages/FilePage.h"
+#include "pages/GameMenu.h"
 #include "puzzle/Animal.h"
 #include "puzzle/GameUI.h"
 #include "puzzle/LevelCheck.h"
@@ -47,6 +50,37 @@ constexpr float kWorldBottom = 550.0f;
 // Clicks stay clear of the screen edges, where the view scrolls.
 constexpr float kEdgeMargin = 8.0f;
 
+// The puzzle creator and the file dialog, when shown: what a test needs to follow them.
+void DumpEditorPages(std::ostringstream& json)
+{
+    if (!GameMenu::Exists())
+        return;
+    auto* creator = dynamic_cast<CCreatorPage*>(GameMenu::Get()->Page(GameMenu::kCreatorPage));
+    if (creator && creator->IsShown()) {
+        json << ",\"creator\":{\"dock\":" << creator->CurrentDock() << ",\"templates\":" << creator->TemplateCount()
+             << ",\"backdrops\":[";
+        for (int i = 0; i < creator->BackdropChoices(); ++i)
+            json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";
+        json << "]}";
+    }
+    auto* files = dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage));
+    if (files && files->Window() && UIManager::Exists() && UIManager::Get()->m_pModal == files->Window()) {
+        json << ",\"filedialog\":{\"save\":" << (files->m_bSave ? "true" : "false") << ",\"folder\":\""
+             << JsonEscape(files->Folder()) << "\",\"name\":\"" << JsonEscape(files->Name()) << "\",\"warning\":";
+        if (files->WarningShown())
+            json << "\"" << JsonEscape(files->WarningText()) << "\"";
+        else
+            json << "null";
+        json << ",\"entries\":[";
+        const char* separator = "";
+        for (const plat::FolderEntry& entry : files->Entries()) {
+            json << separator << "\"" << JsonEscape(entry.name) << (entry.folder ? "/" : "") << "\"";
+            separator = ",";
+        }
+        json << "]}";
+    }
+}
+
 } // namespace
 
 std::string CGameApp::DumpState() const
@@ -82,6 +116,7 @@ std::string CGameApp::DumpState() const
     else
         json << "null";
     DumpLevel(json);
+    DumpEditorPages(json);
     json << "}";
     return json.str();
 }
@@ -91,7 +126,8 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
     if (!m_pGameUI)
         return;
     const GameUI& game = *m_pGameUI;
-    json << ",\"game\":{\"mode\":" << game.StartInfo().m_nMode << ",\"phase\":" << game.Phase()
+    json << ",\"game\":{\"mode\":" << game.StartInfo().m_nMode << ",\"path\":\""
+         << JsonEscape(game.StartInfo().m_szPath) << "\",\"phase\":" << game.Phase()
          << ",\"tutorial\":" << (game.TutorialRunning() ? "true" : "false")
          << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"}";
     json << ",\"level\":";

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# End-to-end runs of the puzzle creator, started with --creator, driven by scripts.
+# Usage: creator.sh CASE path/to/tidewick path/to/solve
+#   build_and_play  a puzzle built from nothing (three units on the first dock), saved through the
+#                   file dialog (the ending added, overwriting on the second press), loaded back,
+#                   test-played and won with the solver's moves, then back in the creator with the
+#                   same puzzle; golden images of the creator with units and of the file dialog
+#   hostile_load    a crossword ".puz", a truncated level and one naming type files outside the
+#                   game folder: each load ends in its message and the creator keeps working
+# Each case runs in a fresh game folder: the built data, linked.
+set -euo pipefail
+case_name=$1
+game=$2
+solve=$3
+data=$(dirname "$game")
+here=$(cd "$(dirname "$0")" && pwd)
+golden=$here/../data/golden
+work=$(mktemp -d)
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+folder=$work/game
+mkdir -p "$folder"
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+check() {
+  python3 -c "
+import json, sys
+dumps = [json.loads(line) for line in open(sys.argv[1])]
+exec(sys.stdin.read())
+" "$1"
+}
+# Runs the game on a script from standard input; the dumps go to $work/out.
+run() {
+  cat > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt" --creator "$@" > "$work/out" \
+    || fail "the script failed"
+}
+
+# The template list shows three items; each click on the scroll bar's lower arrow moves it by
+# one. Templates in order: Bull Cabbage Cat Dog Eggs FAV Fox GUARD Grain Hay Hen ...
+scroll_down() { for _ in $(seq "$1"); do echo "click 646 734"; echo "wait 2"; done; }
+add_fox_grain_hen() {
+  echo "clickbutton sld but 2" # no tour, thanks
+  echo "wait 3"
+  scroll_down 6
+  echo "click 480 590" # Fox
+  echo "wait 2"
+  echo "click 480 690" # Grain
+  echo "wait 2"
+  scroll_down 4
+  echo "click 480 590" # Hen
+  echo "wait 20"
+}
+save_as() {
+  echo "clickbutton bkeditor but 1"
+  echo "wait 3"
+  echo "clickbutton sld file 2"
+  echo "type $1"
+  echo "wait 2"
+  echo "dump"
+  echo "clickbutton sld save"
+  echo "wait 3"
+  echo "dump"
+}
+
+source "$here/golden.sh"
+
+case $case_name in
+build_and_play)
+  {
+    echo "wait 30"
+    add_fox_grain_hen
+    echo "dump"
+    echo "screenshot $work/creator.png"
+    save_as mine
+    # The same name again: the first press warns, the second replaces.
+    save_as mine
+    echo "screenshot $work/dialog.png"
+    echo "clickbutton sld save"
+    echo "wait 3"
+    echo "dump"
+  } | run
+  check "$work/out" <<'PY'
+placed, typed, saved, typed2, warned, replaced = dumps
+assert placed["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], placed["level"]
+assert placed["creator"]["templates"] >= 11 and placed["creator"]["dock"] == 0, placed["creator"]
+assert typed["modal"] == "sld" and typed["filedialog"]["save"] and typed["filedialog"]["name"] == "mine", typed
+assert saved["modal"] is None and saved["game"]["path"].endswith("/Puzzle/mine.puz"), saved["game"]
+assert warned["modal"] == "sld" and warned["filedialog"]["warning"], warned
+assert "mine.puz" in warned["filedialog"]["entries"], warned["filedialog"]
+assert replaced["modal"] is None, replaced
+PY
+  [ -f "$folder/Puzzle/mine.puz" ] || fail "mine.puz was not written"
+  compare_golden "$work/creator.png" creator_units
+  compare_golden "$work/dialog.png" creator_file_dialog
+
+  # The saved file, loaded back into an empty creator, then test-played and won.
+  solution=$("$solve" --data "$folder" "$folder/Puzzle/mine.puz" 2>/dev/null | tail -n +2 \
+    | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk '{print; print "waitidle 3000"}')
+  echo "$solution" | grep -q '^sail$' || fail "the solver found no solution for the saved puzzle"
+  {
+    echo "wait 30"
+    echo "clickbutton sld but 2"
+    echo "wait 3"
+    echo "clickbutton bkeditor but 2"
+    echo "wait 3"
+    echo "dump"
+    echo "clickitem sld file mine.puz"
+    echo "wait 2"
+    echo "clickbutton sld load"
+    echo "wait 10"
+    echo "dump"
+    echo "clickbutton bkeditor but 4" # try it
+    echo "wait 120"
+    echo "dump"
+    echo "$solution"
+    echo "wait 30"
+    echo "dump"
+    echo "clickbutton standard but 4" # back to the creator
+    echo "wait 120"
+    echo "dump"
+  } | run
+  check "$work/out" <<'PY'
+dialog, loaded, testing, won, back = dumps
+assert dialog["filedialog"]["save"] is False and "mine.puz" in dialog["filedialog"]["entries"], dialog
+assert loaded["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], loaded["level"]
+assert loaded["game"]["path"].endswith("/Puzzle/mine.puz"), loaded["game"]
+assert testing["game"]["mode"] == 4 and testing["game"]["path"] == "Puzzle\\cache.tmp", testing["game"]
+assert won["level"]["won"], won["level"]
+assert back["game"]["mode"] == 3 and "creator" in back, back
+assert back["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], back["level"]
+PY
+  ;;
+hostile_load)
+  printf 'not a puzzle at all' > "$folder/Puzzle/crossword.puz"
+  head -c 300 "$folder/Puzzle/01_sheep_supper.puz" > "$folder/Puzzle/truncated.puz"
+  python3 - "$folder/Puzzle/outside.puz" <<'PY'
+import struct, sys
+def field(text, size):
+    data = text.encode()
+    return data + b"\0" * (size - len(data))
+level = struct.pack("<i", 1000) + field("Background\\doc2_bot1_meadow.bkf", 512) + struct.pack("<i", 1)
+level += field("../../../etc/passwd", 256) + struct.pack("<ii", 0, 0)
+open(sys.argv[1], "wb").write(level)
+PY
+  {
+    echo "wait 30"
+    add_fox_grain_hen
+    for name in crossword.puz truncated.puz outside.puz; do
+      echo "clickbutton bkeditor but 2"
+      echo "wait 3"
+      echo "clickitem sld file $name"
+      echo "wait 2"
+      echo "clickbutton sld load"
+      echo "wait 5"
+      echo "dump"
+      echo "clickbutton sld but" # the message's button
+      echo "wait 5"
+    done
+    echo "dump"
+  } | run
+  check "$work/out" <<'PY'
+*told, after = dumps
+for dump in told:
+    assert dump["modal"] == "sld" and "filedialog" not in dump, dump
+    assert dump["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], dump["level"]
+assert after["modal"] is None and after["game"]["mode"] == 3 and "creator" in after, after
+assert after["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], after["level"]
+PY
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
