@@ -1,6 +1,6 @@
 // Device objects in CPU memory: reference counting, surfaces, textures and vertex buffers.
-#include "platform/PixelConvert.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/PixelConvert.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,9 +10,9 @@
 // whichever instruction set the span routines use.
 #pragma once
 
-#include "platform/DeviceMath.h"
-#include "platform/DeviceResult.h"
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceMath.h"
+#include "platform/gfx/DeviceResult.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <array>
 #include <cstdint>

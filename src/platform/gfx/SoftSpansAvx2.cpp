@@ -2,10 +2,10 @@
 // reports AVX2 (see ActiveKernels).
 #include <immintrin.h>
 
-#include "platform/SoftRaster.h"
+#include "platform/gfx/SoftRaster.h"
 
 #define SPAN_AVX2 1
-#include "platform/SoftSpans.inc"
+#include "platform/gfx/SoftSpans.inc"
 
 namespace plat::raster {
 

@@ -1,5 +1,5 @@
 // Pixel format sizes, vertex sizes and pixel conversions of the software device.
-#include "platform/PixelConvert.h"
+#include "platform/gfx/PixelConvert.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // A slow, plain reference for the solver.
-#include "puzzle/SolverOracle.h"
+#include "solver/SolverOracle.h"
 
 #include "puzzle/Animal.h"
 #include "puzzle/PuzzelManager.h"

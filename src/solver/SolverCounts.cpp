@@ -1,7 +1,7 @@
 // The solver's fast model: units counted per class on each dock and in the boat.
-#include "puzzle/SolverCounts.h"
+#include "solver/SolverCounts.h"
 
-#include "puzzle/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // Image files are decoded by the image decoder (PNG, JPEG, BMP, found by content).
 #pragma once
 
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // (truncating) and narrow with rounding, so a narrow value survives a round trip.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <array>
 #include <cstdint>

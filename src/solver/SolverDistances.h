@@ -4,8 +4,8 @@
 // hopefully is not searched at all.
 #pragma once
 
-#include "puzzle/SolverCounts.h"
-#include "puzzle/SolverSearch.h"
+#include "solver/SolverCounts.h"
+#include "solver/SolverSearch.h"
 
 #include <memory>
 #include <vector>

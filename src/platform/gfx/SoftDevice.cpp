@@ -1,9 +1,9 @@
 // The software device: states, resources, frame (clear, scene, present), loss and reset,
 // and the vertex processing that turns primitives into screen-space triangles and lines.
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
-#include "platform/PixelConvert.h"
-#include "platform/SoftRaster.h"
+#include "platform/gfx/PixelConvert.h"
+#include "platform/gfx/SoftRaster.h"
 #include "platform/Window.h"
 
 #include <algorithm>

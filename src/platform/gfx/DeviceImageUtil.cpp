@@ -1,9 +1,9 @@
 // Image helpers of the graphics device: files into textures and surfaces, surface-to-surface
 // copies with scaling filters, level filtering and texture format requirements.
-#include "platform/DeviceImageUtil.h"
+#include "platform/gfx/DeviceImageUtil.h"
 
 #include "platform/ImageDecoder.h"
-#include "platform/PixelConvert.h"
+#include "platform/gfx/PixelConvert.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Names and descriptions of the software device's result codes.
-#include "platform/DeviceResult.h"
+#include "platform/gfx/DeviceResult.h"
 
 namespace plat {
 namespace {

@@ -1,13 +1,13 @@
 // The puzzle solver: the search in two models, the replay of its answer, and the moves.
-#include "puzzle/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include "puzzle/Animal.h"
 #include "puzzle/PuzzelManager.h"
-#include "puzzle/SolverCounts.h"
-#include "puzzle/SolverDistances.h"
-#include "puzzle/SolverLevel.h"
-#include "puzzle/SolverPlaces.h"
-#include "puzzle/SolverSearch.h"
+#include "solver/SolverCounts.h"
+#include "solver/SolverDistances.h"
+#include "solver/SolverLevel.h"
+#include "solver/SolverPlaces.h"
+#include "solver/SolverSearch.h"
 
 #include <algorithm>
 #include <string>

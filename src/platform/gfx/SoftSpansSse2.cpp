@@ -1,10 +1,10 @@
 // Span kernels for the SSE2 baseline every x86-64 processor has.
 #include <immintrin.h>
 
-#include "platform/SoftRaster.h"
+#include "platform/gfx/SoftRaster.h"
 
 #define SPAN_AVX2 0
-#include "platform/SoftSpans.inc"
+#include "platform/gfx/SoftSpans.inc"
 
 namespace plat::raster {
 

@@ -3,8 +3,8 @@
 // Slower than counting, it is used when the places of units can change what happens.
 #pragma once
 
-#include "puzzle/SolverLevel.h"
-#include "puzzle/SolverSearch.h"
+#include "solver/SolverLevel.h"
+#include "solver/SolverSearch.h"
 
 #include <unordered_map>
 #include <vector>

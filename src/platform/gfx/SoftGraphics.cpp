@@ -1,6 +1,6 @@
 // The graphics system object of the software device: adapter 0's display mode and
 // capabilities, format checks, and device creation.
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <new>
 

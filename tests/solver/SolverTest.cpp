@@ -5,8 +5,8 @@
 #include "puzzle/PuzzleFixture.h"
 #include "engine/gfx_meta.h"
 #include "puzzle/PuzzleInfo.h"
-#include "puzzle/PuzzleSolver.h"
-#include "puzzle/SolverOracle.h"
+#include "solver/PuzzleSolver.h"
+#include "solver/SolverOracle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // resolved pipeline state, the target) and the span kernels that shade runs of pixels.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // bound), and the hopeful one takes every outcome any places could give (a lower bound).
 #pragma once
 
-#include "puzzle/SolverLevel.h"
-#include "puzzle/SolverSearch.h"
+#include "solver/SolverLevel.h"
+#include "solver/SolverSearch.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,9 +1,9 @@
 // The solver's exact model: every place of every dock.
-#include "puzzle/SolverPlaces.h"
+#include "solver/SolverPlaces.h"
 
-#include "puzzle/PuzzleSolver.h"
-#include "puzzle/SolverCounts.h"
-#include "puzzle/SolverDistances.h"
+#include "solver/PuzzleSolver.h"
+#include "solver/SolverCounts.h"
+#include "solver/SolverDistances.h"
 
 #include <algorithm>
 #include <bit>

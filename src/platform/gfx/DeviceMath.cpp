@@ -1,5 +1,5 @@
 // Vector and matrix helpers of the graphics device (row-vector convention).
-#include "platform/DeviceMath.h"
+#include "platform/gfx/DeviceMath.h"
 
 #include <cmath>
 

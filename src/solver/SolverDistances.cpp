@@ -1,5 +1,5 @@
 // The crossings every state of the hopeful count model needs at least to win.
-#include "puzzle/SolverDistances.h"
+#include "solver/SolverDistances.h"
 
 #include <deque>
 

@@ -1,5 +1,5 @@
 // The level as the solver sees it.
-#include "puzzle/SolverLevel.h"
+#include "solver/SolverLevel.h"
 
 #include "puzzle/Animal.h"
 #include "puzzle/PuzzelManager.h"

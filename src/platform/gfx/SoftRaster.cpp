@@ -1,9 +1,9 @@
 // The rasteriser of the software device: coverage of triangles (pixel centres, top-left rule,
 // 28.4 fixed-point vertices), axis-aligned rectangles as a fast path, lines, and the reference
 // per-pixel pipeline that every case falls back to when no span kernel fits.
-#include "platform/SoftRaster.h"
+#include "platform/gfx/SoftRaster.h"
 
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <algorithm>
 #include <cmath>

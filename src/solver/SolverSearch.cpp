@@ -1,5 +1,5 @@
 // The solver's state table.
-#include "puzzle/SolverSearch.h"
+#include "solver/SolverSearch.h"
 
 #include <new>
 
