@@ -6,15 +6,14 @@
 
 const int MainMenu::kConstructionOrder[kPageCount] = {0, 1, 9, 10, 2, 3, 4, 5, 8, 7, 6, 13, 15, 11, 12, 14, 16};
 
-MainMenu::MainMenu() : Singleton<MainMenu>(this) {}
+MainMenu::MainMenu() : Singleton<MainMenu>(this) { SetMenuPages(this); }
 
 MainMenu::~MainMenu()
 {
+    if (MenuPages() == this)
+        SetMenuPages(nullptr);
     // The windows belong to the widget manager; the pages go last slot first.
-    for (int slot = kPageCount - 1; slot >= 0; --slot) {
-        delete m_pPages[slot];
-        m_pPages[slot] = nullptr;
-    }
+    DeletePages();
 }
 
 CMenuPage* MainMenu::MakePage(int slot)
@@ -30,23 +29,7 @@ CMenuPage* MainMenu::MakePage(int slot)
     }
 }
 
-void MainMenu::CreatePages()
-{
-    for (CMenuPage*& page : m_pPages)
-        page = nullptr;
-    for (int slot : kConstructionOrder)
-        m_pPages[slot] = MakePage(slot);
-    for (CMenuPage* page : m_pPages)
-        if (page)
-            page->Build();
-}
-
-void MainMenu::UpdatePages()
-{
-    for (CMenuPage* page : m_pPages)
-        if (page && page->m_bShown)
-            page->Update();
-}
+void MainMenu::CreatePages() { MakePages(kConstructionOrder, kPageCount); }
 
 void MainMenu::ShowFrontEnd(bool show)
 {
@@ -60,6 +43,11 @@ void MainMenu::ShowFrontEnd(bool show)
         m_pPages[kMainPage]->Show(true);
 }
 
-CMenuPage* MainMenu::Page(int n) const { return n >= 0 && n < kPageCount ? m_pPages[n] : nullptr; }
-
-CTransitionPage* MainMenu::Transition() const { return static_cast<CTransitionPage*>(m_pPages[kTransitionPage]); }
+bool MainMenu::LeaveGameTo(int page)
+{
+    CTransitionPage* transition = Transition();
+    if (!transition)
+        return false;
+    transition->SwitchTo(page, CTransitionPage::kLeaveGame);
+    return true;
+}

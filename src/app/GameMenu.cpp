@@ -9,14 +9,13 @@
 
 const int GameMenu::kConstructionOrder[kConstructed] = {2, 3, 4, 5, 6, 7, 11, 12, 14, 13, 15, 8, 10, 9, 16, 1};
 
-GameMenu::GameMenu() : Singleton<GameMenu>(this) {}
+GameMenu::GameMenu() : Singleton<GameMenu>(this) { SetGamePages(this); }
 
 GameMenu::~GameMenu()
 {
-    for (int slot = kPageCount - 1; slot >= 0; --slot) {
-        delete m_pPages[slot];
-        m_pPages[slot] = nullptr;
-    }
+    if (GamePages() == this)
+        SetGamePages(nullptr);
+    DeletePages();
 }
 
 CMenuPage* GameMenu::MakePage(int slot)
@@ -37,23 +36,7 @@ CMenuPage* GameMenu::MakePage(int slot)
     }
 }
 
-void GameMenu::CreatePages()
-{
-    for (CMenuPage*& page : m_pPages)
-        page = nullptr;
-    for (int slot : kConstructionOrder)
-        m_pPages[slot] = MakePage(slot);
-    for (CMenuPage* page : m_pPages)
-        if (page)
-            page->Build();
-}
-
-void GameMenu::UpdatePages()
-{
-    for (CMenuPage* page : m_pPages)
-        if (page && page->m_bShown)
-            page->Update();
-}
+void GameMenu::CreatePages() { MakePages(kConstructionOrder, kConstructed); }
 
 void GameMenu::HideAll(bool keep)
 {
@@ -64,9 +47,25 @@ void GameMenu::HideAll(bool keep)
             page->Show(false);
 }
 
-CMenuPage* GameMenu::Page(int n) const { return n >= 0 && n < kPageCount ? m_pPages[n] : nullptr; }
+void GameMenu::ShowPage(int slot)
+{
+    if (CMenuPage* page = Page(slot))
+        page->Show(true);
+}
 
 ILevelControls* GameMenu::LevelControls() const
 {
     return static_cast<CLevelButtonsPage*>(m_pPages[kLevelButtonsPage]);
+}
+
+void GameMenu::ShowRateLink(bool show)
+{
+    if (auto* levelPage = dynamic_cast<CLevelPage*>(Page(kLevelPage)))
+        levelPage->ShowRateLink(show);
+}
+
+void GameMenu::ShowComic(const char* picture)
+{
+    if (auto* comic = dynamic_cast<CComicPage*>(Page(kComicPage)))
+        comic->ShowComic(picture);
 }
