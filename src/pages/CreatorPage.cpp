@@ -6,7 +6,7 @@
 #include "core/common.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/FilePage.h"
-#include "pages/GameControl.h"
+#include "puzzle/GameControl.h"
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
 #include "pages/PuzzleItem.h"
@@ -61,7 +61,7 @@ std::vector<std::string> GameFiles(const char* folder, const std::string& prefix
     return names;
 }
 
-PuzzelManager* Level() { return Singleton<PuzzelManager>::Exists() ? PuzzelManager::Get() : nullptr; }
+PuzzelManager* Level() { return PuzzelManager::Exists() ? PuzzelManager::Get() : nullptr; }
 
 } // namespace
 
@@ -272,7 +272,7 @@ void CCreatorPage::StepDock(int direction)
 void CCreatorPage::ShowDock()
 {
     PuzzelManager* level = Level();
-    if (Singleton<ExtraInfoRenderer>::Exists())
+    if (ExtraInfoRenderer::Exists())
         ExtraInfoRenderer::Get()->m_nDock = m_nDock;
     if (level && m_nDock < level->DockCount())
         level->CenterOn(static_cast<float>(level->Dock(m_nDock).nX));
@@ -359,19 +359,19 @@ void CCreatorPage::OnTestPlay()
     info.m_nMode = 4;
     info.SetPath(kCachePath);
     info.m_bTestPlay = 1;
-    if (Singleton<MainMenu>::Exists() && MainMenu::Get()->Transition())
+    if (MainMenu::Exists() && MainMenu::Get()->Transition())
         MainMenu::Get()->Transition()->StartPuzzle(info, false);
 }
 
 void CCreatorPage::OnExit()
 {
-    if (Singleton<MainMenu>::Exists() && MainMenu::Get()->Transition())
+    if (MainMenu::Exists() && MainMenu::Get()->Transition())
         MainMenu::Get()->Transition()->SwitchTo(MainMenu::kPlayPage, CTransitionPage::kLeaveGame);
 }
 
 void CCreatorPage::OnHelp()
 {
-    CMenuPage* help = Singleton<MainMenu>::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
+    CMenuPage* help = MainMenu::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
     if (!help)
         return;
     if (auto* topics = dynamic_cast<ITopicPage*>(help))
