@@ -84,6 +84,9 @@ private:
     bool LocateScriptTarget(const ScriptCommand& command, int& x, int& y, std::string& why);
     bool LocateUnit(const CAnimal* unit, int& x, int& y, std::string& why);
     bool LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why);
+    // The middle of the row showing text in list box name of a shown window, scrolled into view.
+    bool LocateListRow(const std::string& windowName, const std::string& name, const std::string& text, int& x,
+                       int& y, std::string& why);
     bool ScrollToWorldX(float worldX);
     // True when a visible widget that takes clicks lies under the logical screen point.
     bool WidgetCovers(float x, float y) const;

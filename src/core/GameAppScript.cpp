@@ -13,7 +13,9 @@
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
 #include "puzzle/PuzzleArt.h"
+#include "ui/UIListBox.h"
 #include "ui/UIManager.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIWidget.h"
 #include "ui/UIWindow.h"
 
@@ -298,9 +300,70 @@ bool CGameApp::LocateWidget(const char* windowName, const char* name, int k, int
     return false;
 }
 
+bool CGameApp::LocateListRow(const std::string& windowName, const std::string& name, const std::string& text,
+                             int& x, int& y, std::string& why)
+{
+    if (!m_pUIManager) {
+        why = "the widget manager is not running";
+        return false;
+    }
+    std::vector<CUIWindow*> windows = m_pUIManager->ShownWindows();
+    std::reverse(windows.begin(), windows.end());
+    if (m_pUIManager->m_pModal)
+        windows.insert(windows.begin(), m_pUIManager->m_pModal);
+    for (CUIWindow* window : windows) {
+        if (window->Name() != windowName || window->m_bScrollsWithWorld)
+            continue;
+        for (CUIWidget* widget : window->m_Widgets) {
+            auto* list = dynamic_cast<CUIListBox*>(widget);
+            if (!list || !list->IsVisible() || list->Name() != name)
+                continue;
+            if (dynamic_cast<CUIItemList*>(list)) {
+                why = "list " + name + " holds widgets, not text rows";
+                return false;
+            }
+            int row = -1;
+            for (int i = 0; i < list->GetCount() && row < 0; ++i)
+                if (text == list->GetItemText(i))
+                    row = i;
+            if (row < 0) {
+                why = "list " + name + " has no row '" + text + "'";
+                return false;
+            }
+            const int visible = list->VisibleRows();
+            int first = list->ScrollPosition();
+            if ((row < first || row >= first + visible) && list->m_pScrollBar) {
+                // Scrolls the way the bar's arrows do, so the page hears of it.
+                const int wanted = row < first ? row : row - visible + 1;
+                list->m_pScrollBar->Scroll(wanted - first);
+                first = list->ScrollPosition();
+            }
+            if (row < first || row >= first + visible || list->RowHeight() <= 0) {
+                why = "row '" + text + "' of list " + name + " cannot be scrolled into view";
+                return false;
+            }
+            const plat::Rect screen = list->ScreenRect();
+            const plat::Rect inner = list->InnerRect();
+            const int left = screen.left + (inner.left - list->m_Rect.left);
+            const int top = screen.top + (inner.top - list->m_Rect.top) + (row - first) * list->RowHeight();
+            x = left + (inner.right - inner.left) / 2;
+            y = top + list->RowHeight() / 2;
+            if (x < 0 || x >= 1024 || y < 0 || y >= 768) {
+                why = "list " + name + " lies off the screen";
+                return false;
+            }
+            return true;
+        }
+    }
+    why = "no shown window '" + windowName + "' with a visible list '" + name + "'";
+    return false;
+}
+
 bool CGameApp::LocateScriptTarget(const ScriptCommand& command, int& x, int& y, std::string& why)
 {
     const std::string& verb = command.verb;
+    if (verb == "clickitem" || verb == "dblclickitem")
+        return LocateListRow(command.args[0], command.args[1], command.args[2], x, y, why);
     // The level buttons page shows one next-dock and at most one next-river button at a time.
     if (verb == "sail")
         return LocateWidget("ingame", "NextDock", 1, x, y, why);

@@ -13,7 +13,7 @@ namespace {
 
 struct VerbShape {
     int minArgs;
-    int maxArgs; // -1: the rest of the line is one argument
+    int maxArgs; // -1: minArgs - 1 words, then the rest of the line as one argument
 };
 
 const std::map<std::string, VerbShape> kVerbs = {
@@ -21,12 +21,13 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
     {"quit", {0, 0}},   {"gallery", {0, 0}},
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
-    {"waitidle", {0, 1}},
+    {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}},
 };
 
 bool IsNamedClick(const std::string& verb)
 {
-    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk";
+    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk" ||
+           verb == "clickitem" || verb == "dblclickitem";
 }
 
 bool ParseInt(const std::string& text, long& value)
@@ -75,6 +76,9 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
             return false;
         }
         if (shape->second.maxArgs < 0) {
+            std::string word;
+            for (int i = 1; i < shape->second.minArgs && words >> word; ++i)
+                command.args.push_back(word);
             std::string rest;
             std::getline(words, rest);
             size_t first = rest.find_first_not_of(" \t");
@@ -251,6 +255,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         PostMouse(WM_MOUSEMOVE, x, y);
         PostMouse(WM_LBUTTONDOWN, x, y);
         PostMouse(WM_LBUTTONUP, x, y);
+        if (verb == "dblclickitem") {
+            PostMouse(WM_LBUTTONDBLCLK, x, y);
+            PostMouse(WM_LBUTTONUP, x, y);
+        }
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;

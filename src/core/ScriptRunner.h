@@ -25,7 +25,7 @@ public:
         std::function<void()> quit;
         std::function<bool(std::string&)> gallery;        // shows the widget gallery; error text
         // Where to click for a command that names its target (clickunit, clickseat, clickbutton,
-        // sail, walk): a point of the logical screen, or false with the reason.
+        // clickitem, dblclickitem, sail, walk): a point of the logical screen, or false with the reason.
         std::function<bool(const ScriptCommand&, int&, int&, std::string&)> locate;
         // True when the level is idle, won or lost, or when no level is played.
         std::function<bool()> levelSettled;

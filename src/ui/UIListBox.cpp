@@ -179,6 +179,8 @@ void CUIListBox::OnMouseDown(int, int x, int y)
     PlaySound(kSoundItemChanged);
 }
 
+void CUIListBox::OnMouseUp(int, int, int) {}
+
 void CUIListBox::OnDoubleClick(int, int x, int y)
 {
     int row = RowAt(x, y);

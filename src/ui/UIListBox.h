@@ -17,6 +17,8 @@ public:
     void Draw(int x, int y, int transparency) override;
     void SetFont(int id) override;
     void OnMouseDown(int button, int x, int y) override;
+    // A release activates nothing: activation is the double-click's, which names its row.
+    void OnMouseUp(int button, int x, int y) override;
     void OnDoubleClick(int button, int x, int y) override;
     void OnKeyDown(int key) override;
     virtual int VisibleRows();

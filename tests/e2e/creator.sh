@@ -16,7 +16,7 @@ data=$(dirname "$game")
 here=$(cd "$(dirname "$0")" && pwd)
 golden=$here/../data/golden
 work=$(mktemp -d)
-cleanup() { rm -rf "$work"; }
+cleanup() { [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"; }
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 folder=$work/game
@@ -105,9 +105,7 @@ PY
     | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk '{print; print "waitidle 3000"}')
   echo "$solution" | grep -q '^sail$' || fail "the solver found no solution for the saved puzzle"
   {
-    echo "wait 30"
-    echo "clickbutton sld but 2"
-    echo "wait 3"
+    echo "wait 30" # the tour was offered once, in the first run
     echo "clickbutton bkeditor but 2"
     echo "wait 3"
     echo "dump"

@@ -193,6 +193,24 @@ TEST_F(ListKindsTest, SelectScrollsOneStepAtATimeUntilTheItemIsTheLastVisibleRow
     EXPECT_EQ(list->GetSelected(), 5);
 }
 
+TEST_F(ListKindsTest, ListBoxActivatesARowOnADoubleClickOnlyNeverOnARelease)
+{
+    m_Page.m_nListMarginY = 10;
+    CUIListBox* list = m_Page.AddListBox("list", m_Backend.AddImage(200, 120), 300, 100, nullptr, -1);
+    for (int i = 0; i < 5; ++i)
+        list->AddItem("item", 0);
+    list->SetCallback(kCallbackActivated, &RecordValue, 0);
+    const int thirdRow = 100 + 10 + 2 * 16 + 5;
+    // A plain click selects; a release that activated would name row 0, a wrong row.
+    Send(WM_LBUTTONDOWN, 350, thirdRow);
+    Send(WM_LBUTTONUP, 350, thirdRow);
+    EXPECT_EQ(list->GetSelected(), 2);
+    EXPECT_TRUE(g_Values.empty());
+    Send(WM_LBUTTONDBLCLK, 350, thirdRow);
+    Send(WM_LBUTTONUP, 350, thirdRow);
+    EXPECT_EQ(g_Values, (std::vector<int>{2}));
+}
+
 TEST_F(ListKindsTest, ListBoxDrawsFromTheScrollPositionWithTheSelectionColour)
 {
     CUIScrollBar* bar = VerticalBar(0, 0);
