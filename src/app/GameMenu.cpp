@@ -1,6 +1,8 @@
 // The game's page table.
 #include "pages/GameMenu.h"
 
+#include "pages/BackdropEditorPage.h"
+#include "pages/CanvasPage.h"
 #include "pages/ComicPage.h"
 #include "pages/CreatorPage.h"
 #include "pages/FilePage.h"
@@ -22,9 +24,13 @@ GameMenu::~GameMenu()
 
 CMenuPage* GameMenu::MakePage(int slot)
 {
-    // The backdrop editor with its canvas, puzzle creator, e-mail, request, upload
-    // and rate dialogs and the mission panels take their slots here as they are written.
+    // The e-mail, request, upload and rate dialogs and the mission panels take their slots
+    // here as they are written.
     switch (slot) {
+    case kBackdropEditorPage:
+        return new CBackdropEditorPage();
+    case kCanvasPage:
+        return new CCanvasPage();
     case kFilePage:
         return new CFilePage();
     case kCreatorPage:

@@ -4,15 +4,20 @@
 
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
+#include "pages/BackdropEditorPage.h"
+#include "pages/CanvasPage.h"
 #include "pages/CreatorPage.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/FilePage.h"
 #include "pages/GameMenu.h"
 #include "puzzle/Animal.h"
+#include "puzzle/BackgroundManager.h"
 #include "puzzle/GameUI.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
 #include "puzzle/PuzzleArt.h"
+#include "puzzle/SceneObject.h"
+#include "ui/UILabel.h"
 #include "ui/UIListBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIScrollBar.h"
@@ -63,6 +68,30 @@ void DumpEditorPages(std::ostringstream& json)
              << ",\"backdrops\":[";
         for (int i = 0; i < creator->BackdropChoices(); ++i)
             json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";
+        json << "]}";
+    }
+    // The backdrop editor: the backdrop's picture, layout and decorations (back to front), the
+    // one the canvas holds (its index, -1 for none) and the file name shown.
+    auto* editor = dynamic_cast<CBackdropEditorPage*>(GameMenu::Get()->Page(GameMenu::kBackdropEditorPage));
+    auto* canvas = dynamic_cast<CCanvasPage*>(GameMenu::Get()->Page(GameMenu::kCanvasPage));
+    if (editor && editor->IsShown() && BackgroundManager::Exists()) {
+        const BackgroundManager* backdrop = BackgroundManager::Get();
+        json << ",\"bkeditor\":{\"objects\":" << editor->ObjectPaths().size() << ",\"picture\":"
+             << backdrop->m_nPictureNumber << ",\"layout\":" << backdrop->m_nLayout << ",\"file\":\""
+             << JsonEscape(editor->m_pFileName ? editor->m_pFileName->GetText() : "") << "\",\"held\":";
+        int held = -1, index = 0;
+        for (const CSceneObject* d : backdrop->m_Decorations) {
+            if (canvas && d == canvas->Dragged())
+                held = index;
+            ++index;
+        }
+        json << held << ",\"decorations\":[";
+        const char* separator = "";
+        for (const CSceneObject* d : backdrop->m_Decorations) {
+            json << separator << "{\"path\":\"" << JsonEscape(d->m_szPath) << "\",\"x\":" << d->m_fX
+                 << ",\"y\":" << d->m_fY << ",\"facing\":" << d->m_nFacing << ",\"scale\":" << d->m_fScale << "}";
+            separator = ",";
+        }
         json << "]}";
     }
     auto* files = dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage));

@@ -97,14 +97,14 @@ void BackgroundManager::LoadBackdrop(const char* path)
         PuzzelManager::Get()->SetLayout(m_nLayout);
 }
 
-void BackgroundManager::SaveBackdrop(const char* path) const
+bool BackgroundManager::SaveBackdrop(const char* path) const
 {
     BACKDROP_FILE file;
     file.nLayout = m_nLayout;
     file.nPicture = m_nPictureNumber;
     for (const CSceneObject* d : m_Decorations)
         file.Records.push_back({d->m_szPath, d->m_fX, d->m_fY, d->m_nFacing, d->m_fScale});
-    WriteBackdropFile(path, file);
+    return WriteBackdropFile(path, file);
 }
 
 void BackgroundManager::NextPicture()

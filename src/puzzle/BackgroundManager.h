@@ -18,8 +18,8 @@ public:
     // A file that cannot be opened, or is shorter than its count says, gives an empty backdrop
     // with layout 0.
     void LoadBackdrop(const char* path);
-    // Nothing is written when the file cannot be created.
-    void SaveBackdrop(const char* path) const;
+    // False, with nothing written, when the file cannot be created.
+    bool SaveBackdrop(const char* path) const;
     void NextPicture();
     // Null when the file is not a safe relative path, is missing or names another kind.
     CSceneObject* CreateDecoration(const char* path);

@@ -208,6 +208,19 @@ bool MouseInWorld(float& x, float& y)
     return true;
 }
 
+bool MouseOnScreen(float& x, float& y)
+{
+    CRenderer* renderer = Renderer();
+    plat::Window* window = renderer && renderer->GetDevice() ? renderer->GetDevice()->GetWindow() : nullptr;
+    if (!window)
+        return false;
+    const plat::PointF logical = renderer->DeviceToLogical(
+        plat::PointF{static_cast<float>(window->MouseX()), static_cast<float>(window->MouseY())});
+    x = logical.x;
+    y = logical.y;
+    return true;
+}
+
 bool UseViewOffset(bool on)
 {
     CRenderer* renderer = Renderer();

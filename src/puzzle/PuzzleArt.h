@@ -61,6 +61,8 @@ void SetViewCentreX(float x);
 float ViewCentreX();
 // The mouse in world coordinates; false without a window.
 bool MouseInWorld(float& x, float& y);
+// The mouse in logical screen pixels; false without a window.
+bool MouseOnScreen(float& x, float& y);
 // Drawing in world coordinates (the view offset applied) or in screen coordinates; returns the
 // previous setting.
 bool UseViewOffset(bool on);
