@@ -68,7 +68,8 @@ void DumpEditorPages(std::ostringstream& json)
              << ",\"backdrops\":[";
         for (int i = 0; i < creator->BackdropChoices(); ++i)
             json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";
-        json << "]}";
+        json << "],\"backdrop\":\"" << JsonEscape(PuzzelManager::Exists() ? PuzzelManager::Get()->m_szBackdrop : "")
+             << "\"}";
     }
     // The backdrop editor: the backdrop's picture, layout and decorations (back to front), the
     // one the canvas holds (its index, -1 for none) and the file name shown.

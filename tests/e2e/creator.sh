@@ -7,6 +7,10 @@
 #                   same puzzle; golden images of the creator with units and of the file dialog
 #   hostile_load    a crossword ".puz", a truncated level and one naming type files outside the
 #                   game folder: each load ends in its message and the creator keeps working
+#   backdrop        the backdrop editor (--backdrop-editor) in a game folder that cannot be written:
+#                   decorations created, dragged, mirrored, scaled, re-ordered and deleted, the
+#                   backdrop saved into the data folder, a damaged one refused with a message, then
+#                   chosen in the creator; golden images of the editor and of the creator on it
 # Each case runs in a fresh game folder: the built data, linked.
 set -euo pipefail
 case_name=$1
@@ -16,7 +20,10 @@ data=$(dirname "$game")
 here=$(cd "$(dirname "$0")" && pwd)
 golden=$here/../data/golden
 work=$(mktemp -d)
-cleanup() { [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"; }
+cleanup() {
+  chmod -R u+w "$work" 2>/dev/null
+  [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
+}
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 folder=$work/game
@@ -70,6 +77,27 @@ save_as() {
 }
 
 source "$here/golden.sh"
+
+# Runs the game on a script from standard input in a game folder nobody may write in, so that
+# the game keeps what it writes in the data folder. Root writes everywhere, so as root the game
+# runs as the unprivileged user "nobody" instead.
+run_read_only() {
+  cat > "$work/script.txt"
+  chmod -R a-w "$folder"
+  mkdir -p "$work/shots"
+  local as=()
+  if [ "$(id -u)" = 0 ]; then
+    command -v setpriv > /dev/null || { echo "skipped: running as root without setpriv" >&2; exit 77; }
+    id nobody > /dev/null 2>&1 || { echo "skipped: running as root without a user nobody" >&2; exit 77; }
+    chmod 755 "$work"
+    chmod 644 "$work/script.txt"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$work/shots"
+    chown -R nobody "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$work/shots"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  "${as[@]}" "$game" --headless --data "$folder" --script "$work/script.txt" "$@" > "$work/out" \
+    || fail "the script failed"
+}
 
 case $case_name in
 build_and_play)
@@ -171,6 +199,136 @@ for dump in told:
 assert after["modal"] is None and after["game"]["mode"] == 3 and "creator" in after, after
 assert after["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], after["level"]
 PY
+  ;;
+backdrop)
+  {
+    echo "wait 30"
+    echo "dump"
+    # An oak, created in the middle of the view, picked up, carried, mirrored and scaled.
+    echo "clickitem bkeditor file oak_autumn.obj"
+    echo "clickbutton bkeditor create"
+    echo "wait 3"
+    echo "dump"
+    echo "click 512 295"
+    echo "wait 2"
+    echo "move 700 260"
+    echo "wait 3"
+    echo "key 37" # left arrow: mirrored
+    for _ in $(seq 120); do echo "key 40"; done # down arrow: smaller, down to the floor
+    echo "wait 2"
+    echo "dump"
+    for _ in $(seq 125); do echo "key 38"; done # up arrow: 1.3 times the picture
+    echo "key 34" # page down: one step to the back
+    echo "wait 2"
+    echo "dump"
+    echo "click 700 260" # put down
+    echo "wait 2"
+    # A click above the picture area picks up nothing; Delete with nothing held deletes nothing.
+    echo "click 700 30"
+    echo "key 46"
+    echo "wait 2"
+    echo "dump"
+    # A bush created, picked up and deleted.
+    echo "clickitem bkeditor file bush_autumn.obj"
+    echo "clickbutton bkeditor create"
+    echo "wait 3"
+    echo "click 512 295"
+    echo "wait 2"
+    echo "key 46"
+    echo "wait 2"
+    echo "dump"
+    echo "clickbutton bkeditor puzzel" # next layout
+    echo "wait 2"
+    echo "clickbutton bkeditor save"
+    echo "wait 3"
+    echo "dump"
+    echo "clickbutton sld file 2" # the name box
+    echo "type test_oak"
+    echo "clickbutton sld save"
+    echo "wait 3"
+    echo "move 600 700"
+    echo "wait 2"
+    echo "dump"
+    echo "screenshot $work/shots/editor.png"
+  } | run_read_only --backdrop-editor
+  check "$work/out" <<'PY'
+start, created, small, back, put, deleted, dialog, saved = dumps
+n = len(start["bkeditor"]["decorations"])
+assert start["game"]["mode"] == 2 and start["bkeditor"]["held"] == -1 and start["bkeditor"]["objects"] > 10, start
+oak = created["bkeditor"]["decorations"][-1]
+assert len(created["bkeditor"]["decorations"]) == n + 1 and oak["path"] == "Template\\oak_autumn.obj", created
+assert oak["y"] > 40 and oak["y"] < 300 and oak["scale"] == 1 and oak["facing"] == 1, oak
+held = small["bkeditor"]
+assert held["held"] == n, held
+moved = held["decorations"][n]
+assert moved["facing"] == -1 and abs(moved["scale"] - 0.05) < 1e-6, moved
+assert moved["x"] != oak["x"] and moved["y"] != oak["y"], (oak, moved)
+assert back["bkeditor"]["held"] == n - 1 and back["bkeditor"]["decorations"][n - 1]["path"] == oak["path"], back
+assert abs(back["bkeditor"]["decorations"][n - 1]["scale"] - 1.3) < 1e-3, back["bkeditor"]["decorations"][n - 1]
+assert put["bkeditor"]["held"] == -1 and len(put["bkeditor"]["decorations"]) == n + 1, put["bkeditor"]["held"]
+assert len(deleted["bkeditor"]["decorations"]) == n + 1 and deleted["bkeditor"]["held"] == -1, deleted
+assert not any(d["path"].endswith("bush_autumn.obj") for d in deleted["bkeditor"]["decorations"]), deleted
+assert dialog["modal"] == "sld" and dialog["filedialog"]["save"], dialog
+assert dialog["filedialog"]["folder"].endswith("/Background"), dialog["filedialog"]
+assert "/game/" not in dialog["filedialog"]["folder"] + "/", dialog["filedialog"]
+assert saved["modal"] is None and saved["bkeditor"]["file"] == "test_oak.bkf", saved["bkeditor"]["file"]
+assert saved["bkeditor"]["layout"] == (start["bkeditor"]["layout"] + 1) % 9, saved["bkeditor"]["layout"]
+PY
+  [ ! -e "$folder/Background/test_oak.bkf" ] || fail "the backdrop was written into the read-only game folder"
+  saved=$(find "$XDG_DATA_HOME" -name test_oak.bkf)
+  [ -n "$saved" ] || fail "test_oak.bkf is not in the data folder"
+  compare_golden "$work/shots/editor.png" backdrop_editor
+  # A damaged backdrop next to it is refused with a message; the editor keeps its backdrop.
+  head -c 100 "$saved" > "$(dirname "$saved")/broken.bkf"
+  chmod a+r "$(dirname "$saved")/broken.bkf"
+  {
+    echo "wait 30"
+    echo "clickbutton bkeditor load"
+    echo "wait 3"
+    echo "clickitem sld file broken.bkf"
+    echo "clickbutton sld load"
+    echo "wait 3"
+    echo "dump"
+    echo "clickbutton sld but"
+    echo "wait 3"
+    echo "clickbutton bkeditor load"
+    echo "wait 3"
+    echo "clickitem sld file test_oak.bkf"
+    echo "clickbutton sld load"
+    echo "wait 3"
+    echo "dump"
+  } | run_read_only --backdrop-editor
+  check "$work/out" <<'PY'
+told, loaded = dumps
+assert told["modal"] == "sld" and "filedialog" not in told and told["bkeditor"]["file"] == "", told
+assert loaded["modal"] is None and loaded["bkeditor"]["file"] == "test_oak.bkf", loaded
+assert any(d["path"].endswith("oak_autumn.obj") and d["facing"] == -1 for d in loaded["bkeditor"]["decorations"]), loaded
+PY
+  # The creator offers the saved backdrop after the backdrops of the chosen numbers.
+  {
+    echo "wait 30"
+    echo "clickbutton sld but 2" # no tour, thanks
+    echo "wait 3"
+    echo "dump"
+  } | run_read_only --creator
+  choices=$(python3 -c "
+import json, sys
+dump = json.loads(open(sys.argv[1]).readline())
+print(len(dump['creator']['backdrops']))
+assert dump['creator']['backdrops'][-1].endswith('test_oak.bkf'), dump['creator']
+" "$work/out") || fail "the creator does not offer test_oak.bkf"
+  {
+    echo "wait 30"
+    for _ in $(seq $((choices - 1))); do echo "click 900 660"; echo "wait 3"; done
+    echo "wait 20"
+    echo "dump"
+    echo "screenshot $work/shots/creator_backdrop.png"
+  } | run_read_only --creator
+  check "$work/out" <<'PY'
+shown, = dumps
+assert shown["creator"]["backdrop"] == "Background\\test_oak.bkf", shown["creator"]
+PY
+  compare_golden "$work/shots/creator_backdrop.png" creator_test_backdrop
   ;;
 *)
   fail "unknown case $case_name"
