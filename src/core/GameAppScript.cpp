@@ -68,7 +68,7 @@ void DumpEditorPages(std::ostringstream& json)
              << ",\"backdrops\":[";
         for (int i = 0; i < creator->BackdropChoices(); ++i)
             json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";
-        json << "],\"backdrop\":\"" << JsonEscape(PuzzelManager::Exists() ? PuzzelManager::Get()->m_szBackdrop : "")
+        json << "],\"verdict\":\"" << JsonEscape(creator->VerdictText()) << "\",\"backdrop\":\"" << JsonEscape(PuzzelManager::Exists() ? PuzzelManager::Get()->m_szBackdrop : "")
              << "\"}";
     }
     // The backdrop editor: the backdrop's picture, layout and decorations (back to front), the

@@ -13,6 +13,7 @@
 #include "pages/TransitionPage.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderListing.h"
+#include "puzzle/Animal.h"
 #include "puzzle/BackgroundManager.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
@@ -35,6 +36,15 @@ namespace {
 // Messages of the creator in the string table.
 constexpr int kStringPathTooLong = 1107;
 constexpr int kStringNotSaved = 1108;
+// The solver's verdict line.
+constexpr int kStringChecking = 1111;
+constexpr int kStringSolvableIn = 1112;
+constexpr int kStringSolvableInOne = 1113;
+constexpr int kStringNotSolvable = 1114;
+constexpr int kStringGaveUp = 1115;
+constexpr int kStringNoSolver = 1116;
+// The snapshot of the puzzle the solver reads, written to the data folder.
+constexpr const char* kVerdictPath = "Puzzle\\verdict.tmp";
 
 constexpr const char* kCachePath = "Puzzle\\cache.tmp";
 
@@ -147,6 +157,8 @@ void CCreatorPage::Build()
     m_pSeats->SetCallback(kCallbackChanged, refresh, self);
     m_pDocks->SetCallback(kCallbackChanged, refresh, self);
 
+    // The verdict line shares the top bar with the help link.
+    m_pVerdict = AddLabel("verdict", 300, 14, 700, "", false);
     m_pHelp = AddLabel("help", 60, 10, 200, GetString(133), false);
     m_pHelp->SetFont(1);
     m_pHelp->SetHoverColour(true, 0xFFCE6C6C);
@@ -166,6 +178,66 @@ void CCreatorPage::Show(bool show)
     RefreshLists();
     m_nDock = 0;
     ShowDock();
+}
+
+std::string CCreatorPage::LevelSignature()
+{
+    PuzzelManager* level = Level();
+    if (!level)
+        return std::string();
+    std::string signature = level->m_szBackdrop;
+    for (int dock = 0; dock < kMaxDocks; ++dock)
+        for (int place = 0; place < kMaxPlaces; ++place)
+            if (const CAnimal* unit = level->m_Docks[dock][place])
+                signature += "|" + std::to_string(dock) + ":" + std::to_string(place) + ":" + unit->m_szTypeFile;
+    return signature;
+}
+
+void CCreatorPage::StartVerdict()
+{
+    PuzzelManager* level = Level();
+    m_Verdict.Cancel();
+    m_strVerdictOf.clear();
+    if (!level || !level->SaveLevel(kVerdictPath))
+        return;
+    m_strVerdictOf = LevelSignature();
+    m_Verdict.Start(plat::JoinPath(plat::ExecutableFolder(), "tools/solve"), ProgramFolder(),
+                    plat::ResolveExisting(DataFolder(), kVerdictPath));
+}
+
+void CCreatorPage::Update()
+{
+    if (m_Verdict.Current() != CSolverVerdict::State::kNone && LevelSignature() != m_strVerdictOf) {
+        m_Verdict.Cancel(); // the puzzle changed: the answer would be about another one
+        m_strVerdictOf.clear();
+    }
+    const char* text = VerdictText();
+    if (m_pVerdict && std::strcmp(m_pVerdict->GetText(), text) != 0)
+        m_pVerdict->SetText(text);
+}
+
+const char* CCreatorPage::VerdictText() const
+{
+    static char line[256];
+    int crossings = 0;
+    switch (m_Verdict.Current(&crossings)) {
+    case CSolverVerdict::State::kNone:
+        return "";
+    case CSolverVerdict::State::kRunning:
+        return GetString(kStringChecking);
+    case CSolverVerdict::State::kSolvable:
+        if (crossings == 1)
+            return GetString(kStringSolvableInOne);
+        std::snprintf(line, sizeof line, GetString(kStringSolvableIn), crossings);
+        return line;
+    case CSolverVerdict::State::kUnsolvable:
+        return GetString(kStringNotSolvable);
+    case CSolverVerdict::State::kGaveUp:
+        return GetString(kStringGaveUp);
+    case CSolverVerdict::State::kFailed:
+        return GetString(kStringNoSolver);
+    }
+    return "";
 }
 
 void CCreatorPage::SpinnersFromBackdrop()
@@ -308,6 +380,7 @@ void CCreatorPage::OnSave()
     }
     if (IGameControl* game = GameControl())
         game->SetPath(path.c_str());
+    StartVerdict();
 }
 
 void CCreatorPage::OnLoad()
@@ -348,6 +421,7 @@ bool CCreatorPage::SaveCache()
         ShowMessage(kStringNotSaved, true, false, nullptr, nullptr);
         return false;
     }
+    StartVerdict();
     return true;
 }
 

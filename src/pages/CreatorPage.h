@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pages/MenuPage.h"
+#include "pages/SolverVerdict.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
 
     void Build() override;
     void Show(bool show) override;
+    // Follows the solver's verdict; an edit of the puzzle cancels it.
+    void Update() override;
 
     // Reads the dock and seat spinners from the level's backdrop path when it names a family.
     void SpinnersFromBackdrop();
@@ -46,6 +49,13 @@ public:
     // The dock and seat numbers of a backdrop path of a family, or false.
     static bool BackdropNumbers(const char* path, int* docks, int* seats);
 
+    // Asks the solver about the puzzle as it stands (after a save, before a test play or upload).
+    void StartVerdict();
+    // The text of the verdict line (empty when there is none).
+    const char* VerdictText() const;
+    // What the verdict depends on: the backdrop and the type of every unit on every place.
+    static std::string LevelSignature();
+
     int CurrentDock() const { return m_nDock; }
     int TemplateCount() const;
     int BackdropChoices() const;
@@ -61,6 +71,7 @@ public:
     CUIButton* m_pNextDock = nullptr;
     CUITextButton* m_pEmail = nullptr;
     CUITextButton* m_pUpload = nullptr;
+    CUILabel* m_pVerdict = nullptr;
 
 private:
     // The dialog's path on confirmation, or empty; save or load mode.
@@ -73,4 +84,6 @@ private:
     int m_nDock = 0;
     int m_nItemImage = -1;
     int m_nItemHoverImage = -1;
+    CSolverVerdict m_Verdict;
+    std::string m_strVerdictOf; // the signature of the puzzle the verdict is about
 };

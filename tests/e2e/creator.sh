@@ -107,15 +107,21 @@ build_and_play)
     echo "dump"
     echo "screenshot $work/creator.png"
     save_as mine
+    echo "wait 300" # the verdict settles, so that the next picture does not depend on timing
     # The same name again: the first press warns, the second replaces.
     save_as mine
     echo "screenshot $work/dialog.png"
     echo "clickbutton sld save"
     echo "wait 3"
     echo "dump"
+    echo "wait 300" # the solver runs beside the game
+    echo "dump"
+    echo "click 480 640" # the second template row (Mouse): a unit more on the dock
+    echo "wait 2"
+    echo "dump"
   } | run
   check "$work/out" <<'PY'
-placed, typed, saved, typed2, warned, replaced = dumps
+placed, typed, saved, typed2, warned, replaced, judged, edited = dumps
 assert placed["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], placed["level"]
 assert placed["creator"]["templates"] >= 11 and placed["creator"]["dock"] == 0, placed["creator"]
 assert typed["modal"] == "sld" and typed["filedialog"]["save"] and typed["filedialog"]["name"] == "mine", typed
@@ -123,7 +129,19 @@ assert saved["modal"] is None and saved["game"]["path"].endswith("/Puzzle/mine.p
 assert warned["modal"] == "sld" and warned["filedialog"]["warning"], warned
 assert "mine.puz" in warned["filedialog"]["entries"], warned["filedialog"]
 assert replaced["modal"] is None, replaced
+assert judged["creator"]["verdict"].startswith("Solvable in "), judged["creator"]
+open(sys.argv[1] + ".verdict", "w").write(judged["creator"]["verdict"])
+# An edit makes the verdict one about another puzzle: it goes.
+assert edited["level"]["docks"][0] != judged["level"]["docks"][0], edited["level"]
+assert edited["creator"]["verdict"] == "", edited["creator"]
 PY
+  expected=$("$solve" --data "$folder" "$folder/Puzzle/mine.puz" 2>/dev/null | head -1)
+  case $expected in
+  "crossings 1") want="Solvable in 1 crossing" ;;
+  crossings*) want="Solvable in ${expected#crossings } crossings" ;;
+  *) fail "tools/solve says: $expected" ;;
+  esac
+  [ "$(cat "$work/out.verdict")" = "$want" ] || fail "the creator says '$(cat "$work/out.verdict")', tools/solve '$expected'"
   [ -f "$folder/Puzzle/mine.puz" ] || fail "mine.puz was not written"
   compare_golden "$work/creator.png" creator_units
   compare_golden "$work/dialog.png" creator_file_dialog
