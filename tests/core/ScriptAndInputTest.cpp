@@ -89,7 +89,8 @@ TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
                            "click 5",       "key NOSUCHKEY", "move a b",        "quit now",
                            "clickunit 6 0", "clickunit 0 10", "clickunit 1",    "clickseat 5",
                            "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
-                           "walk now",      "waitidle 0",    "waitidle many"};
+                           "walk now",      "waitidle 0",    "waitidle many",   "clickitem sld file",
+                           "dblclickitem sld"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;
@@ -125,6 +126,35 @@ TEST_F(ScriptTest, NamedClicksGoWhereTheTargetIs)
                   (std::vector<Posted>{{WM_MOUSEMOVE, 0, at}, {WM_LBUTTONDOWN, 0, at}, {WM_LBUTTONUP, 0, at}}))
             << asked[i];
     }
+}
+
+// A list row is named by its whole text, spaces included; the double-click form arrives in the
+// desktop's order.
+TEST_F(ScriptTest, ListRowsAreNamedByTheRestOfTheLine)
+{
+    Load("clickitem sld file  my puzzle.puz\ndblclickitem bkeditor file [..]\n");
+    std::vector<std::vector<std::string>> asked;
+    ScriptRunner::Hooks hooks;
+    hooks.post = [this](plat::MessageId m, plat::WParam w, plat::LParam l) { m_Posted.push_back({m, w, l}); };
+    hooks.locate = [&](const ScriptCommand& command, int& x, int& y, std::string&) {
+        asked.push_back(command.args);
+        x = 300;
+        y = 400;
+        return true;
+    };
+    m_Runner.SetHooks(hooks);
+    ASSERT_TRUE(m_Runner.BeforeFrame());
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"sld", "file", "my puzzle.puz"},
+                                                           {"bkeditor", "file", "[..]"}}));
+    const plat::LParam at = MakeMouseLParam(300, 400);
+    EXPECT_EQ(m_Posted, (std::vector<Posted>{{WM_MOUSEMOVE, 0, at},
+                                             {WM_LBUTTONDOWN, 0, at},
+                                             {WM_LBUTTONUP, 0, at},
+                                             {WM_MOUSEMOVE, 0, at},
+                                             {WM_LBUTTONDOWN, 0, at},
+                                             {WM_LBUTTONUP, 0, at},
+                                             {WM_LBUTTONDBLCLK, 0, at},
+                                             {WM_LBUTTONUP, 0, at}}));
 }
 
 TEST_F(ScriptTest, NamedClickWithoutTargetFailsWithItsReason)
