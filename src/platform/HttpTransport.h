@@ -26,8 +26,9 @@ struct HttpTransferSpec {
     // Replies longer than this fail the transfer.
     size_t nMaxReplyBytes = 16u << 20;
     long nConnectTimeoutSeconds = 10;
-    // The transfer fails when fewer than one byte a second moved for this long.
-    long nStallSeconds = 12;
+    // The transfer fails when fewer than one byte a second moved for this long (the library
+    // averages over the last few seconds, so a silent host fails a few seconds later).
+    long nStallSeconds = 8;
     // An upper bound on the whole transfer (0: none).
     long nTotalTimeoutSeconds = 300;
 };
