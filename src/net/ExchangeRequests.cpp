@@ -2,7 +2,6 @@
 #include "net/ExchangeRequests.h"
 
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
 #include "net/HttpForm.h"
 #include "net/RatedPuzzles.h"
 #include "platform/FileSystem.h"
@@ -95,36 +94,6 @@ std::unique_ptr<CHttpRequest> StartHighScoreUpload(CHttpConnection& connection, 
     form.SetIntField("scores", score);
     form.SetField("type", combo ? "combo" : "classic");
     return connection.StartRequest(kHighScoresPath, kKindTokens, &form);
-}
-
-int32_t EXCHANGE_ENTRY::AverageRating() const { return m_nRatingCount > 0 ? m_nRatingSum / m_nRatingCount : 0; }
-
-std::vector<EXCHANGE_ENTRY> ReadPuzzleList(CTokenReader& tokens)
-{
-    std::vector<EXCHANGE_ENTRY> entries;
-    while (tokens.TokensLeft() > 0 && static_cast<int>(entries.size()) < kMaxListEntries) {
-        EXCHANGE_ENTRY& entry = entries.emplace_back();
-        entry.m_nId = tokens.NextInteger();
-        entry.m_strFirstText = tokens.NextStdString();
-        entry.m_strDescription = tokens.NextStdString();
-        entry.m_strFourthText = tokens.NextStdString();
-        entry.m_nRatingSum = tokens.NextInteger();
-        entry.m_nRatingCount = tokens.NextInteger();
-        entry.m_nThirdNumber = tokens.NextInteger();
-        entry.m_strEighthText = tokens.NextStdString();
-    }
-    return entries;
-}
-
-std::vector<SCORE_ROW> ReadScoreTable(CTokenReader& tokens)
-{
-    std::vector<SCORE_ROW> rows;
-    while (tokens.TokensLeft() > 0) {
-        SCORE_ROW& row = rows.emplace_back();
-        row.m_strName = tokens.NextStdString();
-        row.m_nScore = tokens.NextInteger();
-    }
-    return rows;
 }
 
 std::string DownloadedPuzzlePath(int32_t fileId)

@@ -2,6 +2,7 @@
 // their replies.
 #pragma once
 
+#include "net/ExchangeReplies.h"
 #include "net/HttpConnection.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class CTokenReader;
 
 namespace exchange {
 
@@ -23,8 +22,6 @@ constexpr const char* kHighScoresPath = "tidewick/upload_highscores.php";
 
 // The puzzle the creator saved just before the upload or e-mail dialog opened.
 constexpr const char* kCachedPuzzle = "Puzzle\\cache.tmp";
-// At most this many entries of one list reply are kept.
-constexpr int kMaxListEntries = 20;
 
 // Request kinds.
 constexpr int32_t kKindDownload = 1;
@@ -55,32 +52,6 @@ std::unique_ptr<CHttpRequest> StartPuzzleDownload(CHttpConnection& connection, i
 // High scores: "name", "scores", "type" ("classic" or "combo").
 std::unique_ptr<CHttpRequest> StartHighScoreUpload(CHttpConnection& connection, const char* name, int32_t score,
                                                    bool combo);
-
-// One entry of a list reply, its tokens in this order.
-struct EXCHANGE_ENTRY {
-    int32_t m_nId = 0;              // the exchange id: sent to download it, and in its file name
-    std::string m_strFirstText;     // the detail page's first line
-    std::string m_strDescription;   // empty: the detail page says so
-    std::string m_strFourthText;    // shown as it is on the detail page
-    int32_t m_nRatingSum = 0;
-    int32_t m_nRatingCount = 0;
-    int32_t m_nThirdNumber = 0;     // shown on the detail page
-    std::string m_strEighthText;    // shown on the browser's panel under the id
-
-    // The sum divided by the count in integers; 0 without ratings.
-    int32_t AverageRating() const;
-};
-
-// Entries are read while at least one token remains, at most 20; a short last entry takes the
-// reader's empty answers for its missing items.
-std::vector<EXCHANGE_ENTRY> ReadPuzzleList(CTokenReader& tokens);
-
-struct SCORE_ROW {
-    std::string m_strName;
-    int32_t m_nScore = 0;
-};
-// (name, score) rows while tokens remain.
-std::vector<SCORE_ROW> ReadScoreTable(CTokenReader& tokens);
 
 // "Puzzle\Download\f_<id>.puz": where a downloaded puzzle is kept.
 std::string DownloadedPuzzlePath(int32_t fileId);
