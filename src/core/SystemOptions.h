@@ -12,6 +12,8 @@ public:
 
     // Reads the settings file; a missing or damaged file gives the first-run values, written whole.
     void Load();
+    // Writes every member; a file that vanished or was damaged since the start is written anew
+    // with the members as they are, so that what the player chose is never replaced.
     void Save();
     void WriteDefaults();
 
@@ -39,6 +41,14 @@ public:
     bool m_bSmoothImage = false;
     bool m_bVerbose = true;
     bool m_bEditorHelp = true;
+    // The window mode at start-up (the command line may override it for one run).
+    bool m_bFullScreen = true;
+    // The publisher's web site (the launcher's links are built on it) and support address.
+    std::string m_strSiteBase = kDefaultSiteBase;
+    std::string m_strSupportAddress = kDefaultSupportAddress;
+
+    static constexpr const char* kDefaultSiteBase = "https://vellumcraft.example";
+    static constexpr const char* kDefaultSupportAddress = "support@vellumcraft.example";
 
 private:
     void SetFirstRunValues();

@@ -133,6 +133,13 @@ void Window::ToggleFullScreen()
         m_bFullScreen = !m_bFullScreen;
 }
 
+void Window::OutputSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_pImpl->window && !m_bHeadless)
+        SDL_GetWindowSize(m_pImpl->window, &width, &height);
+}
+
 namespace {
 
 // The letterboxed rectangle a back buffer of bw x bh occupies in an output of ow x oh.
