@@ -365,7 +365,9 @@ int ClosingWindow(const CommandLine& line)
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLine line = ParseCommandLine(arguments);
+    CommandLine line = ParseCommandLine(arguments);
+    // A headless closing window is for tests: it always tells what happened.
+    line.trace = line.trace || line.headless;
     if (!line.error.empty()) {
         std::fprintf(stderr, "launcher: %s\n", line.error.c_str());
         return 2;
