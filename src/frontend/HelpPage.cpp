@@ -84,8 +84,10 @@ void CHelpPage::SetTopic(int topic)
 
 void CHelpPage::Show(bool show)
 {
+    // Hiding ends the dialog's own modal loop, never another window's.
     if (!show) {
-        UIManager::Get()->EndModal(0);
+        if (UIManager::Get()->m_pModal == m_pWindow)
+            UIManager::Get()->EndModal(0);
         return;
     }
     UIManager::Get()->RunModal(m_pWindow);

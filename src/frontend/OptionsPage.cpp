@@ -100,13 +100,28 @@ void COptionsPage::Build()
 
 void COptionsPage::Show(bool show)
 {
+    // Hiding ends the dialog's own modal loop, never another window's.
     if (!show) {
-        UIManager::Get()->EndModal(-1);
+        if (UIManager::Get()->m_pModal == m_pWindow)
+            UIManager::Get()->EndModal(-1);
         return;
     }
+    if (UIManager::Get()->m_pModal)
+        return;
     m_pMessage->SetVisible(false);
     LoadValues();
+    // Shown while the modal loop runs, so that the page table steps it every frame.
+    m_bShown = true;
     UIManager::Get()->RunModal(m_pWindow);
+    m_bShown = false;
+}
+
+void COptionsPage::Update()
+{
+    if (m_pSound->GetPosition() != m_nHeardSound)
+        ApplySoundVolume(m_nHeardSound = m_pSound->GetPosition());
+    if (m_pMusic->GetPosition() != m_nHeardMusic)
+        ApplyMusicVolume(m_nHeardMusic = m_pMusic->GetPosition());
 }
 
 void COptionsPage::LoadValues()
@@ -118,6 +133,8 @@ void COptionsPage::LoadValues()
     m_pSound->Scroll(options->m_nSoundVolume);
     m_pMusic->Scroll(-100);
     m_pMusic->Scroll(options->m_nMusicVolume);
+    m_nHeardSound = m_pSound->GetPosition();
+    m_nHeardMusic = m_pMusic->GetPosition();
     m_nChosenWidth = options->m_nScrWidth == 1024 ? 1024 : 800;
     m_pResolution->SetText(GetString(m_nChosenWidth == 1024 ? 13 : 12));
     if (options->m_nBitDepth == 32)
@@ -175,8 +192,8 @@ void COptionsPage::Back()
 {
     // The sliders are reloaded when the dialog opens again; what was heard goes back now.
     if (SystemOptions* options = Options()) {
-        ApplySoundVolume(options->m_nSoundVolume);
-        ApplyMusicVolume(options->m_nMusicVolume);
+        ApplySoundVolume(m_nHeardSound = options->m_nSoundVolume);
+        ApplyMusicVolume(m_nHeardMusic = options->m_nMusicVolume);
     }
     ApplyFullScreen(m_bOpenedFullScreen);
     UIManager::Get()->EndModal(-1);

@@ -15,6 +15,8 @@ public:
     void Build() override;
     // Shows the dialog modally with the stored values; hiding it ends the modal loop.
     void Show(bool show) override;
+    // While the dialog is open: a slider moved by any means (drag, arrows, held arrows) is heard.
+    void Update() override;
 
     // Puts the stored values into the widgets; the sliders move through -100 so that they
     // redraw even when the value is the same.
@@ -47,6 +49,9 @@ public:
     CUILabel* m_pMessage = nullptr;
     // The screen width chosen with the arrows: 1024 or 800.
     int m_nChosenWidth = 1024;
+    // The volumes last applied from the sliders.
+    int m_nHeardSound = -1;
+    int m_nHeardMusic = -1;
     // The window mode when the dialog opened, for Back.
     bool m_bOpenedFullScreen = false;
 };
