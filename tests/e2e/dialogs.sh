@@ -65,7 +65,7 @@ assert accepted["heard"] == {"sound": 95, "music": 67} and accepted["pointFilter
 assert accepted["window"]["backBuffer"] == [1024, 768], accepted["window"]
 PY
   # The next start: the stored choices are in force, on an 800 x 600 back buffer of 16 bits.
-  printf 'wait 3\ndump\nscreenshot %s\n' "$work/small.png" > "$work/script"
+  printf 'wait 3\ndump\nhelp 1\nwait 3\nscreenshot %s\n' "$work/small.png" > "$work/script"
   "$game" --headless --script "$work/script" > "$work/out"
   check "$work/out" <<'PY'
 (start,) = dumps
@@ -81,6 +81,8 @@ data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n"
 width, height = struct.unpack(">II", data[16:24])
 assert (width, height) == (800, 600), (width, height)
+# A frame of one colour compresses to a few kilobytes; the menu's picture does not.
+assert len(data) > 20000, f"the 16-bit frame looks empty ({len(data)} bytes)"
 PY
   ;;
 pages)
