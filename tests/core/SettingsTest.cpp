@@ -15,7 +15,7 @@ protected:
     testsupport::TempFolder m_Folder;
 };
 
-TEST_F(SettingsTest, FirstRunWritesAllNineteenValues)
+TEST_F(SettingsTest, FirstRunWritesEveryValue)
 {
     SystemOptions options;
     EXPECT_EQ(options.m_nScrWidth, 800) << "constructed values before loading";
