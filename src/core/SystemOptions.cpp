@@ -71,7 +71,7 @@ void SystemOptions::Load()
         m_strSupportAddress = *address;
 }
 
-void SystemOptions::Save() { WriteAll(); }
+bool SystemOptions::Save() { return WriteAll(); }
 
 void SystemOptions::WriteDefaults()
 {

@@ -13,8 +13,9 @@ public:
     // Reads the settings file; a missing or damaged file gives the first-run values, written whole.
     void Load();
     // Writes every member; a file that vanished or was damaged since the start is written anew
-    // with the members as they are, so that what the player chose is never replaced.
-    void Save();
+    // with the members as they are, so that what the player chose is never replaced. False when
+    // the file cannot be written.
+    bool Save();
     void WriteDefaults();
 
     // Where the settings live; the default is the user's configuration folder.

@@ -13,6 +13,7 @@
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UILabel.h"
+#include "ui/UIMessageBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UIWindow.h"
@@ -112,8 +113,12 @@ void COptionsPage::Show(bool show)
     LoadValues();
     // Shown while the modal loop runs, so that the page table steps it every frame.
     m_bShown = true;
+    m_bSaveFailed = false;
     UIManager::Get()->RunModal(m_pWindow);
     m_bShown = false;
+    // The choices stay in force for this run even when they could not be stored.
+    if (m_bSaveFailed)
+        ShowMessage(913, true, false, nullptr, nullptr);
 }
 
 void COptionsPage::Update()
@@ -179,7 +184,7 @@ void COptionsPage::Accept()
         options->m_bFullScreen = m_pFullScreen->IsChecked();
         options->m_nSoundVolume = m_pSound->GetPosition();
         options->m_nMusicVolume = m_pMusic->GetPosition();
-        options->Save();
+        m_bSaveFailed = !options->Save();
         ApplySoundVolume(options->m_nSoundVolume);
         ApplyMusicVolume(options->m_nMusicVolume);
         ApplySmoothImage(options->m_bSmoothImage);

@@ -52,6 +52,8 @@ public:
     // The volumes last applied from the sliders.
     int m_nHeardSound = -1;
     int m_nHeardMusic = -1;
+    // Set by Accept when the settings file could not be written; told once the dialog is closed.
+    bool m_bSaveFailed = false;
     // The window mode when the dialog opened, for Back.
     bool m_bOpenedFullScreen = false;
 };

@@ -12,6 +12,7 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UITestSupport.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -110,4 +111,18 @@ TEST_F(OptionsPageTest, VolumesAreHeardWhileMovingAndBackPutsThemBackWithoutStor
     EXPECT_EQ(m_Options.m_nScrWidth, 1024);
     m_Page.LoadValues();
     EXPECT_EQ(m_Page.m_pSound->GetPosition(), 100) << "the sliders start again from the stored values";
+}
+
+// A settings file that cannot be written (here a folder stands in its place) is noticed, and the
+// choices stay in force for the run.
+TEST_F(OptionsPageTest, ASettingsFileThatCannotBeWrittenIsNoticedAndTheChoicesStayInForce)
+{
+    std::filesystem::remove(m_Options.StorePath());
+    std::filesystem::create_directories(m_Options.StorePath());
+    m_Page.SwitchScreenSize();
+    m_Page.m_pSound->Scroll(-50);
+    m_Page.Accept();
+    EXPECT_TRUE(m_Page.m_bSaveFailed);
+    EXPECT_EQ(m_Options.m_nScrWidth, 800);
+    EXPECT_EQ(m_Sounds.GroupVolume(CommonSounds::kGroup), 50);
 }
