@@ -6,7 +6,8 @@
 #                   test-played and won with the solver's moves, then back in the creator with the
 #                   same puzzle; golden images of the creator with units and of the file dialog
 #   hostile_load    a crossword ".puz", a truncated level and one naming type files outside the
-#                   game folder: each load ends in its message and the creator keeps working
+#                   game folder: each load ends in its message and the creator keeps working (a
+#                   double click then takes a unit off its dock)
 #   backdrop        the backdrop editor (--backdrop-editor) in a game folder that cannot be written:
 #                   decorations created, dragged, mirrored, scaled, re-ordered and deleted, the
 #                   backdrop saved into the data folder, a damaged one refused with a message, then
@@ -208,14 +209,18 @@ PY
       echo "wait 5"
     done
     echo "dump"
+    echo "dblclick 292 432" # on the fox: a double click takes a unit off its dock
+    echo "wait 3"
+    echo "dump"
   } | run
   check "$work/out" <<'PY'
-*told, after = dumps
+*told, after, removed = dumps
 for dump in told:
     assert dump["modal"] == "sld" and "filedialog" not in dump, dump
     assert dump["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], dump["level"]
 assert after["modal"] is None and after["game"]["mode"] == 3 and "creator" in after, after
 assert after["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], after["level"]
+assert removed["level"]["docks"][0][:3] == [None, "Grain", "Hen"], removed["level"]
 PY
   ;;
 backdrop)
