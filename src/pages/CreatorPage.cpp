@@ -211,25 +211,26 @@ void CCreatorPage::Update()
         m_Verdict.Cancel(); // the puzzle changed: the answer would be about another one
         m_strVerdictOf.clear();
     }
-    const char* text = VerdictText();
-    if (m_pVerdict && std::strcmp(m_pVerdict->GetText(), text) != 0)
-        m_pVerdict->SetText(text);
+    const std::string text = VerdictText();
+    if (m_pVerdict && text != m_pVerdict->GetText())
+        m_pVerdict->SetText(text.c_str());
 }
 
-const char* CCreatorPage::VerdictText() const
+std::string CCreatorPage::VerdictText() const
 {
-    static char line[256];
     int crossings = 0;
     switch (m_Verdict.Current(&crossings)) {
     case CSolverVerdict::State::kNone:
-        return "";
+        return std::string();
     case CSolverVerdict::State::kRunning:
         return GetString(kStringChecking);
-    case CSolverVerdict::State::kSolvable:
+    case CSolverVerdict::State::kSolvable: {
         if (crossings == 1)
             return GetString(kStringSolvableInOne);
+        char line[256];
         std::snprintf(line, sizeof line, GetString(kStringSolvableIn), crossings);
         return line;
+    }
     case CSolverVerdict::State::kUnsolvable:
         return GetString(kStringNotSolvable);
     case CSolverVerdict::State::kGaveUp:
@@ -237,7 +238,7 @@ const char* CCreatorPage::VerdictText() const
     case CSolverVerdict::State::kFailed:
         return GetString(kStringNoSolver);
     }
-    return "";
+    return std::string();
 }
 
 void CCreatorPage::SpinnersFromBackdrop()

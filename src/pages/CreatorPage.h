@@ -52,7 +52,7 @@ public:
     // Asks the solver about the puzzle as it stands (after a save, before a test play or upload).
     void StartVerdict();
     // The text of the verdict line (empty when there is none).
-    const char* VerdictText() const;
+    std::string VerdictText() const;
     // What the verdict depends on: the backdrop and the type of every unit on every place.
     static std::string LevelSignature();
 
