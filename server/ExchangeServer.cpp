@@ -17,6 +17,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,7 @@ constexpr size_t kMaxNumberBytes = 20;
 constexpr int kMaxListCount = 20;
 constexpr int kMaxListOffset = 1000000;
 constexpr int kHookSeconds = 60;
+constexpr int kListenBacklog = 1024;
 
 // What the request did, for its log line; set by the handler, read by the logger on the same thread.
 thread_local std::string t_strNote;
@@ -340,6 +342,22 @@ void CExchangeServer::Route()
 }
 
 bool CExchangeServer::Bind()
+{
+    // The library listens with a backlog of 5, which drops connections that arrive in a burst
+    // (the client then waits a second to try again); the socket is kept to listen longer.
+    int listening = -1;
+    m_pHttp->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listening = sock;
+    });
+    bool bound = BindPort();
+    if (bound && listening >= 0)
+        ::listen(listening, kListenBacklog);
+    return bound;
+}
+
+bool CExchangeServer::BindPort()
 {
     if (m_Options.nPort == 0) {
         m_nBoundPort = m_pHttp->bind_to_any_port(m_Options.strListen);

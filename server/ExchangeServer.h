@@ -50,6 +50,7 @@ public:
     void Stop();
 
 private:
+    bool BindPort();
     void Route();
     void Upload(const httplib::Request& req, httplib::Response& res, const CForm& form);
     void Email(const httplib::Request& req, httplib::Response& res, const CForm& form);

@@ -170,6 +170,13 @@ class ExchangeServer:
         for raw in process.stderr:
             self._keep(raw.decode("utf-8", "replace"))
 
+    def wait_log(self, text, timeout=10):
+        """The log once it holds text (lines are written after the answer is sent)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline and text not in self.log_text():
+            time.sleep(0.05)
+        return self.log_text()
+
     def log_text(self):
         with self._log_lock:
             return "".join(self.log)

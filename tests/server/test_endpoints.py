@@ -234,7 +234,7 @@ class ExchangeTests:
             self.assertEqual(h.token_section(reply), b"", label)
         self.assertEqual(self.listing(server, 0), [])
         self.assertEqual(self.backend.query(self.where, "SELECT COUNT(*) FROM puzzles")[0][0], "0")
-        self.assertIn("cannot be won", server.log_text())
+        self.assertIn("cannot be won", server.wait_log("cannot be won"))
 
     def test_unsettled_search_keeps_the_puzzle_without_the_line(self):
         game = fixture_game(self.work)
@@ -247,7 +247,7 @@ class ExchangeTests:
             self.assertLess(time.monotonic() - started, 30, limits)
             entry = self.listing(server, 0)[0]
             self.assertEqual(entry["note"], "", limits)
-            self.assertIn("not settled", server.log_text())
+            self.assertIn("not settled", server.wait_log("not settled"))
             # A solvable one beside it still gets its line.
             self.upload(server)
             self.assertEqual(self.listing(server, 0)[0]["note"], "Solvable in 7 crossings")
