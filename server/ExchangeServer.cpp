@@ -232,15 +232,14 @@ void LogLine(const std::string& text)
 CExchangeServer::CExchangeServer(SERVER_OPTIONS options, std::unique_ptr<IStorage> storage, std::string program)
     : m_Options(std::move(options)), m_pStorage(std::move(storage)), m_pHttp(std::make_unique<httplib::Server>())
 {
-    // The solver's levels and the hook's puzzle files live in a private folder of their own.
-    std::string base = m_Options.strDataDir.empty() ? std::string("/tmp") : m_Options.strDataDir;
-    std::string pattern = base + "/scratch-XXXXXX";
+    // The solver's levels and the hook's puzzle files live in a private temporary folder.
+    const char* temp = std::getenv("TMPDIR");
+    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/tidewick-exchange-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()))
-        m_strScratchDir = buffer.data();
-    else
-        m_strScratchDir = base;
+    if (!::mkdtemp(buffer.data()))
+        throw StorageError("cannot make a temporary folder from " + pattern);
+    m_strScratchDir = buffer.data();
     m_pJudge = std::make_unique<CPuzzleJudge>(std::move(program), m_Options.strGameDir, m_strScratchDir, m_Options.Judge);
     Route();
 }
@@ -254,8 +253,7 @@ CExchangeServer::~CExchangeServer()
     }
     for (std::thread& hook : hooks)
         hook.join();
-    if (m_strScratchDir != m_Options.strDataDir && m_strScratchDir != "/tmp")
-        ::rmdir(m_strScratchDir.c_str());
+    ::rmdir(m_strScratchDir.c_str());
 }
 
 bool CExchangeServer::GameFileExists(const std::string& path) const

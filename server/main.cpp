@@ -175,7 +175,13 @@ int main(int argc, char** argv)
         return Fail(error.what());
     }
     const std::string storageName = storage->Name();
-    exchange::CExchangeServer server(options, std::move(storage), program);
+    std::unique_ptr<exchange::CExchangeServer> made;
+    try {
+        made = std::make_unique<exchange::CExchangeServer>(options, std::move(storage), program);
+    } catch (const exchange::StorageError& error) {
+        return Fail(error.what());
+    }
+    exchange::CExchangeServer& server = *made;
     if (!server.Bind())
         return 1;
 
