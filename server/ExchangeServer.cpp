@@ -398,6 +398,8 @@ void CExchangeServer::Upload(const httplib::Request& req, httplib::Response& res
         return Refuse(res, 422, "Refused: this puzzle cannot be won. No sequence of crossings brings everyone across.");
     case Verdict::Broken:
         return Refuse(res, 422, "Refused: the game cannot load this puzzle (" + judgement.strDetail + ").");
+    case Verdict::Busy:
+        return Refuse(res, 503, "The exchange is busy checking other puzzles; please try again in a moment.");
     case Verdict::Solvable:
         if (judgement.nCrossings == 0)
             return Refuse(res, 422, "Refused: this puzzle is won before the first crossing.");

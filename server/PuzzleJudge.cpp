@@ -112,7 +112,11 @@ JUDGEMENT CPuzzleJudge::Judge(const std::string& levelBytes)
         auto found = m_Cache.find(levelBytes);
         if (found != m_Cache.end())
             return found->second;
+        if (m_nRunning >= m_Limits.nParallel && m_nWaiting >= m_Limits.nMaxWaiting)
+            return Answer(Verdict::Busy, "too many uploads waiting for the solver", 0, false);
+        ++m_nWaiting;
         m_Slot.wait(lock, [this] { return m_nRunning < m_Limits.nParallel; });
+        --m_nWaiting;
         ++m_nRunning;
     }
     JUDGEMENT judgement;

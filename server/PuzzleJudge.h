@@ -18,6 +18,7 @@ enum class Verdict {
     Unsolvable, // the search proved that no sequence of moves wins
     Undecided,  // the search reached its time or memory limit first
     Broken,     // the game could not load the level
+    Busy,       // too many uploads are waiting for the solver already
 };
 
 struct JUDGEMENT {
@@ -31,6 +32,7 @@ struct JUDGE_LIMITS {
     int nSeconds = 5;
     uint64_t nMaxBytes = uint64_t(256) << 20;
     int nParallel = 1; // solver processes at once
+    int nMaxWaiting = 8; // uploads waiting for a solver; more are turned away (request threads stay free)
 };
 
 class CPuzzleJudge {
@@ -51,6 +53,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Slot;
     int m_nRunning = 0;
+    int m_nWaiting = 0;
     uint64_t m_nNextFile = 0;
     // Settled answers by the level's bytes (the same puzzle is often uploaded again).
     std::map<std::string, JUDGEMENT> m_Cache;

@@ -140,6 +140,8 @@ int main(int argc, char** argv)
             return Fail("unknown option or bad value: " + arg + " " + value);
         }
     }
+    // Half of the request threads at most wait for the solver; the others stay free for the rest.
+    options.Judge.nMaxWaiting = options.nThreads / 2 > 1 ? options.nThreads / 2 : 1;
     if (postgres == !options.strDataDir.empty())
         return Fail("give either --data DIR or --postgres CONNINFO");
     const std::string program = OwnProgram();

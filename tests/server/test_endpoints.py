@@ -253,6 +253,29 @@ class ExchangeTests:
             self.assertEqual(self.listing(server, 0)[0]["note"], "Solvable in 7 crossings")
             server.stop()
 
+    def test_uploads_beyond_the_solver_queue_are_told_to_come_back(self):
+        """Four request threads: at most two uploads wait while one is solved; a fourth at that
+        moment is answered busy at once instead of holding a thread, and nothing of it is stored."""
+        game = fixture_game(self.work)
+        server = self.start(["--threads", "4", "--solve-jobs", "1", "--solve-seconds", "2"], game=game)
+        import threading
+        results = []
+
+        def upload(k):
+            status, reply = server.post("upload_puzzle.php", upload_fields(owner="U%d" % k, level=endless_level()))
+            results.append((status, reply))
+
+        threads = [threading.Thread(target=upload, args=(k,)) for k in range(4)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(60)
+        statuses = sorted(status for status, _ in results)
+        self.assertEqual(statuses, [200, 200, 200, 503])
+        # The busy answer did not wait for a solver: it came before the first solved upload.
+        self.assertEqual(results[0][0], 503, "the busy answer waited for the solver")
+        self.assertEqual(len(self.listing(server, 0)), 3)
+
     # ---- high scores ---------------------------------------------------------------------------
 
     def test_high_scores_best_per_name_ranked(self):

@@ -40,6 +40,7 @@ class Ledger:
         self.latency = defaultdict(list)   # kind -> milliseconds of answered requests
         self.refused = defaultdict(int)    # kind -> answers other than 200
         self.not_sent = 0                  # the server was down at connect time
+        self.busy = 0                      # uploads answered "busy" while the solver had a queue
         self.known_ids = []
 
 
@@ -121,6 +122,9 @@ class Client(threading.Thread):
                 return
             if status != "lost":
                 ledger.latency[kind].append(elapsed)
+            if kind == "upload" and status == 503:
+                ledger.busy += 1  # told to come back later: not stored, and nothing to check
+                return
             if status not in (200, "lost"):
                 ledger.refused[kind] += 1
                 return
@@ -226,9 +230,9 @@ def run_backend(name, program, game_dir, storage_args, seconds, levels, notes):
     answered = sum(len(v) for v in ledger.latency.values())
     print("\n== %s: %d clients for %.1f s, SIGKILL of process %d at %.1f s, up again after %.2f s" % (
         name, CLIENTS, wall, killed_pid, seconds / 2.0, restart_seconds))
-    print("answered %d requests: %.0f per second; not sent while down %d; lost in flight: "
-          "%d uploads, %d ratings, %d downloads" % (
-              answered, answered / wall, ledger.not_sent, len(ledger.uploads_unsure),
+    print("answered %d requests: %.0f per second; not sent while down %d; uploads answered busy %d; "
+          "lost in flight: %d uploads, %d ratings, %d downloads" % (
+              answered, answered / wall, ledger.not_sent, ledger.busy, len(ledger.uploads_unsure),
               sum(c for _, c in ledger.ratings_unsure.values()), sum(ledger.downloads_unsure.values())))
     print("%-9s %7s %8s %8s %8s %8s %8s" % ("request", "count", "refused", "p50 ms", "p90 ms", "p99 ms", "max ms"))
     for kind in KINDS:
