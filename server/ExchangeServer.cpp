@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -612,4 +612,4 @@ void CExchangeServer::Scores(const httplib::Request&, httplib::Response& res, co
     Reply(res, 200, "Best " + type + " scores.", tokens);
 }
 
-} // namespace exchange
+} // namespace exchange_server

@@ -18,7 +18,7 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-namespace exchange {
+namespace exchange_server {
 
 class CForm;
 
@@ -74,4 +74,4 @@ private:
 // The one-line log: a time stamp in UTC, then the text; lines of different threads never mix.
 void LogLine(const std::string& text);
 
-} // namespace exchange
+} // namespace exchange_server

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::string CForm::Text(std::string_view name, std::string_view fallback) const
     return field ? field->strValue : std::string(fallback);
 }
 
-} // namespace exchange
+} // namespace exchange_server

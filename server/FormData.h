@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace exchange {
+namespace exchange_server {
 
 struct FORM_FIELD {
     std::string strName;
@@ -46,4 +46,4 @@ private:
 // The boundary parameter of a "multipart/form-data" content type, or empty.
 std::string FormBoundary(std::string_view contentType);
 
-} // namespace exchange
+} // namespace exchange_server

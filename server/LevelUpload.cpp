@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -85,4 +85,4 @@ LEVEL_CHECK CheckUploadedLevel(std::string_view bytes, const std::function<bool(
     return check;
 }
 
-} // namespace exchange
+} // namespace exchange_server

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace exchange {
+namespace exchange_server {
 
 // The most unit records a level can use: six docks of ten places, and the boat's seats.
 constexpr int kMaxLevelRecords = 64;
@@ -26,4 +26,4 @@ struct LEVEL_CHECK {
 // folder holds; null skips that check.
 LEVEL_CHECK CheckUploadedLevel(std::string_view bytes, const std::function<bool(const std::string&)>& fileExists);
 
-} // namespace exchange
+} // namespace exchange_server

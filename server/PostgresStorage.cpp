@@ -4,7 +4,7 @@
 
 #include <libpq-fe.h>
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -197,4 +197,4 @@ std::unique_ptr<IStorage> OpenPostgresStorage(const std::string& conninfo, int c
     return std::make_unique<CPostgresStorage>(conninfo, connections);
 }
 
-} // namespace exchange
+} // namespace exchange_server

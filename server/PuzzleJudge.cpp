@@ -24,7 +24,7 @@
 
 extern char** environ;
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -254,4 +254,4 @@ int SolveWorkerMain(const char* gameDir, const char* levelPath, const char* maxB
     return 0;
 }
 
-} // namespace exchange
+} // namespace exchange_server

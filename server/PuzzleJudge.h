@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace exchange {
+namespace exchange_server {
 
 enum class Verdict {
     Solvable,   // nCrossings holds the least number of boat crossings
@@ -68,4 +68,4 @@ int SolveWorkerMain(const char* gameDir, const char* levelPath, const char* maxB
 // stdoutFd when not -1, no descriptor of the server inherited. Returns the process id or -1.
 int SpawnProgram(const std::string& program, const std::vector<std::string>& arguments, int stdoutFd);
 
-} // namespace exchange
+} // namespace exchange_server

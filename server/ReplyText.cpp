@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::string MakeReply(std::string_view message, std::string_view tokens)
     return reply;
 }
 
-} // namespace exchange
+} // namespace exchange_server

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace exchange {
+namespace exchange_server {
 
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined become the C1
 // controls of the same number (which Clean then drops).
@@ -29,4 +29,4 @@ void AppendInteger(std::string& reply, long long value);
 // The whole reply: a human-readable line, then the token section.
 std::string MakeReply(std::string_view message, std::string_view tokens);
 
-} // namespace exchange
+} // namespace exchange_server

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace exchange {
+namespace exchange_server {
 
 SQL_VALUE SqlInt(int64_t value)
 {
@@ -217,4 +217,4 @@ void CSqlStorage::SetMailStatus(int64_t id, int status)
     });
 }
 
-} // namespace exchange
+} // namespace exchange_server

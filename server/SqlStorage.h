@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace exchange {
+namespace exchange_server {
 
 // A statement parameter: an integer, a text, or bytes (a blob).
 struct SQL_VALUE {
@@ -66,4 +66,4 @@ private:
     std::vector<std::unique_ptr<ISqlSession>> m_Pool;
 };
 
-} // namespace exchange
+} // namespace exchange_server

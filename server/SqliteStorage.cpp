@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-namespace exchange {
+namespace exchange_server {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::unique_ptr<IStorage> OpenSqliteStorage(const std::string& dataDir, int conn
     return std::make_unique<CSqliteStorage>(dataDir, connections);
 }
 
-} // namespace exchange
+} // namespace exchange_server

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace exchange {
+namespace exchange_server {
 
 // A database failure the request cannot get past (the server answers 503 and logs it).
 class StorageError : public std::runtime_error {
@@ -91,4 +91,4 @@ std::unique_ptr<IStorage> OpenSqliteStorage(const std::string& dataDir, int conn
 // Connects with a libpq connection string ("host=... dbname=... user=...").
 std::unique_ptr<IStorage> OpenPostgresStorage(const std::string& conninfo, int connections);
 
-} // namespace exchange
+} // namespace exchange_server

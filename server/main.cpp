@@ -91,9 +91,9 @@ int main(int argc, char** argv)
 {
     // The solver's own process (started by the server for each upload).
     if (argc == 5 && std::strcmp(argv[1], "--solve-worker") == 0)
-        return exchange::SolveWorkerMain(argv[2], argv[3], argv[4]);
+        return exchange_server::SolveWorkerMain(argv[2], argv[3], argv[4]);
 
-    exchange::SERVER_OPTIONS options;
+    exchange_server::SERVER_OPTIONS options;
     bool postgres = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -167,36 +167,36 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::unique_ptr<exchange::IStorage> storage;
+    std::unique_ptr<exchange_server::IStorage> storage;
     try {
         // One session per request thread and one for the mail hook's status.
         const int sessions = options.nThreads + 1;
-        storage = postgres ? exchange::OpenPostgresStorage(options.strPostgres, sessions)
-                           : exchange::OpenSqliteStorage(options.strDataDir, sessions);
-    } catch (const exchange::StorageError& error) {
+        storage = postgres ? exchange_server::OpenPostgresStorage(options.strPostgres, sessions)
+                           : exchange_server::OpenSqliteStorage(options.strDataDir, sessions);
+    } catch (const exchange_server::StorageError& error) {
         return Fail(error.what());
     }
     const std::string storageName = storage->Name();
-    std::unique_ptr<exchange::CExchangeServer> made;
+    std::unique_ptr<exchange_server::CExchangeServer> made;
     try {
-        made = std::make_unique<exchange::CExchangeServer>(options, std::move(storage), program);
-    } catch (const exchange::StorageError& error) {
+        made = std::make_unique<exchange_server::CExchangeServer>(options, std::move(storage), program);
+    } catch (const exchange_server::StorageError& error) {
         return Fail(error.what());
     }
-    exchange::CExchangeServer& server = *made;
+    exchange_server::CExchangeServer& server = *made;
     if (!server.Bind())
         return 1;
 
     std::thread signals([&server, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        exchange::LogLine(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+        exchange_server::LogLine(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
         server.Stop();
     });
-    exchange::LogLine("listening on " + options.strListen + " port " + std::to_string(server.Port()) + " with " +
+    exchange_server::LogLine("listening on " + options.strListen + " port " + std::to_string(server.Port()) + " with " +
                       storageName + ", game folder " + options.strGameDir);
     server.Serve();
-    exchange::LogLine("stopped");
+    exchange_server::LogLine("stopped");
     // The signal thread is still waiting when the server stopped for another reason.
     if (signals.joinable()) {
         pthread_kill(signals.native_handle(), SIGTERM);

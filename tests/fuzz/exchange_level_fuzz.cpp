@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // The game folder is pretended to hold every file whose name has an even length.
-    exchange::LEVEL_CHECK check =
-        exchange::CheckUploadedLevel(bytes, [](const std::string& path) { return path.size() % 2 == 0; });
+    exchange_server::LEVEL_CHECK check =
+        exchange_server::CheckUploadedLevel(bytes, [](const std::string& path) { return path.size() % 2 == 0; });
     if (!check.bOk) {
         if (check.strProblem.empty())
             __builtin_trap();
         return 0;
     }
     const size_t count = check.Level.Records.size();
-    if (count == 0 || count > exchange::kMaxLevelRecords || size != kLevelHeaderSize + kLevelRecordSize * count)
+    if (count == 0 || count > exchange_server::kMaxLevelRecords || size != kLevelHeaderSize + kLevelRecordSize * count)
         __builtin_trap();
     if (!IsSafeDataPath(check.Level.strBackdrop.c_str()) || check.Level.strBackdrop.size() % 2 != 0)
         __builtin_trap();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-using namespace exchange;
+using namespace exchange_server;
 
 namespace {
 

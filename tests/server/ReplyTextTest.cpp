@@ -8,7 +8,7 @@
 
 #include <string>
 
-using namespace exchange;
+using namespace exchange_server;
 
 namespace {
 
