@@ -167,6 +167,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The database holds e-mail addresses: nothing the server makes is readable by other users.
+    ::umask(077);
     std::unique_ptr<exchange_server::IStorage> storage;
     try {
         // One session per request thread and one for the mail hook's status.
