@@ -29,6 +29,7 @@ CREATE TABLE IF NOT EXISTS outbox (
   message TEXT NOT NULL, puzzle BYTEA NOT NULL, client TEXT NOT NULL, created BIGINT NOT NULL,
   hook_status INTEGER);
 CREATE INDEX IF NOT EXISTS outbox_recipient ON outbox (recipient, created);
+CREATE INDEX IF NOT EXISTS outbox_cc ON outbox (cc, created);
 CREATE INDEX IF NOT EXISTS outbox_client ON outbox (client, created);
 )SQL";
 

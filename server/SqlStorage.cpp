@@ -193,11 +193,18 @@ std::optional<int64_t> CSqlStorage::QueueMail(const MAIL& m, const MAIL_LIMIT& l
     return InWrite([&](ISqlSession& s) -> std::optional<int64_t> {
         LockOutbox(s);
         const int64_t since = m.nCreated - limit.nWindowSeconds;
-        auto toRecipient = s.Query("SELECT COUNT(*) FROM outbox WHERE recipient = ? AND created > ?",
-                                   {SqlText(m.strRecipient), SqlInt(since)});
+        // A copy counts for its address as much as a mail to it: cc cannot get round the limit.
+        for (const std::string* address : {&m.strRecipient, &m.strCc}) {
+            if (address->empty())
+                continue;
+            auto toAddress = s.Query("SELECT COUNT(*) FROM outbox WHERE (recipient = ? OR cc = ?) AND created > ?",
+                                     {SqlText(*address), SqlText(*address), SqlInt(since)});
+            if (ToInt(toAddress.at(0).at(0)) >= limit.nPerRecipient)
+                return std::nullopt;
+        }
         auto fromClient = s.Query("SELECT COUNT(*) FROM outbox WHERE client = ? AND created > ?",
                                   {SqlText(m.strClient), SqlInt(since)});
-        if (ToInt(toRecipient.at(0).at(0)) >= limit.nPerRecipient || ToInt(fromClient.at(0).at(0)) >= limit.nPerClient)
+        if (ToInt(fromClient.at(0).at(0)) >= limit.nPerClient)
             return std::nullopt;
         auto rows = s.Query("INSERT INTO outbox (recipient, sender, cc, subject, message, puzzle, client, created) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",

@@ -31,6 +31,7 @@ CREATE TABLE IF NOT EXISTS outbox (
   message TEXT NOT NULL, puzzle BLOB NOT NULL, client TEXT NOT NULL, created INTEGER NOT NULL,
   hook_status INTEGER);
 CREATE INDEX IF NOT EXISTS outbox_recipient ON outbox (recipient, created);
+CREATE INDEX IF NOT EXISTS outbox_cc ON outbox (cc, created);
 CREATE INDEX IF NOT EXISTS outbox_client ON outbox (client, created);
 )SQL";
 

@@ -370,6 +370,9 @@ class ExchangeTests:
         # the client's own limit.
         statuses = [server.post("email_puzzle.php", mail_fields(email="pal@example.org"))[0] for _ in range(4)]
         self.assertEqual(statuses, [200, 200, 200, 429])
+        # A copy to that address counts for it too.
+        self.assertEqual(server.post("email_puzzle.php", mail_fields(email="pal0@example.org",
+                                                                     cc="pal@example.org"))[0], 429)
         statuses = [server.post("email_puzzle.php", mail_fields(email="pal%d@example.org" % i))[0] for i in range(3)]
         self.assertEqual(statuses, [200, 200, 429])
         self.assertEqual(server.post("email_puzzle.php", mail_fields(email="pal9@example.org"),
