@@ -256,6 +256,24 @@ CExchangeServer::~CExchangeServer()
     ::rmdir(m_strScratchDir.c_str());
 }
 
+std::string CExchangeServer::ClientAddress(const httplib::Request& req) const
+{
+    // Behind a proxy or load balancer every request comes from it; it names the client in the
+    // last X-Forwarded-For entry. Only a configured proxy is believed: anyone can send the header.
+    if (m_Options.strTrustedProxy.empty() || req.remote_addr != m_Options.strTrustedProxy)
+        return req.remote_addr;
+    std::string forwarded = req.get_header_value("X-Forwarded-For");
+    size_t comma = forwarded.rfind(',');
+    std::string last = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
+    while (!last.empty() && (last.front() == ' ' || last.front() == '\t'))
+        last.erase(0, 1);
+    while (!last.empty() && (last.back() == ' ' || last.back() == '\t'))
+        last.pop_back();
+    if (last.empty() || last.size() > 64 || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos)
+        return req.remote_addr;
+    return last;
+}
+
 bool CExchangeServer::GameFileExists(const std::string& path) const
 {
     const std::string native = plat::ResolveExisting(m_Options.strGameDir, plat::ToNativePath(path));
@@ -321,8 +339,8 @@ void CExchangeServer::Route()
     http.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("Tidewick puzzle exchange\n", "text/plain");
     });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::string line = req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) +
+    http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        std::string line = ClientAddress(req) + " " + req.method + " " + req.path + " " + std::to_string(res.status) +
                            " " + std::to_string(res.body.size()) + "B";
         if (!t_strNote.empty())
             line += " " + t_strNote;
@@ -410,7 +428,7 @@ void CExchangeServer::Upload(const httplib::Request& req, httplib::Response& res
         break;
     }
     puzzle.strData = file->strValue;
-    puzzle.strClient = req.remote_addr;
+    puzzle.strClient = ClientAddress(req);
     puzzle.nCreated = NowSeconds();
     const int64_t id = m_pStorage->AddPuzzle(puzzle);
     t_strNote = "puzzle " + std::to_string(id) + " stored; " +
@@ -447,7 +465,7 @@ void CExchangeServer::Email(const httplib::Request& req, httplib::Response& res,
     if (!check.bOk)
         return Refuse(res, 422, "Refused: " + check.strProblem);
     mail.strPuzzle = file->strValue;
-    mail.strClient = req.remote_addr;
+    mail.strClient = ClientAddress(req);
     mail.nCreated = NowSeconds();
     std::optional<int64_t> id = m_pStorage->QueueMail(mail, m_Options.Mail);
     if (!id)
@@ -524,7 +542,7 @@ void CExchangeServer::Rate(const httplib::Request& req, httplib::Response& res, 
         t_strNote = "rating " + std::to_string(rating) + " ignored";
         return Reply(res, 200, "A rating is 1 to 5; this one is not counted.", " 0");
     }
-    switch (m_pStorage->Rate(id, req.remote_addr, static_cast<int>(rating), NowSeconds())) {
+    switch (m_pStorage->Rate(id, ClientAddress(req), static_cast<int>(rating), NowSeconds())) {
     case RateOutcome::NoPuzzle:
         return Refuse(res, 404, "There is no puzzle " + std::to_string(id) + ".");
     case RateOutcome::Repeated:

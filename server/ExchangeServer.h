@@ -29,6 +29,7 @@ struct SERVER_OPTIONS {
     std::string strPostgres; // libpq connection string
     std::string strGameDir;  // the game folder with the backdrops and unit types
     std::string strMailHook; // program started for every queued e-mail; empty: none
+    std::string strTrustedProxy; // a proxy whose X-Forwarded-For names the client; empty: none
     int nThreads = 16;         // requests handled at once
     int nMaxConnections = 128; // connections handled or waiting; more are refused at once
     size_t nMaxRequestBytes = 64 * 1024;
@@ -60,6 +61,7 @@ private:
     void Scores(const httplib::Request& req, httplib::Response& res, const CForm& form);
     void RunMailHook(int64_t id, const MAIL& mail);
     bool GameFileExists(const std::string& path) const;
+    std::string ClientAddress(const httplib::Request& req) const;
 
     SERVER_OPTIONS m_Options;
     std::unique_ptr<IStorage> m_pStorage;

@@ -33,6 +33,9 @@ solved with the game's own solver; a puzzle that cannot be won is refused.
   --port PORT         port to listen on (default 8080)
   --listen ADDRESS    address to listen on (default 127.0.0.1, this machine only;
                       0.0.0.0 for every interface)
+  --trusted-proxy ADDRESS  the address of a proxy or load balancer in front of the server: for
+                      its requests the client is the last address of X-Forwarded-For (ratings
+                      count once per client address, e-mail limits are per client address)
   --threads N         requests handled at once (default 16)
   --max-connections N connections handled or waiting; more are answered "busy" (default 128)
   --max-request-bytes N  largest request body (default 65536)
@@ -114,6 +117,8 @@ int main(int argc, char** argv)
             options.strGameDir = value;
         } else if (arg == "--listen") {
             options.strListen = value;
+        } else if (arg == "--trusted-proxy") {
+            options.strTrustedProxy = value;
         } else if (arg == "--mail-hook") {
             options.strMailHook = value;
         } else if (arg == "--port" && Number(value, 0, 65535, number)) {

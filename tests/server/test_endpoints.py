@@ -3,6 +3,7 @@ them, on SQLite and on a throwaway PostgreSQL cluster.
 
 usage: test_endpoints.py SERVER_PROGRAM GAME_DIR"""
 
+import http.client
 import os
 import shutil
 import socket
@@ -418,6 +419,26 @@ class ExchangeTests:
         time.sleep(0.3)
         status, _ = server.post("download_puzzle.php", list_fields(0), timeout=10)
         self.assertEqual(status, 200)
+
+    def test_client_address_behind_a_trusted_proxy(self):
+        """Ratings count once per client address; behind the configured proxy that address is
+        the one the proxy forwards, and nobody else can claim one with the header."""
+        for extra, source, expected in (([], "127.0.0.1", [" 1", " 0", " 0"]),
+                                        (["--trusted-proxy", "127.0.0.5"], "127.0.0.5", [" 1", " 1", " 0"]),
+                                        (["--trusted-proxy", "127.0.0.5"], "127.0.0.6", [" 1", " 0", " 0"])):
+            server = self.start(extra)
+            pid = self.upload(server)
+            answers = []
+            for forwarded in ("192.0.2.1", "10.0.0.1, 192.0.2.2", "192.0.2.2"):
+                body, content_type = h.game_form([("fileid", str(pid)), ("rate", "3")])
+                connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30,
+                                                        source_address=(source, 0))
+                connection.request("POST", "/tidewick/rate_puzzle.php", body,
+                                   {"Content-Type": content_type, "X-Forwarded-For": forwarded})
+                answers.append(h.token_section(connection.getresponse().read()).decode())
+                connection.close()
+            self.assertEqual(answers, expected, (extra, source))
+            server.stop()
 
     def test_sigterm_keeps_every_write(self):
         server = self.start()
