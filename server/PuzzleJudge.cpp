@@ -5,7 +5,7 @@
 #include "core/common.h"
 #include "platform/FileSystem.h"
 #include "puzzle/PuzzelManager.h"
-#include "puzzle/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include <cerrno>
 #include <chrono>
