@@ -11,6 +11,8 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "net/HttpConnection.h"
+#include "net/RatedPuzzles.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
@@ -177,6 +179,7 @@ void CGameApp::StartUp()
     m_pMainMenu->CreatePages();
     // 10. Game controller and game pages.
     m_pGameUI = std::make_unique<GameUI>();
+    m_pGameUI->Hooks().isRated = [](const char* path) { return CRatedPuzzles().Contains(path); };
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
     // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
@@ -207,6 +210,8 @@ void CGameApp::ShutDown()
     m_pSoundManager.reset();
     m_pCommonSounds.reset();
     m_pOverlay.reset();
+    // Running requests are stopped and joined before the HTTP library is released.
+    CloseExchangeConnection();
 }
 
 bool CGameApp::ShowWidgetGallery(std::string& error)
