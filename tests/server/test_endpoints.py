@@ -242,10 +242,9 @@ class ExchangeTests:
         for limits in (["--solve-seconds", "1", "--solve-megabytes", "4096"],
                        ["--solve-seconds", "60", "--solve-megabytes", "16"]):
             server = self.start(limits, game=game)
-            started = time.monotonic()
-            status, reply = server.post("upload_puzzle.php", upload_fields(level=endless_level()))
+            # Without its bounds the search would run for minutes, past the client's time-out.
+            status, reply = server.post("upload_puzzle.php", upload_fields(level=endless_level()), timeout=30)
             self.assertEqual(status, 200, reply)
-            self.assertLess(time.monotonic() - started, 30, limits)
             entry = self.listing(server, 0)[0]
             self.assertEqual(entry["note"], "", limits)
             self.assertIn("not settled", server.wait_log("not settled"))
