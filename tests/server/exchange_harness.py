@@ -138,8 +138,8 @@ def unwinnable():
 class ExchangeServer:
     """One tidewick-exchange process on a free loopback port; its log lines are kept."""
 
-    def __init__(self, program, game_dir, storage_args, extra=()):
-        self.program, self.game_dir = program, game_dir
+    def __init__(self, program, game_dir, storage_args, extra=(), scratch=None):
+        self.program, self.game_dir, self.scratch = program, game_dir, scratch
         self.storage_args, self.extra = list(storage_args), list(extra)
         self.process, self.port, self.log = None, None, []
         self._drainer = None
@@ -147,7 +147,9 @@ class ExchangeServer:
 
     def start(self, port=0):
         args = [self.program, "--port", str(port), "--game", self.game_dir] + self.storage_args + self.extra
-        self.process = subprocess.Popen(args, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        # A server killed with SIGKILL leaves its temporary folder behind: keep those in scratch.
+        env = dict(os.environ, TMPDIR=self.scratch) if self.scratch else None
+        self.process = subprocess.Popen(args, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env)
         deadline = time.time() + 30
         while time.time() < deadline:
             line = self.process.stderr.readline().decode("utf-8", "replace")

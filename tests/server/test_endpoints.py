@@ -87,7 +87,7 @@ class ExchangeTests:
 
     def tearDown(self):
         for server in self.servers:
-            server.kill()
+            server.stop()
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start(self, extra=(), game=None, storage=None):
@@ -95,7 +95,7 @@ class ExchangeTests:
             args, self.where = self.backend.fresh()
         else:
             args, self.where = storage
-        server = h.ExchangeServer(PROGRAM, game or GAME_DIR, args, extra).start()
+        server = h.ExchangeServer(PROGRAM, game or GAME_DIR, args, extra, scratch=self.work).start()
         self.servers.append(server)
         return server
 

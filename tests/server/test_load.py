@@ -180,9 +180,9 @@ def level_notes(program, game_dir, levels, work):
         server.stop()
 
 
-def run_backend(name, program, game_dir, storage_args, seconds, levels, notes):
+def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, work):
     extra = ["--threads", "16", "--max-connections", "256", "--solve-jobs", "2"]
-    server = h.ExchangeServer(program, game_dir, storage_args, extra).start()
+    server = h.ExchangeServer(program, game_dir, storage_args, extra, scratch=work).start()
     ledger = Ledger()
     started = time.monotonic()
     stop_at = started + seconds
@@ -262,7 +262,7 @@ def main():
         notes = level_notes(program, game_dir, levels, work)
         failures += ["sqlite: " + f for f in
                      run_backend("sqlite", program, game_dir, ["--data", os.path.join(work, "data")], seconds,
-                                 levels, notes)]
+                                 levels, notes, work)]
         missing = h.postgres_missing()
         if missing:
             print(missing, flush=True)
@@ -271,7 +271,7 @@ def main():
             try:
                 failures += ["postgres: " + f for f in
                              run_backend("postgres", program, game_dir, ["--postgres", cluster.new_database()],
-                                         seconds, levels, notes)]
+                                         seconds, levels, notes, work)]
             finally:
                 cluster.stop()
     finally:
