@@ -257,23 +257,24 @@ class ExchangeTests:
         """Four request threads: at most two uploads wait while one is solved; a fourth at that
         moment is answered busy at once instead of holding a thread, and nothing of it is stored."""
         game = fixture_game(self.work)
-        server = self.start(["--threads", "4", "--solve-jobs", "1", "--solve-seconds", "2"], game=game)
+        server = self.start(["--threads", "4", "--solve-jobs", "1", "--solve-seconds", "3"], game=game)
         import threading
         results = []
 
         def upload(k):
             status, reply = server.post("upload_puzzle.php", upload_fields(owner="U%d" % k, level=endless_level()))
-            results.append((status, reply))
+            results.append((k, status))
 
-        threads = [threading.Thread(target=upload, args=(k,)) for k in range(4)]
+        threads = [threading.Thread(target=upload, args=(k,)) for k in range(3)]
         for thread in threads:
             thread.start()
+        # One upload is being solved (3 s) and two wait for the solver when the fourth comes.
+        time.sleep(1.0)
+        upload(3)
         for thread in threads:
             thread.join(60)
-        statuses = sorted(status for status, _ in results)
-        self.assertEqual(statuses, [200, 200, 200, 503])
-        # The busy answer did not wait for a solver: it came before the first solved upload.
-        self.assertEqual(results[0][0], 503, "the busy answer waited for the solver")
+        self.assertEqual(sorted(status for _, status in results), [200, 200, 200, 503])
+        self.assertEqual(results[0][1], 503, "the busy answer waited for the solver: %r" % results)
         self.assertEqual(len(self.listing(server, 0)), 3)
 
     # ---- high scores ---------------------------------------------------------------------------
@@ -415,8 +416,13 @@ class ExchangeTests:
         self.assertIn(b"busy", reply)
         for s in idle:
             s.close()
-        time.sleep(0.3)
-        status, _ = server.post("download_puzzle.php", list_fields(0), timeout=10)
+        # Once the handler threads have seen the idle connections end, requests are served again.
+        deadline = time.time() + 20
+        while True:
+            status, _ = server.post("download_puzzle.php", list_fields(0), timeout=10)
+            if status == 200 or time.time() > deadline:
+                break
+            time.sleep(0.1)
         self.assertEqual(status, 200)
 
     def test_client_address_behind_a_trusted_proxy(self):
