@@ -25,7 +25,9 @@ std::string CommandLineHelp()
            "  --data DIR       use DIR as the game folder instead of the program's folder\n"
            "  --headless       run without a display or sound, on a virtual clock\n"
            "  --frames N       stop after N frames\n"
-           "  --script FILE    replay the input script FILE (see README.md)\n";
+           "  --script FILE    replay the input script FILE (see README.md)\n"
+           "  --draw-every N   draw only every N-th frame (the game still updates every\n"
+           "                   frame; a frame a script screenshot saves is always drawn)\n";
 }
 
 LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
@@ -82,6 +84,17 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
                 return options;
             }
             options.frames = static_cast<int>(frames);
+        } else if (argument == "--draw-every") {
+            const std::string* value = needValue("--draw-every");
+            if (!value)
+                return options;
+            char* end = nullptr;
+            long every = std::strtol(value->c_str(), &end, 10);
+            if (value->empty() || *end != '\0' || every < 1 || every > 1000000000) {
+                options.error = "--draw-every needs a whole number of frames from 1, not '" + *value + "'";
+                return options;
+            }
+            options.drawEvery = static_cast<int>(every);
         } else {
             options.error = "unknown option '" + argument + "'";
             return options;

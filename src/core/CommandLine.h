@@ -11,6 +11,7 @@ struct LaunchOptions {
     bool fullScreen = false;
     bool headless = false;
     int frames = -1;           // stop after this many frames; -1 runs until the player quits
+    int drawEvery = 1;         // draw one frame in this many (frames a screenshot saves always)
     std::string dataFolder;    // the game folder; empty means the program's own folder
     std::string scriptPath;
     std::string puzzlePath;    // empty when none was given

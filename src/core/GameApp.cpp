@@ -245,7 +245,8 @@ bool CGameApp::PumpMessages()
             if (!RunScriptStep())
                 return false;
             Update();
-            Render();
+            if (FrameNeedsDrawing())
+                Render();
             ++m_nFrames;
             plat::Clock::Instance().AdvanceFrame();
             if (m_Launch.frames >= 0 && m_nFrames >= m_Launch.frames && m_hWnd)
@@ -264,6 +265,15 @@ bool CGameApp::RunScriptStep()
     std::fprintf(stderr, "tidewick: %s\n", m_pScript->Error().c_str());
     m_nExitCode = 2;
     return false;
+}
+
+bool CGameApp::FrameNeedsDrawing() const
+{
+    if (m_pScript && m_pScript->ScreenshotMayComeNext())
+        return true;
+    if (m_pScript && m_pScript->DrawingOff())
+        return false;
+    return m_Launch.drawEvery <= 1 || (m_nFrames + 1) % m_Launch.drawEvery == 0;
 }
 
 void CGameApp::Update()
