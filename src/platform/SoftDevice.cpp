@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -100,6 +101,7 @@ bool SoftDevice::Initialise(const PresentParams& params)
     try {
         m_BackBuffer.assign(pixels, 0);
         m_Presented.assign(pixels, 0);
+        m_bDepthClearPending = false;
         if (params.enableAutoDepthStencil)
             m_DepthBuffer.assign(pixels, 1.0f);
         else
@@ -205,8 +207,7 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
     const PixelFormat format = m_Params.backBufferFormat;
     if (FormatBytesPerPixel(format) == 4) {
         // What is shown is opaque, whatever alpha blending left in the back buffer.
-        for (uint32_t& pixel : m_Presented)
-            pixel |= 0xFF000000u;
+        raster::ActiveKernels().makeOpaque(m_Presented.data(), m_Presented.size());
     } else if (FormatBytesPerPixel(format) == 2) {
         // A 16-bit back buffer shows what its format can hold.
         for (uint32_t& pixel : m_Presented) {
@@ -230,14 +231,30 @@ DeviceResult SoftDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags
                         static_cast<int32_t>(m_Viewport.x + m_Viewport.width),
                         static_cast<int32_t>(m_Viewport.y + m_Viewport.height)};
     const uint32_t width = m_Params.backBufferWidth;
+    if ((flags & kClearZBuffer) && !m_DepthBuffer.empty()) {
+        // Clearing the whole depth buffer is only noted: most frames never test depth, and a draw
+        // that does fills it first.
+        const bool whole = count == 0 && viewport.left == 0 && viewport.top == 0 &&
+                           static_cast<uint32_t>(viewport.right) == width &&
+                           static_cast<uint32_t>(viewport.bottom) == m_Params.backBufferHeight;
+        if (whole) {
+            m_bDepthClearPending = true;
+            m_fDepthClearValue = z;
+            flags &= ~kClearZBuffer;
+        } else {
+            ResolveDepthClear();
+        }
+    }
     auto clearRect = [&](const Rect& r) {
         Rect c{std::max(r.left, viewport.left), std::max(r.top, viewport.top), std::min(r.right, viewport.right),
                std::min(r.bottom, viewport.bottom)};
         for (int32_t y = c.top; y < c.bottom; ++y) {
             if (flags & kClearTarget)
-                std::fill_n(m_BackBuffer.data() + static_cast<size_t>(y) * width + c.left, std::max(0, c.right - c.left), color);
+                raster::ActiveKernels().fill(m_BackBuffer.data() + static_cast<size_t>(y) * width + c.left,
+                                             static_cast<size_t>(std::max(0, c.right - c.left)), color);
             if ((flags & kClearZBuffer) && !m_DepthBuffer.empty())
-                std::fill_n(m_DepthBuffer.data() + static_cast<size_t>(y) * width + c.left, std::max(0, c.right - c.left), z);
+                raster::ActiveKernels().fill(m_DepthBuffer.data() + static_cast<size_t>(y) * width + c.left,
+                                             static_cast<size_t>(std::max(0, c.right - c.left)), std::bit_cast<uint32_t>(z));
         }
     };
     if (count == 0)
@@ -245,6 +262,14 @@ DeviceResult SoftDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags
     for (uint32_t i = 0; i < count; ++i)
         clearRect(rects[i]);
     return kDevOk;
+}
+
+void SoftDevice::ResolveDepthClear()
+{
+    if (!m_bDepthClearPending)
+        return;
+    m_bDepthClearPending = false;
+    raster::ActiveKernels().fill(m_DepthBuffer.data(), m_DepthBuffer.size(), std::bit_cast<uint32_t>(m_fDepthClearValue));
 }
 
 DeviceResult SoftDevice::SetViewport(const Viewport* viewport)
@@ -495,6 +520,8 @@ DeviceResult SoftDevice::DrawVertices(PrimitiveType type, uint32_t primitiveCoun
     state.cullMode = rs(RenderState::CullMode);
     state.forceGeneric = SoftGraphics::Hooks().forceReferencePipeline;
 
+    if (state.zEnable)
+        ResolveDepthClear();
     raster::RasterTarget target;
     target.pixels = m_BackBuffer.data();
     target.depth = m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data();

@@ -272,12 +272,16 @@ private:
     bool Initialise(const PresentParams& params);
     DeviceResult DrawVertices(PrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices,
                               uint32_t stride);
+    void ResolveDepthClear();
 
     PresentParams m_Params;
     DeviceLossState m_LossState = DeviceLossState::None;
     bool m_bInScene = false;
     std::vector<uint32_t> m_BackBuffer;
     std::vector<float> m_DepthBuffer;
+    // A clear of the whole depth buffer not yet written into it (see Clear).
+    bool m_bDepthClearPending = false;
+    float m_fDepthClearValue = 1.0f;
     std::vector<uint32_t> m_Presented;
     Viewport m_Viewport;
     Matrix4 m_World = Matrix4::Identity();

@@ -411,7 +411,8 @@ bool TryRectangle(const RasterTarget& target, const RasterState& state, const RV
 {
     float xs[2] = {v[0].x, v[0].x}, ys[2] = {v[0].y, v[0].y};
     for (int i = 0; i < 6; ++i) {
-        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular || v[i].rhw != v[0].rhw)
+        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular || v[i].rhw != v[0].rhw ||
+            (state.zEnable && target.depth && v[i].z != v[0].z))
             return false;
         if (v[i].x != xs[0]) {
             if (xs[1] != xs[0] && v[i].x != xs[1])
@@ -486,13 +487,30 @@ bool TryRectangle(const RasterTarget& target, const RasterState& state, const RV
     // Filtered rectangles blend rows of texels prepared once per source row.
     std::optional<BilinearRows> rows;
     std::vector<uint32_t> texels;
-    if (sampler.present && sampler.linear && sampler.texture.width >= 2 && !state.forceGeneric) {
+    if (sampler.present && sampler.linear && sampler.texture.width >= 2 && !state.forceGeneric && !state.zEnable) {
         rows.emplace(sampler.texture, coords.u, coords.du, count);
         texels.resize(static_cast<size_t>(count));
     }
+    const bool useDepth = state.zEnable && target.depth;
     for (int y = y0; y < y1; ++y) {
         coords.v = ToFixed(vT + (y + 0.5 - yt) * dvdy);
         uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.width + x0;
+        if (useDepth) {
+            // Depth is tested and written pixel by pixel at the rectangle's one depth.
+            float* depth = target.depth + static_cast<size_t>(y) * target.width + x0;
+            for (int i = 0; i < count; ++i) {
+                if (!Compare(state.zFunc, v[0].z, depth[i]))
+                    continue;
+                uint32_t out;
+                if (ShadePixel(state, sampler.At(coords.u + i * coords.du, coords.v), v[0].diffuse, v[0].specular,
+                               dst[i], out)) {
+                    dst[i] = out;
+                    if (state.zWrite)
+                        depth[i] = v[0].z;
+                }
+            }
+            continue;
+        }
         if (rows && !OnTexelCentres(coords)) {
             if (plan.fast && plan.copy) {
                 rows->Fetch(coords.v, dst);

@@ -105,6 +105,8 @@ using ShadeFn = void (*)(const uint32_t* src, uint32_t* dst, int count, const Sp
 using LerpColumnsFn = void (*)(const uint32_t* row, const int32_t* left, const uint16_t* weights, uint32_t* out,
                                int count);
 using LerpRowsFn = void (*)(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out, int count);
+using FillFn = void (*)(void* dst, size_t count, uint32_t value); // count 32-bit words
+using MakeOpaqueFn = void (*)(uint32_t* pixels, size_t count); // alpha 255 everywhere
 
 struct SpanKernels {
     const char* name;
@@ -112,6 +114,8 @@ struct SpanKernels {
     FetchFn fetchBilinear;
     LerpColumnsFn lerpColumns;
     LerpRowsFn lerpRows;
+    FillFn fill;
+    MakeOpaqueFn makeOpaque;
     // [blend kind][modulate by diffuse][add specular]
     ShadeFn shade[kBlendKindCount][2][2];
 };
