@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,14 @@ double MeasuredFloor()
     }
     return FloorSeconds();
 }
+
+// With --benchmark_repetitions, the fastest repetition as well: on a loaded machine the least
+// disturbed one is the fairest figure for both the frame copy and the drawing.
+double Smallest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+#define TIDEWICK_BENCHMARK(name) BENCHMARK(name)->ComputeStatistics("min", &Smallest)
 
 // Runs the benchmark's loop and reports the CPU time of an iteration as a ratio to a frame copy.
 template <class Body>
@@ -177,7 +186,7 @@ void BM_FrameMemcpy(benchmark::State& state)
     if (state.iterations() > 0)
         FloorSeconds() = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FrameMemcpy);
+TIDEWICK_BENCHMARK(BM_FrameMemcpy);
 
 void BM_BlitOpaque(benchmark::State& state)
 {
@@ -185,7 +194,7 @@ void BM_BlitOpaque(benchmark::State& state)
     s.Filter(plat::kTexFilterPoint);
     RatioLoop(state, [&] { s.Quad(s.opaque, 0, 0, kW, kH, 1, 1, 0xFFFFFFFF, 0); });
 }
-BENCHMARK(BM_BlitOpaque);
+TIDEWICK_BENCHMARK(BM_BlitOpaque);
 
 void BM_BlitAlpha(benchmark::State& state)
 {
@@ -193,7 +202,7 @@ void BM_BlitAlpha(benchmark::State& state)
     s.Filter(plat::kTexFilterPoint);
     RatioLoop(state, [&] { s.Quad(s.alpha, 0, 0, kW, kH, 1, 1, 0xE0FFC080, 0x00202020); });
 }
-BENCHMARK(BM_BlitAlpha);
+TIDEWICK_BENCHMARK(BM_BlitAlpha);
 
 void BM_StretchBilinear(benchmark::State& state)
 {
@@ -202,7 +211,7 @@ void BM_StretchBilinear(benchmark::State& state)
     RatioLoop(state, [&] { s.Quad(s.opaque, 0, 0, kW, kH, 0.75f, 0.75f, 0xFFFFFFFF, 0); });
     s.Filter(plat::kTexFilterPoint);
 }
-BENCHMARK(BM_StretchBilinear);
+TIDEWICK_BENCHMARK(BM_StretchBilinear);
 
 void BM_Sprites200(benchmark::State& state)
 {
@@ -215,7 +224,7 @@ void BM_Sprites200(benchmark::State& state)
         }
     });
 }
-BENCHMARK(BM_Sprites200);
+TIDEWICK_BENCHMARK(BM_Sprites200);
 
 // ---- Text and particles ----
 
@@ -316,7 +325,7 @@ void BM_Text2000(benchmark::State& state)
     renderer.GetDevice()->EndFrame();
     state.SetItemsProcessed(state.iterations() * 2000);
 }
-BENCHMARK(BM_Text2000);
+TIDEWICK_BENCHMARK(BM_Text2000);
 
 // One system of 1000 live particles near the middle of the screen: one update and one 2D draw.
 void BM_Particles1000(benchmark::State& state)
@@ -337,7 +346,7 @@ void BM_Particles1000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
     manager->Remove(system);
 }
-BENCHMARK(BM_Particles1000);
+TIDEWICK_BENCHMARK(BM_Particles1000);
 
 } // namespace textparticles
 
@@ -518,11 +527,11 @@ void Game::Serve(Shown here)
 // A level page: the river world with six docks, its decorations and units, the HUD, as the game
 // draws it with smoothing on.
 void BM_LevelFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Level); }
-BENCHMARK(BM_LevelFrame);
+TIDEWICK_BENCHMARK(BM_LevelFrame);
 
 // The rules dialog over that level.
 void BM_MenuFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Rules); }
-BENCHMARK(BM_MenuFrame);
+TIDEWICK_BENCHMARK(BM_MenuFrame);
 
 } // namespace gameframes
 
@@ -532,9 +541,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                Times()[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                Times()[name] = run.GetAdjustedCPUTime();
+                m_bSmallest = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_bSmallest) {
+                Times()[name] = run.GetAdjustedCPUTime();
+            }
+        }
     }
     void Finalize() override
     {
@@ -545,7 +562,8 @@ public:
         const std::pair<const char*, double> targets[] = {
             {"BM_BlitOpaque", 2},  {"BM_BlitAlpha", 4},     {"BM_StretchBilinear", 10}, {"BM_Sprites200", 0},
             {"BM_Text2000", 0},    {"BM_Particles1000", 0}, {"BM_LevelFrame", 13},      {"BM_MenuFrame", 0}};
-        std::printf("\nCPU time as a ratio to BM_FrameMemcpy (%.3f ms):\n", floor / 1e6);
+        std::printf("\nCPU time as a ratio to BM_FrameMemcpy (%.3f ms%s):\n", floor / 1e6,
+                    m_bSmallest ? ", the fastest repetition of each" : "");
         for (const auto& [name, target] : targets) {
             if (!Times().count(name))
                 continue;
@@ -556,6 +574,9 @@ public:
                 std::printf("  %-20s %6.2fx\n", name, ratio);
         }
     }
+
+private:
+    bool m_bSmallest = false; // figures come from the "min" aggregates
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "platform/SoftDevice.h"
 #include "puzzle/GameUI.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
@@ -245,8 +246,11 @@ bool CGameApp::PumpMessages()
             if (!RunScriptStep())
                 return false;
             Update();
-            if (FrameNeedsDrawing())
-                Render();
+            // A frame nobody will see still runs all of Render (drawing moves the view, places
+            // buttons and times the next update), only the device's pixel work is skipped.
+            if (m_pRenderer && m_pRenderer->GetDevice() && m_pRenderer->GetDevice()->GetD3DDevice())
+                m_pRenderer->GetDevice()->GetD3DDevice()->SetDiscardFrames(!FrameNeedsDrawing());
+            Render();
             ++m_nFrames;
             plat::Clock::Instance().AdvanceFrame();
             if (m_Launch.frames >= 0 && m_nFrames >= m_Launch.frames && m_hWnd)

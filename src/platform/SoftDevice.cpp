@@ -202,6 +202,8 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
         return kDevInvalidCall;
     if (m_LossState != DeviceLossState::None)
         return kDevDeviceLost;
+    if (m_bDiscardFrames)
+        return kDevOk;
     // The back buffer's contents are undefined after a present, so the frame moves instead of copying.
     m_Presented.swap(m_BackBuffer);
     const PixelFormat format = m_Params.backBufferFormat;
@@ -227,6 +229,8 @@ DeviceResult SoftDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags
 {
     if ((count != 0) != (rects != nullptr))
         return kDevInvalidCall;
+    if (m_bDiscardFrames)
+        return kDevOk;
     const Rect viewport{static_cast<int32_t>(m_Viewport.x), static_cast<int32_t>(m_Viewport.y),
                         static_cast<int32_t>(m_Viewport.x + m_Viewport.width),
                         static_cast<int32_t>(m_Viewport.y + m_Viewport.height)};
@@ -490,7 +494,7 @@ DeviceResult SoftDevice::DrawVertices(PrimitiveType type, uint32_t primitiveCoun
         return kDevInvalidCall;
     if (!m_bInScene)
         return kDevInvalidCall;
-    if (m_LossState != DeviceLossState::None || primitiveCount == 0)
+    if (m_LossState != DeviceLossState::None || primitiveCount == 0 || m_bDiscardFrames)
         return kDevOk;
 
     raster::RasterState state;

@@ -261,6 +261,10 @@ public:
     uint32_t BackBufferWidth() const { return m_Params.backBufferWidth; }
     uint32_t BackBufferHeight() const { return m_Params.backBufferHeight; }
 
+    // Frames nobody will see (replays that only check the game's state): while set, draws and
+    // clears are accepted and change nothing, and Present keeps showing the last frame drawn.
+    void SetDiscardFrames(bool discard) { m_bDiscardFrames = discard; }
+
     // Test hook: puts the device into a loss state (NotReset lets Reset succeed).
     void SimulateLoss(DeviceLossState state) { m_LossState = state; }
 
@@ -277,6 +281,7 @@ private:
     PresentParams m_Params;
     DeviceLossState m_LossState = DeviceLossState::None;
     bool m_bInScene = false;
+    bool m_bDiscardFrames = false;
     std::vector<uint32_t> m_BackBuffer;
     std::vector<float> m_DepthBuffer;
     // A clear of the whole depth buffer not yet written into it (see Clear).

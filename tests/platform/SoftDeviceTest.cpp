@@ -330,6 +330,27 @@ TEST_F(DeviceFixture, DepthClearsReachTheDepthTest)
     device->Release();
 }
 
+// Discarded frames change no pixel: draws and clears do nothing and the frame shown stays.
+TEST_F(DeviceFixture, DiscardedFramesLeaveTheShownFrame)
+{
+    m_pDevice->SetTexture(0, nullptr);
+    m_pDevice->Clear(0, nullptr, kClearTarget, 0xFF112233, 1.0f, 0);
+    Quad(0, 0, 8, 8, 0xFFFF0000);
+    ASSERT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), kDevOk);
+    const std::vector<uint32_t> shown = m_pDevice->PresentedFrame();
+    ASSERT_EQ(shown[0], 0xFFFF0000u);
+    m_pDevice->SetDiscardFrames(true);
+    m_pDevice->Clear(0, nullptr, kClearTarget, 0xFF445566, 1.0f, 0);
+    Quad(0, 0, 64, 48, 0xFF00FF00);
+    EXPECT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), kDevOk);
+    EXPECT_EQ(m_pDevice->PresentedFrame(), shown);
+    EXPECT_EQ(CountPixels(0xFF00FF00), 0);
+    EXPECT_EQ(CountPixels(0xFF445566), 0);
+    m_pDevice->SetDiscardFrames(false);
+    Quad(0, 0, 64, 48, 0xFF00FF00);
+    EXPECT_EQ(CountPixels(0xFF00FF00), 64 * 48);
+}
+
 TEST_F(DeviceFixture, ViewportClipsDrawingAndClearing)
 {
     Viewport vp{8, 4, 16, 10, 0.0f, 1.0f};
