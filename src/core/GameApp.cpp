@@ -22,7 +22,7 @@
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 #include "puzzle/GameUI.h"
 #include "puzzle/PuzzleStartInfo.h"
 #include "ui/RendererUIBackend.h"

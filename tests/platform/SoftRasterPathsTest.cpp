@@ -1,9 +1,9 @@
 // The software device's fast paths against its reference pipeline on random scenes: draws at
 // one texel per pixel centre take point sampling whatever the filter, filtered rectangles are
 // blended row by row, and the SSE2 and AVX2 span routines give the reference's pixels exactly.
-#include "platform/PixelConvert.h"
-#include "platform/SoftDevice.h"
-#include "platform/SoftRaster.h"
+#include "platform/gfx/PixelConvert.h"
+#include "platform/gfx/SoftDevice.h"
+#include "platform/gfx/SoftRaster.h"
 
 #include <gtest/gtest.h>
 
