@@ -323,8 +323,18 @@ TEST_F(DeviceFixture, DepthClearsReachTheDepthTest)
     fill(0.4f, 0xFF00FF00); // behind everything written so far
     EXPECT_EQ(at(3, 3), 0xFF000000u);
     EXPECT_EQ(at(30, 30), 0xFFFF0000u);
+    // After a whole clear, draws that do not write depth test against the cleared value.
     device->Clear(0, nullptr, kClearZBuffer, 0, 1.0f, 0);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    fill(1.5f, 0xFFFFFF00); // behind the cleared depth
+    EXPECT_EQ(at(30, 30), 0xFFFF0000u);
     fill(0.9f, 0xFF0000FF);
+    EXPECT_EQ(at(3, 3), 0xFF0000FFu);
+    fill(0.95f, 0xFF00FFFF); // 0.9 was not written: still in front
+    EXPECT_EQ(at(63, 47), 0xFF00FFFFu);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    fill(0.9f, 0xFF0000FF);
+    fill(0.95f, 0xFF00FF00); // behind what was just written
     EXPECT_EQ(at(3, 3), 0xFF0000FFu);
     EXPECT_EQ(at(63, 47), 0xFF0000FFu);
     device->Release();
@@ -334,11 +344,12 @@ TEST_F(DeviceFixture, DepthClearsReachTheDepthTest)
 TEST_F(DeviceFixture, DiscardedFramesLeaveTheShownFrame)
 {
     m_pDevice->SetTexture(0, nullptr);
-    m_pDevice->Clear(0, nullptr, kClearTarget, 0xFF112233, 1.0f, 0);
+    m_pDevice->Clear(0, nullptr, kClearTarget, 0x40112233, 1.0f, 0);
     Quad(0, 0, 8, 8, 0xFFFF0000);
     ASSERT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), kDevOk);
     const std::vector<uint32_t> shown = m_pDevice->PresentedFrame();
     ASSERT_EQ(shown[0], 0xFFFF0000u);
+    EXPECT_EQ(shown[63], 0xFF112233u) << "the frame shown is opaque";
     m_pDevice->SetDiscardFrames(true);
     m_pDevice->Clear(0, nullptr, kClearTarget, 0xFF445566, 1.0f, 0);
     Quad(0, 0, 64, 48, 0xFF00FF00);

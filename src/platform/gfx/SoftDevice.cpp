@@ -206,10 +206,16 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
         return kDevOk;
     // The back buffer's contents are undefined after a present, so the frame moves instead of copying.
     m_Presented.swap(m_BackBuffer);
+    m_bPresentedAlphaPending = false;
     const PixelFormat format = m_Params.backBufferFormat;
+    Window* target = window ? window : m_Params.deviceWindow;
     if (FormatBytesPerPixel(format) == 4) {
-        // What is shown is opaque, whatever alpha blending left in the back buffer.
-        raster::ActiveKernels().makeOpaque(m_Presented.data(), m_Presented.size());
+        // What is shown is opaque, whatever alpha blending left in the back buffer; without a
+        // display that waits until someone reads the frame.
+        if (target && !target->IsHeadless())
+            raster::ActiveKernels().makeOpaque(m_Presented.data(), m_Presented.size());
+        else
+            m_bPresentedAlphaPending = true;
     } else if (FormatBytesPerPixel(format) == 2) {
         // A 16-bit back buffer shows what its format can hold.
         for (uint32_t& pixel : m_Presented) {
@@ -218,11 +224,19 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
             pixel = ReadPixelArgb(format, packed, nullptr) | 0xFF000000u;
         }
     }
-    Window* target = window ? window : m_Params.deviceWindow;
     if (target)
         target->Present(m_Presented.data(), static_cast<int>(m_Params.backBufferWidth),
                         static_cast<int>(m_Params.backBufferHeight), static_cast<int>(m_Params.backBufferWidth * 4));
     return kDevOk;
+}
+
+const std::vector<uint32_t>& SoftDevice::PresentedFrame() const
+{
+    if (m_bPresentedAlphaPending) {
+        m_bPresentedAlphaPending = false;
+        raster::ActiveKernels().makeOpaque(m_Presented.data(), m_Presented.size());
+    }
+    return m_Presented;
 }
 
 DeviceResult SoftDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t)
@@ -524,11 +538,14 @@ DeviceResult SoftDevice::DrawVertices(PrimitiveType type, uint32_t primitiveCoun
     state.cullMode = rs(RenderState::CullMode);
     state.forceGeneric = SoftGraphics::Hooks().forceReferencePipeline;
 
-    if (state.zEnable)
+    // A cleared depth buffer is read as its one value; only a draw that writes depth fills it.
+    if (state.zEnable && state.zWrite)
         ResolveDepthClear();
     raster::RasterTarget target;
     target.pixels = m_BackBuffer.data();
     target.depth = m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data();
+    target.depthCleared = m_bDepthClearPending;
+    target.clearedDepth = m_fDepthClearValue;
     target.width = static_cast<int>(m_Params.backBufferWidth);
     target.height = static_cast<int>(m_Params.backBufferHeight);
     target.clip = Rect{static_cast<int32_t>(m_Viewport.x), static_cast<int32_t>(m_Viewport.y),

@@ -257,7 +257,7 @@ public:
 
     // The back buffer as 32-bit ARGB (for tests and screenshots) and the last presented frame.
     const uint32_t* BackBufferPixels() const { return m_BackBuffer.data(); }
-    const std::vector<uint32_t>& PresentedFrame() const { return m_Presented; }
+    const std::vector<uint32_t>& PresentedFrame() const;
     uint32_t BackBufferWidth() const { return m_Params.backBufferWidth; }
     uint32_t BackBufferHeight() const { return m_Params.backBufferHeight; }
 
@@ -287,7 +287,8 @@ private:
     // A clear of the whole depth buffer not yet written into it (see Clear).
     bool m_bDepthClearPending = false;
     float m_fDepthClearValue = 1.0f;
-    std::vector<uint32_t> m_Presented;
+    mutable std::vector<uint32_t> m_Presented;
+    mutable bool m_bPresentedAlphaPending = false; // its alpha is made 255 when it is first read
     Viewport m_Viewport;
     Matrix4 m_World = Matrix4::Identity();
     Matrix4 m_View = Matrix4::Identity();

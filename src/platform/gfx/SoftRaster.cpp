@@ -497,9 +497,10 @@ bool TryRectangle(const RasterTarget& target, const RasterState& state, const RV
         uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.width + x0;
         if (useDepth) {
             // Depth is tested and written pixel by pixel at the rectangle's one depth.
-            float* depth = target.depth + static_cast<size_t>(y) * target.width + x0;
+            const size_t row = static_cast<size_t>(y) * target.width + x0;
+            float* depth = target.depth + row;
             for (int i = 0; i < count; ++i) {
-                if (!Compare(state.zFunc, v[0].z, depth[i]))
+                if (!Compare(state.zFunc, v[0].z, target.DepthAt(row + static_cast<size_t>(i))))
                     continue;
                 uint32_t out;
                 if (ShadePixel(state, sampler.At(coords.u + i * coords.du, coords.v), v[0].diffuse, v[0].specular,
@@ -666,7 +667,7 @@ void DrawTriangle(const RasterTarget& target, const RasterState& state, const RV
             }
             const size_t index = static_cast<size_t>(row) * target.width + first + i;
             const float z = static_cast<float>(pz.At(px, cyf, x0, y0));
-            if (useDepth && !Compare(state.zFunc, z, target.depth[index]))
+            if (useDepth && !Compare(state.zFunc, z, target.DepthAt(index)))
                 continue;
             uint32_t diffuse = p[0].diffuse, specular = p[0].specular;
             if (!flat) {
@@ -738,7 +739,7 @@ void DrawLines(const RasterTarget& target, const RasterState& state, const RVert
             const double u = (a.u + (double(b.u) - a.u) * t) * tw, v = (a.v + (double(b.v) - a.v) * t) * th;
             const size_t index = static_cast<size_t>(py) * target.width + px;
             const float z = static_cast<float>(a.z + (double(b.z) - a.z) * t);
-            if (state.zEnable && target.depth && !Compare(state.zFunc, z, target.depth[index]))
+            if (state.zEnable && target.depth && !Compare(state.zFunc, z, target.DepthAt(index)))
                 continue;
             uint32_t out;
             if (ShadePixel(state, sampler.At(ToFixed(u), ToFixed(v)), diffuse, specular, target.pixels[index], out)) {

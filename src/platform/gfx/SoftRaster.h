@@ -24,6 +24,11 @@ struct RVertex {
 struct RasterTarget {
     uint32_t* pixels = nullptr;  // ARGB, pitch = width
     float* depth = nullptr;      // null: no depth buffer
+    // The depth buffer is one cleared value not yet written into it: tests read clearedDepth,
+    // and the draw must not write depth.
+    bool depthCleared = false;
+    float clearedDepth = 1.0f;
+    float DepthAt(size_t index) const { return depthCleared ? clearedDepth : depth[index]; }
     int width = 0;
     int height = 0;
     Rect clip;                   // the viewport, already inside the buffer
