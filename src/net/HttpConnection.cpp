@@ -66,19 +66,19 @@ void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state)
     if (!state->m_bConnectionOpen) {
         state->m_strError = "the exchange connection is not open";
     } else {
-        plat::HttpTransferSpec spec;
-        spec.strUrl = state->m_strUrl;
-        spec.strAgent = CHttpConnection::kAgent;
-        spec.Headers.push_back("Accept: */*");
+        plat::HttpTransferOrder order;
+        order.strUrl = state->m_strUrl;
+        order.strAgent = CHttpConnection::kAgent;
+        order.Headers.push_back("Accept: */*");
         if (state->m_bHasBody) {
-            spec.Headers.push_back(state->m_strContentType);
-            spec.pBody = state->m_Body.data();
-            spec.nBodyLength = state->m_Body.size();
+            order.Headers.push_back(state->m_strContentType);
+            order.pBody = state->m_Body.data();
+            order.nBodyLength = state->m_Body.size();
         }
-        spec.nMaxReplyBytes = CHttpConnection::kMaxReplyBytes;
+        order.nMaxReplyBytes = CHttpConnection::kMaxReplyBytes;
         WorkerEvents events(*state);
         state->Advance(kHttpSending);
-        plat::HttpTransferResult result = plat::PerformHttpTransfer(spec, events);
+        plat::HttpTransferResult result = plat::PerformHttpTransfer(order, events);
         state->Advance(kHttpClosing);
         state->m_nHttpStatus = result.nHttpStatus;
         if (result.outcome == plat::HttpOutcome::Complete) {

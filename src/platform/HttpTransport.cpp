@@ -69,7 +69,7 @@ void HttpShutdown()
         curl_global_cleanup();
 }
 
-HttpTransferResult PerformHttpTransfer(const HttpTransferSpec& spec, HttpTransferEvents& events)
+HttpTransferResult PerformHttpTransfer(const HttpTransferOrder& order, HttpTransferEvents& events)
 {
     HttpTransferResult result;
     CURL* curl = curl_easy_init();
@@ -79,11 +79,11 @@ HttpTransferResult PerformHttpTransfer(const HttpTransferSpec& spec, HttpTransfe
     }
     TransferContext context;
     context.pEvents = &events;
-    context.nMaxReply = spec.nMaxReplyBytes;
+    context.nMaxReply = order.nMaxReplyBytes;
 
     curl_slist* headers = nullptr;
     bool headersOk = true;
-    for (const std::string& line : spec.Headers) {
+    for (const std::string& line : order.Headers) {
         curl_slist* grown = curl_slist_append(headers, line.c_str());
         if (!grown) {
             headersOk = false;
@@ -92,7 +92,7 @@ HttpTransferResult PerformHttpTransfer(const HttpTransferSpec& spec, HttpTransfe
         headers = grown;
     }
     // No "Expect: 100-continue" round trip before larger bodies.
-    if (headersOk && spec.pBody) {
+    if (headersOk && order.pBody) {
         curl_slist* grown = curl_slist_append(headers, "Expect:");
         headersOk = grown != nullptr;
         if (grown)
@@ -101,8 +101,8 @@ HttpTransferResult PerformHttpTransfer(const HttpTransferSpec& spec, HttpTransfe
     char errorText[CURL_ERROR_SIZE] = {};
 
     if (headersOk) {
-        curl_easy_setopt(curl, CURLOPT_URL, spec.strUrl.c_str());
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, spec.strAgent.c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, order.strUrl.c_str());
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, order.strAgent.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
         // Transfers run on worker threads: no signals, no redirects to other hosts, plain HTTP.
@@ -111,14 +111,14 @@ HttpTransferResult PerformHttpTransfer(const HttpTransferSpec& spec, HttpTransfe
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         // The loopback host is never reached through a proxy.
         curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, spec.nConnectTimeoutSeconds);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, order.nConnectTimeoutSeconds);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, spec.nStallSeconds);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, spec.nTotalTimeoutSeconds);
-        if (spec.pBody) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, order.nStallSeconds);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, order.nTotalTimeoutSeconds);
+        if (order.pBody) {
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.nBodyLength));
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec.pBody);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(order.nBodyLength));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, order.pBody);
         } else {
             curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
         }

@@ -15,7 +15,7 @@ namespace plat {
 bool HttpStartup();
 void HttpShutdown();
 
-struct HttpTransferSpec {
+struct HttpTransferOrder {
     std::string strUrl;
     std::string strAgent;
     // Extra header lines without line ends ("Content-Type: ...").
@@ -59,6 +59,6 @@ struct HttpTransferResult {
 };
 
 // Runs the whole transfer on this thread. HttpStartup must have succeeded.
-HttpTransferResult PerformHttpTransfer(const HttpTransferSpec& spec, HttpTransferEvents& events);
+HttpTransferResult PerformHttpTransfer(const HttpTransferOrder& order, HttpTransferEvents& events);
 
 } // namespace plat
