@@ -24,16 +24,29 @@
 #include "puzzle/GameUI.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
+#include "ui/UIMessageBox.h"
 #include "ui/WidgetGallery.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 void CopyResource(char (&buffer)[100], int id)
 {
     std::snprintf(buffer, sizeof buffer, "%s", plat::LoadResourceString(id));
+}
+
+// A message box with one button and a text made here rather than taken from the string table.
+void TellPlayer(const char* text)
+{
+    auto box = std::make_unique<CUIMessageBox>();
+    box->Build();
+    box->SetMessage(text);
+    box->SetButtonCaptions(GetString(2), GetString(3));
+    box->ShowFirstButton();
+    box->RunMessageBox();
 }
 
 } // namespace
@@ -122,7 +135,9 @@ void CGameApp::StartUp()
 {
     // 1. Settings.
     m_Options.Load();
-    // 2. Player profiles are loaded here.
+    // 2. Player profiles.
+    m_Profiles.SetFailureHook([this](const std::string& message) { m_strProfileProblem = message; });
+    m_Profiles.Load();
     // 3. Key map.
     m_Input.LoadKeyMap();
     // 4. String table of the chosen language.
@@ -282,6 +297,11 @@ void CGameApp::Update()
     if (m_nMode == kGameMode && m_pGameUI)
         m_pGameUI->Update();
     m_EnvSounds.Update();
+    if (!m_strProfileProblem.empty() && m_pUIManager && !m_pUIManager->m_pModal) {
+        const std::string message = std::move(m_strProfileProblem);
+        m_strProfileProblem.clear();
+        TellPlayer(message.c_str());
+    }
     if (m_pCommonSounds) {
         m_pCommonSounds->Update();
         m_pCommonSounds->SetMuted(!m_bActive);

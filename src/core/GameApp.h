@@ -10,6 +10,7 @@
 #include "core/SystemOptions.h"
 #include "core/type.h"
 #include "engine/CharSet.h"
+#include "frontend/PlayerProfiles.h"
 #include "platform/Window.h"
 
 #include <iosfwd>
@@ -73,6 +74,7 @@ public:
     CharSet m_CharSet;
     CMessageQueue m_MessageQueue;
     EnvSounds m_EnvSounds;
+    PlayerProfiles m_Profiles;
 
 private:
     void StartUp();
@@ -125,6 +127,8 @@ private:
     std::unique_ptr<RendererUIBackend> m_pUIBackend;
     long m_nFrames = 0;
     int m_nExitCode = 0;
+    // A failed save of the profiles, told to the player at the next frame without a modal window.
+    std::string m_strProfileProblem;
 
 public:
     // Non-zero when a scripted run failed; the entry point returns it.

@@ -1,6 +1,12 @@
 // The front-end's page table.
 #include "pages/MainMenu.h"
 
+#include "frontend/MainPage.h"
+#include "frontend/NewProfilePage.h"
+#include "frontend/PlayPage.h"
+#include "frontend/ProfilePage.h"
+#include "frontend/SplashPage.h"
+#include "frontend/WinPage.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
@@ -23,8 +29,20 @@ CMenuPage* MainMenu::MakePage(int slot)
     // request dialog, splash, win screen and high scores take their slots here as they are
     // written; slot 14 stays empty, as nothing shows it.
     switch (slot) {
+    case kMainPage:
+        return new CMainPage();
+    case kPlayPage:
+        return new CPlayPage();
     case kTransitionPage:
         return new CTransitionPage();
+    case kNewProfilePage:
+        return new CNewProfilePage();
+    case kProfilePage:
+        return new CProfilePage();
+    case kSplashPage:
+        return new CSplashPage();
+    case kWinPage:
+        return new CWinPage();
     default:
         return nullptr;
     }
