@@ -31,6 +31,7 @@ class RendererUIBackend;
 class SoundManager;
 class UIManager;
 class CWidgetGallery;
+class CUIWidget;
 
 class CGameApp : public Singleton<CGameApp> {
 public:
@@ -87,7 +88,11 @@ private:
     // scrolls to a target in the world that lies off screen, as a player would scroll.
     bool LocateScriptTarget(const ScriptCommand& command, int& x, int& y, std::string& why);
     bool LocateUnit(const CAnimal* unit, int& x, int& y, std::string& why);
-    bool LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why);
+    // The centre of the k-th visible widget of that name; found, when given, receives the widget.
+    bool LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why,
+                      const CUIWidget** found = nullptr);
+    // A point on row `row` of the shown list box of that name (scrolled into view or not).
+    bool LocateListRow(const char* windowName, const char* name, int row, int& x, int& y, std::string& why);
     bool ScrollToWorldX(float worldX);
     // True when a visible widget that takes clicks lies under the logical screen point.
     bool WidgetCovers(float x, float y) const;

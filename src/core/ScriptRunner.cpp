@@ -20,13 +20,14 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"wait", {1, 1}},   {"move", {2, 2}},   {"click", {2, 2}},      {"rclick", {2, 2}}, {"dblclick", {2, 2}},
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
     {"quit", {0, 0}},   {"gallery", {0, 0}},
-    {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
+    {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"clickitem", {3, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
 {
-    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk";
+    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "clickitem" ||
+           verb == "sail" || verb == "walk";
 }
 
 bool ParseInt(const std::string& text, long& value)
@@ -119,6 +120,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
         }
         if (command.verb == "clickbutton" && command.args.size() == 3 && !inRange(2, 1, 1000)) {
             error = here + "clickbutton counts its widgets from 1";
+            return false;
+        }
+        if (command.verb == "clickitem" && !inRange(2, 0, 100000)) {
+            error = here + "clickitem counts the rows of its list from 0";
             return false;
         }
         if (command.verb == "waitidle" && !command.args.empty() && !inRange(0, 1, 1000000)) {
