@@ -30,7 +30,8 @@ void CProfilePage::Build()
     m_nFont = 1;
     AddLabel("lbl", 105, 25, 420, GetString(91), false);
     m_nFont = 0;
-    m_pWarning = AddLabel("msg", 35, 280, 420, GetString(907), true);
+    // Wrapped within the dialog's inside, so a long warning never runs past the frame.
+    m_pWarning = AddLabel("msg", 35, 280, kSize - 2 * 35, GetString(907), true);
     m_pWarning->SetVisible(false);
 
     const uint32_t highlight = m_nHighlightColour;
