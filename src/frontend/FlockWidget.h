@@ -1,7 +1,7 @@
 // CFlockWidget: the play menu's flock of birds, drifting down and to the right across the screen.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 #include "ui/UIWidget.h"
 
 #include <vector>

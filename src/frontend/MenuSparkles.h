@@ -2,7 +2,7 @@
 // fixed points that now and then flash at a random size.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <vector>
 

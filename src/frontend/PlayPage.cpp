@@ -8,7 +8,7 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/PlayerProfiles.h"
 #include "pages/MainMenu.h"
-#include "pages/PuzzleStartInfo.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
 #include "puzzle/CalloutBubble.h"
 #include "ui/UIButton.h"

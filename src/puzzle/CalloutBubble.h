@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/HitTestBuffer.h"
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 #include "ui/UIWidget.h"
 
 #include <cstdint>
