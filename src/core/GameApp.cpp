@@ -11,6 +11,7 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "frontend/WinPage.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
@@ -192,9 +193,11 @@ void CGameApp::StartUp()
     m_pMainMenu->CreatePages();
     // 10. Game controller and game pages.
     m_pGameUI = std::make_unique<GameUI>();
+    // The win screen takes its texts when a series is finished, before the game leaves for it.
+    m_pGameUI->Hooks().setUpWinScreen = [](int series) { frontend::SetUpWinScreen(series); };
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
-    // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
+    // 11. Menu mode with the front-end's opening screen, the splash.
     m_nMode = 0;
     EnterMenuMode();
     if (CMenuPage* splash = m_pMainMenu->Page(MainMenu::kSplashPage))
