@@ -40,7 +40,7 @@ void CProfilePage::Build()
                                      LoadImage("Resource\\ScrollArrow.pic"), 335, 60, 0, 100, 1, true);
     m_nFont = 2;
     m_pList = AddListBox("file", LoadImage("Resource\\ListBox.pic"), 50, 75, bar, -1);
-    m_pList->SetCallback(kCallbackItemPressed, [](const char*, CUIEvent* e) { PageOf(e)->Select(); }, self);
+    m_pList->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Select(); }, self);
     m_nHighlightColour = highlight;
 
     m_nFont = 0;

@@ -5,6 +5,7 @@
 #include "frontend/NewProfilePage.h"
 #include "frontend/PlayPage.h"
 #include "frontend/PlayerProfiles.h"
+#include "frontend/ProfilePage.h"
 #include "frontend/SplashPage.h"
 #include "frontend/WinPage.h"
 
@@ -18,6 +19,7 @@
 #include "ui/UIButton.h"
 #include "ui/UIEditBox.h"
 #include "ui/UILabel.h"
+#include "ui/UIListBox.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,8 @@ protected:
                                       "164 \"Every classic mission done!\" 165 \"Every survival mission done!\" "
                                       "167 \"Congratulations, %s!\" 800 \"Resource\\splash1.pic\" "
                                       "810 \"Tip zero\" 811 \"Tip one\" 812 \"Tip two\" 813 \"Tip three\"");
+        // The profile list is as large as the game's picture of it.
+        m_Backend.m_PathSizes["Resource\\ListBox.pic"] = {280, 200};
         m_pManager = std::make_unique<UIManager>(&m_Backend);
         m_pProfiles = std::make_unique<PlayerProfiles>();
         m_pMenu = std::make_unique<MainMenu>();
@@ -274,6 +278,59 @@ TEST_F(FrontEndPagesTest, APlayerSeesAtMostOneTipPerRunAndFourInAll)
         }
         play->Show(false);
     }
+}
+
+TEST_F(FrontEndPagesTest, TheProfileListChoosesByDoubleClickAndDeletesOnTheSecondPress)
+{
+    auto* list = PageAt<CProfilePage>(MainMenu::kProfilePage);
+    ASSERT_TRUE(list);
+    for (const char* name : {"Ann", "Bo", "Cy"})
+        m_pProfiles->Add(name);
+    m_pProfiles->SetCurrent(2);
+    m_Backend.m_Pump = [&] {
+        EXPECT_EQ(list->List()->GetSelected(), 2);
+        EXPECT_TRUE(list->DeleteButton()->IsEnabled());
+        // A point on the second row, on the screen.
+        CUIListBox* box = list->List();
+        const plat::Rect screen = box->ScreenRect();
+        const plat::Rect inner = box->InnerRect();
+        const int x = screen.left - box->m_Rect.left + inner.left + 4;
+        const int y = screen.top - box->m_Rect.top + inner.top + box->RowHeight() + box->RowHeight() / 2;
+        box->OnMouseDown(0, x, y);
+        box->OnDoubleClick(0, x, y);
+        return true;
+    };
+    list->Show(true);
+    EXPECT_EQ(m_pProfiles->CurrentIndex(), 1);
+    EXPECT_STREQ(m_pProfiles->Current().m_szName, "Bo");
+
+    m_Backend.m_Pump = [&] {
+        list->List()->Select(0);
+        list->Delete();
+        EXPECT_TRUE(list->Warning()->IsVisible());
+        EXPECT_EQ(m_pProfiles->Count(), 3);
+        list->Delete();
+        // Ann is gone; Bo stays the current player, and the list shows what is left.
+        EXPECT_FALSE(list->Warning()->IsVisible());
+        EXPECT_EQ(m_pProfiles->Count(), 2);
+        EXPECT_EQ(list->List()->GetCount(), 2);
+        EXPECT_EQ(list->List()->GetSelected(), 0);
+        EXPECT_STREQ(m_pProfiles->Current().m_szName, "Bo");
+        list->Delete();
+        list->Delete();
+        // The last player cannot be deleted.
+        EXPECT_EQ(m_pProfiles->Count(), 1);
+        EXPECT_FALSE(list->DeleteButton()->IsEnabled());
+        list->Close();
+        return true;
+    };
+    list->Show(true);
+    EXPECT_FALSE(list->IsShown());
+    EXPECT_STREQ(m_pProfiles->Current().m_szName, "Cy");
+    int current = -1;
+    std::string name;
+    EXPECT_EQ(SavedCount(current, name), 1);
+    EXPECT_EQ(name, "Cy");
 }
 
 TEST_F(FrontEndPagesTest, TheWinScreenCentresItsLinesAndNamesTheSeries)
