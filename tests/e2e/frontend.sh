@@ -3,7 +3,8 @@
 # Usage: frontend.sh CASE path/to/tidewick
 #   first_start   no profile: the splash ends in the new-profile dialog; a name of at most 14
 #                 characters makes the profile and the main menu welcomes it; golden images of
-#                 the dialog and the main menu; the next start goes straight to the main menu
+#                 the dialog and the main menu; the next start goes straight to the main menu,
+#                 whose quit entry ends the game
 #   play_menu     the play menu with its first tip (golden images before and after), one tip per
 #                 run, the count kept in the profile
 #   profiles      three players made, one chosen, deleting one before the current player and then
@@ -73,13 +74,16 @@ assert profiles() == (["Bartholomew Qu"], [0], 0), profiles()
 PY
   golden "$work/new_profile.png" new_profile_dialog
   golden "$work/main.png" main_menu
-  # With a profile the splash ends on the main menu.
+  # With a profile the splash ends on the main menu, whose quit entry ends the game.
   run <<EOF
 $skip_splash
 dump
-quit
+clickbutton main but 5
+wait 30
+dump
 EOF
   check <<'PY'
+assert len(dumps) == 1, "the game went on after its quit entry"
 assert dumps[0]["pages"] == ["main"] and dumps[0]["modal"] is None, dumps[0]
 assert dumps[0]["profile"]["name"] == "Bartholomew Qu", dumps[0]
 PY
