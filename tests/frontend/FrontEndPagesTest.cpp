@@ -1,5 +1,6 @@
 // The front-end pages on the recording widget backend: names in texts, the new-profile dialog,
 // the splash's pictures and skips, the play menu's tips and the win screen's lines.
+#include "frontend/FlockWidget.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/MainPage.h"
 #include "frontend/NewProfilePage.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -353,6 +355,39 @@ TEST_F(FrontEndPagesTest, TheWinScreenCentresItsLinesAndNamesTheSeries)
         EXPECT_EQ(win->Line(0)->m_Rect.top, 165);
         EXPECT_EQ(win->Line(1)->m_Rect.top, 230);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlockTest, BirdsKeepApartBehindTheLeaderAndTheFlockDriftsTwoAcrossForOneDown)
+{
+    for (int count : {1, 6, 11, 40}) {
+        SCOPED_TRACE(count);
+        CFlockWidget flock("sg");
+        flock.Spawn(count);
+        const auto& offsets = flock.Offsets();
+        ASSERT_GE(flock.BirdCount(), 1);
+        EXPECT_LE(flock.BirdCount(), count);
+        EXPECT_EQ(flock.BirdCount(), static_cast<int>(offsets.size()));
+        EXPECT_FLOAT_EQ(offsets[0].x, 0.0f);
+        EXPECT_FLOAT_EQ(offsets[0].y, 0.0f);
+        for (size_t i = 1; i < offsets.size(); ++i) {
+            // Behind and above the leader, on a grid of 20 by 25 pixels.
+            EXPECT_TRUE(offsets[i].x >= 20.0f && offsets[i].x <= 100.0f && static_cast<int>(offsets[i].x) % 20 == 0);
+            EXPECT_TRUE(offsets[i].y <= -25.0f && offsets[i].y >= -125.0f && static_cast<int>(-offsets[i].y) % 25 == 0);
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(std::fabs(offsets[i].x - offsets[j].x) < 10.0f && std::fabs(offsets[i].y - offsets[j].y) < 10.0f);
+        }
+    }
+    CFlockWidget flock("sg");
+    flock.SetPosition(80, -80);
+    for (int i = 0; i < 10; ++i)
+        flock.Update();
+    // Without a device a frame step is the nominal one: 2 across and 1 down a frame.
+    EXPECT_EQ(flock.m_Rect.left, 100);
+    EXPECT_EQ(flock.m_Rect.top, -70);
 }
 
 } // namespace
