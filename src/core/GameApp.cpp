@@ -12,6 +12,8 @@
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
 #include "frontend/WinPage.h"
+#include "net/HttpConnection.h"
+#include "net/RatedPuzzles.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
@@ -193,6 +195,7 @@ void CGameApp::StartUp()
     m_pMainMenu->CreatePages();
     // 10. Game controller and game pages.
     m_pGameUI = std::make_unique<GameUI>();
+    m_pGameUI->Hooks().isRated = [](const char* path) { return CRatedPuzzles().Contains(path); };
     // The win screen takes its texts when a series is finished, before the game leaves for it.
     m_pGameUI->Hooks().setUpWinScreen = [](int series) { frontend::SetUpWinScreen(series); };
     m_pGameMenu = std::make_unique<GameMenu>();
@@ -225,6 +228,8 @@ void CGameApp::ShutDown()
     m_pSoundManager.reset();
     m_pCommonSounds.reset();
     m_pOverlay.reset();
+    // Running requests are stopped and joined before the HTTP library is released.
+    CloseExchangeConnection();
 }
 
 bool CGameApp::ShowWidgetGallery(std::string& error)

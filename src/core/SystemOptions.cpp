@@ -64,6 +64,9 @@ void SystemOptions::Load()
     }
     ReadBool(store, "Video", m_bVideo);
     ReadBool(store, "EditorHelp", m_bEditorHelp);
+    if (auto host = store.GetString("ExchangeHost"))
+        m_strExchangeHost = *host;
+    ReadInt(store, "ExchangePort", m_nExchangePort);
 }
 
 void SystemOptions::Save()
@@ -101,6 +104,8 @@ void SystemOptions::SetFirstRunValues()
     m_bSmoothImage = true;
     m_bVerbose = true;
     m_bEditorHelp = true;
+    m_strExchangeHost = "localhost";
+    m_nExchangePort = 8080;
 }
 
 bool SystemOptions::WriteAll()
@@ -125,5 +130,7 @@ bool SystemOptions::WriteAll()
     store.SetString("Language", std::string(m_szLanguage, strnlen(m_szLanguage, sizeof m_szLanguage)));
     store.SetDword("Video", m_bVideo ? 1 : 0);
     store.SetDword("EditorHelp", m_bEditorHelp ? 1 : 0);
+    store.SetString("ExchangeHost", m_strExchangeHost);
+    store.SetDword("ExchangePort", static_cast<uint32_t>(m_nExchangePort));
     return store.Save();
 }
