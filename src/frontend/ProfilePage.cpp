@@ -16,6 +16,14 @@ namespace {
 
 CProfilePage* PageOf(CUIEvent* event) { return reinterpret_cast<CProfilePage*>(event->m_nUser); }
 
+// The list of players: a click only marks a player (so another than the current one can be
+// deleted); a double click chooses, as the select button does.
+class CPlayerList : public CUIListBox {
+public:
+    using CUIListBox::CUIListBox;
+    void OnMouseUp(int, int, int) override {}
+};
+
 } // namespace
 
 void CProfilePage::Build()
@@ -39,7 +47,15 @@ void CProfilePage::Build()
     CUIScrollBar* bar = AddScrollBar("sb", LoadImage("Resource\\sml_scrollbk.pic"), LoadImage("Resource\\sml_scroll.pic"),
                                      LoadImage("Resource\\ScrollArrow.pic"), 335, 60, 0, 100, 1, true);
     m_nFont = 2;
-    m_pList = AddListBox("file", LoadImage("Resource\\ListBox.pic"), 50, 75, bar, -1);
+    m_pList = new CPlayerList("file");
+    m_pList->SetImage(LoadImage("Resource\\ListBox.pic"));
+    m_pList->SetPosition(50, 75);
+    m_pList->SetFont(m_nFont);
+    m_pList->SetTextColour(m_nTextColour);
+    m_pList->SetSelectionColour(m_nHighlightColour);
+    m_pList->SetMargins(m_nListMarginX, m_nListMarginY);
+    m_pWindow->AddWidget(m_pList);
+    m_pList->AttachScrollBar(bar);
     m_pList->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Select(); }, self);
     m_nHighlightColour = highlight;
 

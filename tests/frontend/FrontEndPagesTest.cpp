@@ -298,7 +298,11 @@ TEST_F(FrontEndPagesTest, TheProfileListChoosesByDoubleClickAndDeletesOnTheSecon
         const plat::Rect inner = box->InnerRect();
         const int x = screen.left - box->m_Rect.left + inner.left + 4;
         const int y = screen.top - box->m_Rect.top + inner.top + box->RowHeight() + box->RowHeight() / 2;
+        // A click only marks the player; the double click chooses.
         box->OnMouseDown(0, x, y);
+        box->OnMouseUp(0, x, y);
+        EXPECT_EQ(m_pManager->m_pModal, list->Window());
+        EXPECT_EQ(m_pProfiles->CurrentIndex(), 2);
         box->OnDoubleClick(0, x, y);
         return true;
     };
