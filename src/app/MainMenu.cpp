@@ -1,8 +1,11 @@
 // The front-end's page table.
 #include "pages/MainMenu.h"
 
+#include "frontend/CreditsPage.h"
+#include "frontend/HelpPage.h"
 #include "frontend/MainPage.h"
 #include "frontend/NewProfilePage.h"
+#include "frontend/OptionsPage.h"
 #include "frontend/PlayPage.h"
 #include "frontend/ProfilePage.h"
 #include "frontend/SplashPage.h"
@@ -32,6 +35,12 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CMainPage();
     case kPlayPage:
         return new CPlayPage();
+    case kOptionsPage:
+        return new COptionsPage();
+    case kHelpPage:
+        return new CHelpPage();
+    case kCreditsPage:
+        return new CCreditsPage();
     case kTransitionPage:
         return new CTransitionPage();
     case kNewProfilePage:

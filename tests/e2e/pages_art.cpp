@@ -115,8 +115,8 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 11) << "the transition, level, level buttons, rules and comic pages; the main and play "
-                              "menus, the two profile dialogs, the splash and the win screen";
+    EXPECT_EQ(windows, 14) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+                              "the main and play menus, the two profile dialogs, the splash and the win screen";
 }
 
 namespace {
