@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -176,11 +177,14 @@ void PlayerProfiles::KeepDamagedFile()
     }
 }
 
+std::string PlayerProfiles::TempName() { return std::string(kFileName) + "." + std::to_string(::getpid()) + ".tmp"; }
+
 bool PlayerProfiles::Save()
 {
+    const std::string temp = TempName();
     try {
         CGFXFileWriter writer;
-        writer.Create(kTempName, kTag);
+        writer.Create(temp.c_str(), kTag);
         writer.WriteInteger(m_nCount);
         for (const PLAYER_PROFILE& profile : m_Profiles) {
             writer.WriteString(profile.m_szName);
@@ -198,11 +202,11 @@ bool PlayerProfiles::Save()
         writer.Close();
     } catch (Exception* e) {
         std::unique_ptr<Exception> owned(e);
-        RemoveInDataFolder(kTempName);
+        RemoveInDataFolder(temp.c_str());
         return Fail(owned->Description());
     }
-    if (!MoveInDataFolder(kTempName, kFileName)) {
-        RemoveInDataFolder(kTempName);
+    if (!MoveInDataFolder(temp.c_str(), kFileName)) {
+        RemoveInDataFolder(temp.c_str());
         return Fail("the new file could not replace the old one");
     }
     m_strLastError.clear();

@@ -40,7 +40,6 @@ struct PLAYER_PROFILE {
 class PlayerProfiles : public Singleton<PlayerProfiles> {
 public:
     static constexpr const char* kFileName = "profile.dat";
-    static constexpr const char* kTempName = "profile.dat.tmp";
     static constexpr const char* kDamagedName = "profile.dat.bad";
     static constexpr const char* kTag = "PLYPF";
     // What NextGroup answers when the series is finished.
@@ -90,6 +89,9 @@ public:
 
     // Receives a clear message when Save fails (the game shows it to the player).
     void SetFailureHook(std::function<void(const std::string&)> hook) { m_FailureHook = std::move(hook); }
+    // The temporary file a save writes first: "profile.dat.<process id>.tmp", so that two games
+    // saving at once never write into one file.
+    static std::string TempName();
     // Why the last Save failed, empty after a good one.
     const std::string& LastError() const { return m_strLastError; }
 

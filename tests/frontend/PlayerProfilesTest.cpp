@@ -125,7 +125,7 @@ TEST_F(PlayerProfilesTest, ThreeProfilesWithCurrentTwoLoadAndSaveByteForByte)
         ASSERT_TRUE(profiles.Save());
     }
     EXPECT_EQ(ReadFile(FileOf("profile.dat")), stored);
-    EXPECT_FALSE(fs::exists(FileOf("profile.dat.tmp")));
+    EXPECT_FALSE(fs::exists(FileOf(PlayerProfiles::TempName().c_str())));
 }
 
 TEST_F(PlayerProfilesTest, ProfilesMadeInTheGameSurviveARestart)
@@ -282,13 +282,13 @@ TEST_F(PlayerProfilesTest, AFailedSaveLeavesTheOldFileAndSaysSo)
     std::string told;
     profiles.SetFailureHook([&](const std::string& message) { told = message; });
     // The temporary file's place is taken by a folder, so it cannot be created.
-    fs::create_directories(FileOf("profile.dat.tmp"));
+    fs::create_directories(FileOf(PlayerProfiles::TempName().c_str()));
     profiles.Remove(0);
     EXPECT_FALSE(profiles.Save());
     EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
     EXPECT_EQ(told, profiles.LastError());
     EXPECT_EQ(ReadFile(FileOf("profile.dat")), StoredFile(kThree, 2));
-    fs::remove(FileOf("profile.dat.tmp"));
+    fs::remove(FileOf(PlayerProfiles::TempName().c_str()));
     EXPECT_TRUE(profiles.Save());
     EXPECT_TRUE(profiles.LastError().empty());
     EXPECT_EQ(ReadFile(FileOf("profile.dat")), StoredFile({kThree[1], kThree[2]}, 1));

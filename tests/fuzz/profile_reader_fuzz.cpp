@@ -15,8 +15,8 @@ std::string g_strFolder;
 
 void RemoveFolder()
 {
-    for (const char* name : {"/profile.dat", "/profile.dat.tmp", "/profile.dat.bad"})
-        ::unlink((g_strFolder + name).c_str());
+    for (const std::string& name : {std::string("profile.dat"), PlayerProfiles::TempName(), std::string("profile.dat.bad")})
+        ::unlink((g_strFolder + "/" + name).c_str());
     ::rmdir(g_strFolder.c_str());
 }
 
