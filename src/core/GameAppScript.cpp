@@ -21,6 +21,7 @@
 #include "puzzle/PuzzleArt.h"
 #include "puzzle/SceneObject.h"
 #include "ui/UILabel.h"
+#include "ui/UIButton.h"
 #include "ui/UIListBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIScrollBar.h"
@@ -67,7 +68,9 @@ void DumpEditorPages(std::ostringstream& json)
         return;
     auto* creator = dynamic_cast<CCreatorPage*>(GameMenu::Get()->Page(GameMenu::kCreatorPage));
     if (creator && creator->IsShown()) {
-        json << ",\"creator\":{\"dock\":" << creator->CurrentDock() << ",\"templates\":" << creator->TemplateCount()
+        json << ",\"creator\":{\"dock\":" << creator->CurrentDock() << ",\"upload\":"
+             << (creator->m_pUpload && creator->m_pUpload->IsEnabled() ? "true" : "false")
+             << ",\"templates\":" << creator->TemplateCount()
              << ",\"backdrops\":[";
         for (int i = 0; i < creator->BackdropChoices(); ++i)
             json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";

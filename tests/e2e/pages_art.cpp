@@ -115,8 +115,9 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 14) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
-                              "the main and play menus, the two profile dialogs, the splash and the win screen";
+    EXPECT_EQ(windows, 18) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+                              "the main and play menus, the two profile dialogs, the splash and the win screen; "
+                              "the file dialog, the puzzle creator, the backdrop editor and its canvas";
 }
 
 namespace {
