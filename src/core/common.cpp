@@ -2,6 +2,7 @@
 #include "core/common.h"
 
 #include "platform/DeviceResult.h"
+#include "platform/FileSystem.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -109,17 +110,14 @@ std::string FormatErrorLogEntry(const Exception& e)
 
 bool WriteErrorLog(const Exception& e, const char* path)
 {
-    std::FILE* file = std::fopen(path, "w");
-    if (!file)
+    if (!path)
         return false;
     static const char head[] = "<html>\n<head><title>Error Log</title></head>\n"
                                "<body text=\"#008000\" bgcolor=\"#000000\">\n<h2>Error Log</h2>\n";
     static const char tail[] = "</body>\n</html>";
-    std::string entry = FormatErrorLogEntry(e);
-    std::fputs(head, file);
-    std::fputs(entry.c_str(), file);
-    std::fputs(tail, file);
-    return std::fclose(file) == 0;
+    // Replaced whole through a temporary file: a link standing at the log's name is replaced, not
+    // written through, and a pipe there cannot stall the exit.
+    return plat::ReplaceFile(path, head + FormatErrorLogEntry(e) + tail);
 }
 
 void DxCall(long result, const char* callText)

@@ -95,7 +95,7 @@ int CSprite::Load(const char* path, bool loadNow)
     const std::string sptPath = path ? path : "";
     m_nImage = -1;
     // Paths come from data files: only relative ones inside the game's folders are read.
-    ParseAnimations(IsSafeDataPath(sptPath.c_str()) ? ReadWholeFile(sptPath.c_str()) : std::string());
+    ParseAnimations(IsSafeDataPath(sptPath.c_str()) ? ReadWholeFile(sptPath.c_str(), nullptr, kMaxSptBytes) : std::string());
     m_nAnim = -1;
     m_nFrame = 0;
     m_nElapsed = 0;
