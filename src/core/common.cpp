@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <string_view>
 
 ExceptionParams::~ExceptionParams() { std::free(m_szText); }
 
@@ -31,11 +32,37 @@ ExceptionParams* FormatParams(const char* format, ...)
     return params;
 }
 
+namespace {
+
+// A source file named within the source tree: the tree's own path, or the "../" a build folder
+// inside the tree puts before it, is left out, so the log never shows where the game was built.
+std::string SourceFileName(const char* file)
+{
+    if (!file)
+        return "not specified";
+    std::string_view name(file);
+#ifdef TIDEWICK_SOURCE_ROOT
+    constexpr std::string_view kRoot = TIDEWICK_SOURCE_ROOT;
+    if (name.substr(0, kRoot.size()) == kRoot)
+        name.remove_prefix(kRoot.size());
+#endif
+    for (std::string_view top : {"src/", "tests/", "tools/", "bench/"}) {
+        const size_t at = name.find(top);
+        if (at != std::string_view::npos && at > 0 && name[0] != '/' && name.substr(0, at).find_first_not_of("./") == std::string_view::npos) {
+            name.remove_prefix(at);
+            break;
+        }
+    }
+    return std::string(name);
+}
+
+} // namespace
+
 Exception::Exception(const char* description, const char* sourceClass, ExceptionParams* params, int line,
                      const char* file)
     : m_strDescription(description ? description : "Unknown Error"),
       m_strSourceClass(sourceClass ? sourceClass : "Unknown Source"), m_pParams(params), m_nLine(line),
-      m_strFile(file ? file : "not specified")
+      m_strFile(SourceFileName(file))
 {
 }
 
