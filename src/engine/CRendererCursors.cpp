@@ -8,6 +8,7 @@
 #include "platform/SystemCursor.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -32,7 +33,9 @@ void CRenderer::LoadCursors(const char* path)
         throw new Exception("Curor info CIF file does not exist.", "CRenderer",
                             FormatParams("CIF Filename: \"%s\"", path ? path : ""), __LINE__, __FILE__);
     ReleaseCursors();
-    for (;;) {
+    // A cursor file lists a handful of cursors; one far longer is read no further than this.
+    constexpr size_t kMaxCursors = 256;
+    while (m_Cursors.size() < kMaxCursors) {
         uint8_t bytes[sizeof(CURSOR_RECORD)];
         // A short last record ends the list.
         if (ReadBytes(bytes, 1, sizeof(bytes), file.get()) != sizeof(bytes))
@@ -41,8 +44,10 @@ void CRenderer::LoadCursors(const char* path)
         CURSOR_RECORD& record = entry->Record;
         std::memcpy(record.szFileName, bytes, sizeof(record.szFileName));
         record.szFileName[sizeof(record.szFileName) - 1] = '\0';
-        record.nHotX = ReadLittleEndian32(bytes + 260);
-        record.nHotY = ReadLittleEndian32(bytes + 264);
+        // Hot spots lie within a cursor's picture; larger ones are held to a picture's largest size.
+        constexpr int32_t kMaxHotSpot = 4096;
+        record.nHotX = std::clamp<int32_t>(ReadLittleEndian32(bytes + 260), -kMaxHotSpot, kMaxHotSpot);
+        record.nHotY = std::clamp<int32_t>(ReadLittleEndian32(bytes + 264), -kMaxHotSpot, kMaxHotSpot);
         record.nReserved1 = ReadLittleEndian32(bytes + 268);
         record.bAnimated = ReadLittleEndian32(bytes + 272);
         record.nReserved2 = ReadLittleEndian32(bytes + 276);
