@@ -5,6 +5,7 @@
 #include "engine/CRenderer.h"
 #include "engine/CSprite.h"
 #include "engine/CursorEntry.h"
+#include "engine/EngineRecords.h"
 #include "platform/SystemCursor.h"
 #include "platform/Window.h"
 
@@ -13,12 +14,6 @@
 #include <memory>
 
 namespace {
-
-int32_t ReadLittleEndian32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-                                (uint32_t(bytes[3]) << 24));
-}
 
 struct FileCloser {
     void operator()(FileHandle* file) const { CloseFile(file); }
@@ -41,16 +36,8 @@ void CRenderer::LoadCursors(const char* path)
         if (ReadBytes(bytes, 1, sizeof(bytes), file.get()) != sizeof(bytes))
             break;
         auto entry = std::make_unique<CURSOR_ENTRY>();
+        entry->Record = DecodeCursorRecord(bytes);
         CURSOR_RECORD& record = entry->Record;
-        std::memcpy(record.szFileName, bytes, sizeof(record.szFileName));
-        record.szFileName[sizeof(record.szFileName) - 1] = '\0';
-        // Hot spots lie within a cursor's picture; larger ones are held to a picture's largest size.
-        constexpr int32_t kMaxHotSpot = 4096;
-        record.nHotX = std::clamp<int32_t>(ReadLittleEndian32(bytes + 260), -kMaxHotSpot, kMaxHotSpot);
-        record.nHotY = std::clamp<int32_t>(ReadLittleEndian32(bytes + 264), -kMaxHotSpot, kMaxHotSpot);
-        record.nReserved1 = ReadLittleEndian32(bytes + 268);
-        record.bAnimated = ReadLittleEndian32(bytes + 272);
-        record.nReserved2 = ReadLittleEndian32(bytes + 276);
         // A picture outside the game's folders is not read; the cursor keeps its number and shows nothing.
         if (IsSafeDataPath(record.szFileName)) {
             if (record.bAnimated) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/DeviceTypes.h"
+#include "platform/ImageHeader.h"
 
 #include <array>
 #include <cstdint>
@@ -25,13 +26,6 @@ struct DecodedImage {
     std::array<uint32_t, 256> palette{};
 };
 
-// The largest image the game uses: a side the renderer can tile onto texture pages, and a total of
-// pixels (16 M, 64 MB as ARGB) far above any picture or sprite sheet the game ships. The file
-// itself is refused beyond kMaxImageFileBytes.
-constexpr uint32_t kMaxImageSide = 16384;
-constexpr uint64_t kMaxImagePixels = uint64_t{16} << 20;
-constexpr size_t kMaxImageFileBytes = size_t{128} << 20;
-bool ImageSizeIsUsable(uint32_t width, uint32_t height);
 
 // Reads the whole file (a regular file only, opened without blocking); false (with a reason in
 // error when given) when it cannot be read, is not a PNG, JPEG or BMP file, is damaged, or its
@@ -40,7 +34,6 @@ bool DecodeImageFile(const std::string& path, DecodedImage& image, std::string* 
 // Size and format only, from the header; false for files DecodeImageFile would refuse by their
 // header.
 bool ReadImageHeader(const std::string& path, uint32_t& width, uint32_t& height, PixelFormat& format);
-bool ReadImageHeaderFromBytes(std::string_view bytes, uint32_t& width, uint32_t& height, PixelFormat& format);
 // Writes ARGB pixels as a PNG with alpha; false when the file cannot be written.
 bool WritePng(const std::string& path, const uint32_t* argb, uint32_t width, uint32_t height, int pitchBytes);
 
