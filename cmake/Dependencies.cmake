@@ -8,6 +8,8 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 if(TIDEWICK_TESTS)
   find_package(GTest REQUIRED)
+  # The exchange tests answer the game's requests with a small HTTP server on loopback.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(TIDEWICK_BENCH)
   find_package(benchmark REQUIRED)

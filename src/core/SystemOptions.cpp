@@ -3,6 +3,7 @@
 
 #include "platform/SettingsStore.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,20 @@ namespace {
 
 constexpr const char* kKeyName = "SOFTWARE\\Tidewick";
 constexpr const char* kDefaultLanguage = "eng.lang";
+constexpr const char* kDefaultExchangeHost = "localhost";
+constexpr int kDefaultExchangePort = 8080;
+
+// A host name or address of at most 253 characters: letters, digits, dots, hyphens, and the
+// colons and brackets of an IPv6 address; nothing that could end a header line or a URL part.
+bool IsUsableHostName(const std::string& host)
+{
+    if (host.empty() || host.size() > 253)
+        return false;
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']')
+            return false;
+    return true;
+}
 
 // Reads one value into member when it is present and passes the check; otherwise the member takes
 // its first-run value and the file is marked for rewriting.
@@ -124,6 +139,14 @@ void SystemOptions::Load()
     }
     read.Bool("Video", m_bVideo, true);
     read.Bool("EditorHelp", m_bEditorHelp, true);
+    auto host = store.GetString("ExchangeHost");
+    if (host && IsUsableHostName(*host)) {
+        m_strExchangeHost = *host;
+    } else {
+        m_strExchangeHost = kDefaultExchangeHost;
+        read.MarkForRewrite();
+    }
+    read.Int("ExchangePort", m_nExchangePort, kDefaultExchangePort, 1, 65535);
     if (read.NeedsRewrite())
         WriteAll();
 }
@@ -170,6 +193,8 @@ void SystemOptions::SetFirstRunValues()
     m_bSmoothImage = true;
     m_bVerbose = true;
     m_bEditorHelp = true;
+    m_strExchangeHost = kDefaultExchangeHost;
+    m_nExchangePort = kDefaultExchangePort;
 }
 
 bool SystemOptions::WriteAll()
@@ -194,5 +219,7 @@ bool SystemOptions::WriteAll()
     store.SetString("Language", std::string(m_szLanguage, strnlen(m_szLanguage, sizeof m_szLanguage)));
     store.SetDword("Video", m_bVideo ? 1 : 0);
     store.SetDword("EditorHelp", m_bEditorHelp ? 1 : 0);
+    store.SetString("ExchangeHost", m_strExchangeHost);
+    store.SetDword("ExchangePort", static_cast<uint32_t>(m_nExchangePort));
     return store.Save();
 }

@@ -50,6 +50,9 @@ public:
     bool m_bSmoothImage = false;
     bool m_bVerbose = true;
     bool m_bEditorHelp = true;
+    // The puzzle exchange's server.
+    std::string m_strExchangeHost = "localhost";
+    int m_nExchangePort = 8080;
 
 private:
     void SetFirstRunValues();

@@ -1,8 +1,8 @@
 // Exception record, parameter formatter, error log writer and device result check.
 #include "core/common.h"
 
-#include "platform/DeviceResult.h"
 #include "platform/FileSystem.h"
+#include "platform/gfx/DeviceResult.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "engine/EngineRecords.h"
-
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/CSingleton.h"
 #include "engine/CSpriteManager.h"
 #include "engine/SpriteList.h"
-#include "platform/DeviceImageUtil.h"
+#include "platform/gfx/DeviceImageUtil.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // indices, and writing ARGB pixels as PNG. Built on SDL2_image.
 #pragma once
 
-#include "platform/DeviceTypes.h"
 #include "platform/ImageHeader.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // format its header states, and the largest image the game uses.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstddef>
 #include <cstdint>

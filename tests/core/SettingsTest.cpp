@@ -19,7 +19,7 @@ protected:
     testsupport::TempFolder m_Folder;
 };
 
-TEST_F(SettingsTest, FirstRunWritesAllNineteenValues)
+TEST_F(SettingsTest, FirstRunWritesAllTwentyOneValues)
 {
     SystemOptions options;
     EXPECT_EQ(options.m_nScrWidth, 800) << "constructed values before loading";
@@ -40,7 +40,7 @@ TEST_F(SettingsTest, FirstRunWritesAllNineteenValues)
                     "SoundVolumn=dword:100\nMusicOn=dword:1\nSoundOn=dword:1\nFirstRun=dword:1\nAutosaved=dword:1\n"
                     "GameSpeed=dword:1065353216\nSmoothImage=dword:1\nVerbose=dword:1\nTextureDetail=dword:0\n"
                     "WorldDetail=dword:0\nShadowDetail=dword:0\nMeshDetail=dword:0\nLanguage=string:eng.lang\n"
-                    "Video=dword:1\nEditorHelp=dword:1\n");
+                    "Video=dword:1\nEditorHelp=dword:1\nExchangeHost=string:localhost\nExchangePort=dword:8080\n");
 }
 
 TEST_F(SettingsTest, SavedValuesReadBack)
@@ -54,6 +54,8 @@ TEST_F(SettingsTest, SavedValuesReadBack)
         options.m_fGameSpeed = 1.5f;
         std::strcpy(options.m_szLanguage, "ger.lang");
         options.m_bEditorHelp = false;
+        options.m_strExchangeHost = "exchange.example.org";
+        options.m_nExchangePort = 80;
         options.Save();
     }
     SystemOptions again;
@@ -64,6 +66,8 @@ TEST_F(SettingsTest, SavedValuesReadBack)
     EXPECT_FLOAT_EQ(again.m_fGameSpeed, 1.5f);
     EXPECT_STREQ(again.m_szLanguage, "ger.lang");
     EXPECT_FALSE(again.m_bEditorHelp);
+    EXPECT_EQ(again.m_strExchangeHost, "exchange.example.org");
+    EXPECT_EQ(again.m_nExchangePort, 80);
     EXPECT_EQ(again.m_nScrWidth, 1024);
 }
 
@@ -169,7 +173,7 @@ TEST_F(SettingsTest, UnusableValuesHealTheFile)
         const std::string healed = testsupport::ReadFile(Path());
         EXPECT_NE(healed.find(std::string("\n") + c.healed + "\n"), std::string::npos) << c.line << "\n" << healed;
         EXPECT_NE(healed.find("\nSoundVolumn=dword:42\n"), std::string::npos) << c.line;
-        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 19) << c.line;
+        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 21) << c.line;
     }
     // Without the Language line at all.
     testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=dword:800\n");

@@ -133,7 +133,7 @@ expect_startup_failure() {
 # Settings hold value (a whole line) after the run, as a healed file.
 expect_setting() {
   grep -qx "$1" "$settings" || fail "settings do not hold $1: $(cat "$settings")"
-  [ "$(grep -c '=' "$settings")" -eq 19 ] || fail "settings are not whole: $(cat "$settings")"
+  [ "$(grep -c '=' "$settings")" -eq 21 ] || fail "settings are not whole: $(cat "$settings")"
 }
 
 # A settings file of the first-run values with one line replaced (or removed when the new text is empty).
@@ -146,7 +146,7 @@ values = ["ScrWidth=dword:1024", "ScrHeight=dword:768", "BitDepth=dword:32", "Mu
           "SoundVolumn=dword:33", "MusicOn=dword:1", "SoundOn=dword:1", "FirstRun=dword:1", "Autosaved=dword:1",
           "GameSpeed=dword:1065353216", "SmoothImage=dword:1", "Verbose=dword:1", "TextureDetail=dword:0",
           "WorldDetail=dword:0", "ShadowDetail=dword:0", "MeshDetail=dword:0", "Language=string:eng.lang",
-          "Video=dword:1", "EditorHelp=dword:1"]
+          "Video=dword:1", "EditorHelp=dword:1", "ExchangeHost=string:localhost", "ExchangePort=dword:8080"]
 out = ["[SOFTWARE\\Tidewick]"]
 for value in values:
     if value.startswith(name + "="):
@@ -299,6 +299,8 @@ ScrHeight|ScrHeight=dword:1|ScrHeight=dword:768
 BitDepth|BitDepth=dword:7|BitDepth=dword:32
 GameSpeed|GameSpeed=dword:2143289344|GameSpeed=dword:1065353216
 MusicVolumn|MusicVolumn=dword:500|MusicVolumn=dword:70
+ExchangeHost|ExchangeHost=string:evil.example/x?y|ExchangeHost=string:localhost
+ExchangePort|ExchangePort=dword:70000|ExchangePort=dword:8080
 EOF
   ;;
 # ---- damaged levels: told as damaged, never played as another puzzle ----
