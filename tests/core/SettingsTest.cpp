@@ -148,6 +148,10 @@ TEST_F(SettingsTest, UnusableValuesHealTheFile)
         {"Language=string:Font", "Language", "Language=string:eng.lang"},
         {"Language=string:ger\x01.lang", "Language", "Language=string:eng.lang"},
         {longLanguage.c_str(), "Language", "Language=string:eng.lang"},
+        {"ExchangeHost=string:evil.example/upload?x", "ExchangeHost", "ExchangeHost=string:localhost"},
+        {"ExchangeHost=string:", "ExchangeHost", "ExchangeHost=string:localhost"},
+        {"ExchangePort=dword:0", "ExchangePort", "ExchangePort=dword:8080"},
+        {"ExchangePort=dword:65536", "ExchangePort", "ExchangePort=dword:8080"},
     };
     for (const Case& c : cases) {
         // A full, valid file with this one value replaced (or, for Language, added after removal).

@@ -28,7 +28,7 @@ first_run)
   "$game" --headless --frames 60 --data "$folder"
   settings=$XDG_CONFIG_HOME/tidewick/settings.ini
   expect_file "$settings"
-  [ "$(grep -c '=' "$settings")" -eq 19 ] || fail "settings file does not hold 19 values"
+  [ "$(grep -c '=' "$settings")" -eq 21 ] || fail "settings file does not hold 21 values"
   grep -qx 'ScrWidth=dword:1024' "$settings" || fail "ScrWidth"
   grep -qx 'Language=string:eng.lang' "$settings" || fail "Language"
   expect_file "$folder/keys.dat"
