@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@ struct FileHandle {
     std::FILE* m_pFile = nullptr;
     std::string m_strPath;
     bool m_bDeleteOnClose = false;
+    // A file written whole goes to a temporary file that replaces the target on close.
+    std::unique_ptr<plat::FileReplacer> m_pReplacer;
     // Streams that read and write need a flush or seek between the two kinds of access.
     enum class LastAccess { None, Read, Write } m_LastAccess = LastAccess::None;
 };
@@ -37,31 +40,34 @@ Folders& TheFolders()
     return folders;
 }
 
-// Keeps fd as a stream when it is a regular file; folders, pipes and devices are not files here
-// (they are opened without blocking so that a pipe cannot stall the game).
-std::FILE* StreamOfRegularFile(int fd, const char* mode)
+// Folders, pipes and devices are not files here; they are opened without blocking so that a
+// pipe cannot stall the game.
+std::FILE* OpenExistingForReading(const std::string& path)
 {
+    int fd = plat::OpenRegularFile(path);
     if (fd < 0)
         return nullptr;
-    struct stat info;
-    std::FILE* file = nullptr;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = ::fdopen(fd, mode);
+    std::FILE* file = ::fdopen(fd, "rb");
     if (!file)
         ::close(fd);
     return file;
 }
 
-std::FILE* OpenExistingForReading(const std::string& path)
+// A scratch file that lives only while it is open: created new (an existing file or link of that
+// name is removed first, never written through), 0644 whatever the umask.
+std::FILE* CreateScratch(const std::string& path, bool alsoRead)
 {
-    return StreamOfRegularFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), "rb");
-}
-
-// Creates or truncates a file; 0644 so that nothing the game writes is writable by others.
-std::FILE* CreateForWriting(const std::string& path, bool alsoRead)
-{
-    int fd = ::open(path.c_str(), (alsoRead ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-    return StreamOfRegularFile(fd, alsoRead ? "w+b" : "wb");
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return nullptr;
+    ::fchmod(fd, 0644);
+    std::FILE* file = ::fdopen(fd, alsoRead ? "w+b" : "wb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 // Creates the folders of path (without its last part) below base.
@@ -80,7 +86,7 @@ void CreateFoldersBelow(const std::string& base, const char* path)
         if (!part.empty() && !(part.size() >= 2 && part[1] == ':')) {
             // An existing folder spelled in another case is used rather than a second one made.
             current = plat::ResolveExisting(current, part);
-            ::mkdir(current.c_str(), 0755);
+            plat::MakeFolder(current);
         }
         if (slash == std::string_view::npos)
             break;
@@ -160,8 +166,27 @@ FileHandle* OpenFile(const char* path, int flags, bool inDataFolder)
         // Writing always goes to the data folder, whose folders are made as needed.
         CreateFoldersBelow(folders.m_strData, path);
         std::string target = plat::ResolveExisting(folders.m_strData, path);
-        std::FILE* file = CreateForWriting(target, read);
-        return file ? MakeHandle(file, target, flags) : nullptr;
+        struct stat info;
+        if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return nullptr;
+        if (flags & FILE_DELETE_ON_CLOSE) {
+            std::FILE* file = CreateScratch(target, read);
+            return file ? MakeHandle(file, target, flags) : nullptr;
+        }
+        // The file is replaced whole on close; until then the old one stays as it was.
+        auto replacer = std::make_unique<plat::FileReplacer>(target);
+        if (!replacer->Open())
+            return nullptr;
+        const int fd = ::dup(replacer->Descriptor());
+        std::FILE* file = fd >= 0 ? ::fdopen(fd, read ? "w+b" : "wb") : nullptr;
+        if (!file) {
+            if (fd >= 0)
+                ::close(fd);
+            return nullptr;
+        }
+        FileHandle* handle = MakeHandle(file, target, flags);
+        handle->m_pReplacer = std::move(replacer);
+        return handle;
     }
 
     // Reading: the program folder first, then the data folder.
@@ -196,8 +221,11 @@ size_t WriteBytes(const void* buffer, size_t size, size_t count, FileHandle* han
     handle->m_LastAccess = FileHandle::LastAccess::Write;
     size_t written = std::fwrite(buffer, 1, size * count, handle->m_pFile);
     // Files the game keeps are written at once; a full disk shows here, not at close.
-    if (std::fflush(handle->m_pFile) != 0)
+    if (std::fflush(handle->m_pFile) != 0 || written != size * count) {
+        if (handle->m_pReplacer)
+            handle->m_pReplacer->MarkFailed();
         return 0;
+    }
     return written;
 }
 
@@ -205,7 +233,13 @@ void CloseFile(FileHandle* handle)
 {
     if (!handle)
         return;
-    std::fclose(handle->m_pFile);
+    const bool closed = std::fclose(handle->m_pFile) == 0;
+    if (handle->m_pReplacer) {
+        // A file with a failed write is thrown away and the old one kept.
+        if (!closed)
+            handle->m_pReplacer->MarkFailed();
+        handle->m_pReplacer->Commit();
+    }
     if (handle->m_bDeleteOnClose)
         ::unlink(handle->m_strPath.c_str());
     delete handle;
@@ -263,24 +297,15 @@ void CreateFolders(const char* path)
 
 bool FileExists(const char* path) { return !LocateFile(path).empty(); }
 
-std::string ReadWholeFile(const char* path, bool* found)
+std::string ReadWholeFile(const char* path, bool* found, size_t maxBytes)
 {
     if (found)
         *found = false;
     std::string located = LocateFile(path);
     if (located.empty())
         return std::string();
-    std::FILE* file = OpenExistingForReading(located);
-    if (!file)
-        return std::string();
     std::string bytes;
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!plat::ReadRegularFile(located, bytes, maxBytes))
         return std::string();
     if (found)
         *found = true;

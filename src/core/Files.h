@@ -48,9 +48,13 @@ bool FileExists(const char* path);
 // The path on disk of a file that can be read (program folder first, then data folder), or empty;
 // for readers that need a path rather than a handle (image and sound loaders).
 std::string LocateFile(const char* path);
+// The largest file ReadWholeFile reads unless the caller asks for less; far above any data file
+// the game ships, so that a huge or sparse file is refused before it costs time and memory.
+constexpr size_t kMaxWholeFileBytes = size_t{64} << 20;
 // The whole file, every byte (program folder first, then data folder, like reads of OpenFile);
-// empty and found = false when it is missing or cannot be read.
-std::string ReadWholeFile(const char* path, bool* found = nullptr);
+// empty and found = false when it is missing, not a regular file, larger than maxBytes or cannot
+// be read.
+std::string ReadWholeFile(const char* path, bool* found = nullptr, size_t maxBytes = kMaxWholeFileBytes);
 
 // Converts text from the game's single-byte code page (Windows-1252) into at most capacity wide
 // characters, always ending out with a terminator in the last place it writes. Returns 0,

@@ -148,8 +148,11 @@ int CGameApp::Run(const LaunchOptions& options)
 
 void CGameApp::StartUp()
 {
-    // 1. Settings.
+    // 1. Settings. A language file that is not there (or is a folder) cannot name the texts and
+    // fonts: the first-run language is used and kept.
     m_Options.Load();
+    if (!FileExists(m_Options.m_szLanguage))
+        m_Options.UseLanguage("eng.lang", true);
     // 2. Player profiles.
     m_Profiles.SetFailureHook([this](const std::string& message) { m_strProfileProblem = message; });
     m_Profiles.Load();

@@ -5,6 +5,8 @@
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
+#include "core/Files.h"
+
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
 #include "pages/BackdropEditorPage.h"
@@ -37,6 +39,9 @@
 
 namespace {
 
+// Texts of the game are single bytes of its code page (names from data files among them): every
+// byte outside printable ASCII is written as the \u escape of its character, so the dump is valid
+// JSON whatever the files held.
 std::string JsonEscape(const std::string& text)
 {
     std::string out;
@@ -44,15 +49,28 @@ std::string JsonEscape(const std::string& text)
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c >= 0x7F) {
+            const char byte[2] = {static_cast<char>(c), '\0'};
+            wchar_t wide[2] = {};
+            ToWide(wide, byte, 2);
             char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(wide[0]) & 0xFFFFu);
             out += code;
         } else {
             out += static_cast<char>(c);
         }
     }
     return out;
+}
+
+// A number as JSON has it: a value that is not a finite number is null.
+std::string JsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 // The part of the screen where the world is drawn and clicked.
@@ -130,7 +148,7 @@ std::string CGameApp::DumpState() const
          << ",\"BitDepth\":" << o.m_nBitDepth << ",\"MusicVolumn\":" << o.m_nMusicVolume
          << ",\"SoundVolumn\":" << o.m_nSoundVolume << ",\"MusicOn\":" << o.m_bMusicOn
          << ",\"SoundOn\":" << o.m_bSoundOn << ",\"FirstRun\":" << o.m_bFirstRun
-         << ",\"Language\":\"" << JsonEscape(o.m_szLanguage) << "\",\"GameSpeed\":" << o.m_fGameSpeed
+         << ",\"Language\":\"" << JsonEscape(o.m_szLanguage) << "\",\"GameSpeed\":" << JsonNumber(o.m_fGameSpeed)
          << ",\"Autosaved\":" << o.m_bAutosaved << ",\"TextureDetail\":" << o.m_nTextureDetail
          << ",\"WorldDetail\":" << o.m_nWorldDetail << ",\"ShadowDetail\":" << o.m_nShadowDetail
          << ",\"MeshDetail\":" << o.m_nMeshDetail << ",\"Video\":" << o.m_bVideo
@@ -214,7 +232,7 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
     if (m_pOverlay)
         json << ",\"time\":[" << m_pOverlay->m_nMinutes << "," << m_pOverlay->m_nSeconds << "]";
     json << ",\"smoke\":" << (level->m_bSmokePlaying ? "true" : "false");
-    json << ",\"view\":" << (m_pRenderer ? m_pRenderer->m_ViewCentre.x : 512.0f)
+    json << ",\"view\":" << JsonNumber(m_pRenderer ? m_pRenderer->m_ViewCentre.x : 512.0f)
          << ",\"won\":" << (level->m_nState == kStateWon ? "true" : "false")
          << ",\"lost\":" << (level->m_nState == kStateLost ? "true" : "false") << "}";
 }

@@ -1,7 +1,9 @@
 // Key map file "keys.dat": eleven 32-bit little-endian virtual-key codes.
 #include "core/Input.h"
 
-#include <cstdio>
+#include "core/Files.h"
+
+#include <string>
 
 namespace {
 
@@ -24,21 +26,23 @@ int32_t GetLittleEndian(const uint8_t* in)
 
 void Input::LoadKeyMap()
 {
-    uint8_t bytes[kKeyMapSize * 4];
-    if (std::FILE* file = std::fopen("keys.dat", "rb")) {
-        size_t read = std::fread(bytes, 1, sizeof bytes, file);
-        std::fclose(file);
-        // A short file keeps the defaults for the codes it lacks.
-        m_KeyMap = kDefaultKeyMap;
-        for (size_t i = 0; i + 4 <= read; i += 4)
-            m_KeyMap[i / 4] = GetLittleEndian(bytes + i);
-        return;
-    }
+    // Read like every game file (the game folder, then the data folder); a pipe, a folder or an
+    // oversized file there counts as missing.
+    bool found = false;
+    const std::string stored = ReadWholeFile("keys.dat", &found, kKeyMapSize * 4);
     m_KeyMap = kDefaultKeyMap;
+    // A short file keeps the defaults for the codes it lacks.
+    for (size_t i = 0; i + 4 <= stored.size(); i += 4)
+        m_KeyMap[i / 4] = GetLittleEndian(reinterpret_cast<const uint8_t*>(stored.data()) + i);
+    if (found && stored.size() == kKeyMapSize * 4)
+        return;
+    // Missing, cut short (a full disk) or unreadable: written whole to the data folder, as every
+    // file the game keeps.
+    uint8_t bytes[kKeyMapSize * 4];
     for (int i = 0; i < kKeyMapSize; ++i)
         PutLittleEndian(bytes + 4 * i, m_KeyMap[i]);
-    if (std::FILE* file = std::fopen("keys.dat", "wb")) {
-        std::fwrite(bytes, 1, sizeof bytes, file);
-        std::fclose(file);
+    if (FileHandle* file = OpenFile("keys.dat", FILE_WRITE, true)) {
+        WriteBytes(bytes, 1, sizeof bytes, file);
+        CloseFile(file);
     }
 }

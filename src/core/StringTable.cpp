@@ -29,7 +29,8 @@ StringTable& StringTable::Instance()
 
 void StringTable::Load(const char* path)
 {
-    Parse(ReadWholeFile(path));
+    // A language file is a few hundred kilobytes; a far larger one is not read.
+    Parse(ReadWholeFile(path, nullptr, kMaxStringTableBytes));
 }
 
 void StringTable::Parse(const std::string& text)

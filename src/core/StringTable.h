@@ -6,6 +6,8 @@
 
 class StringTable {
 public:
+    // The largest language file read: far above the game's own.
+    static constexpr size_t kMaxStringTableBytes = size_t{16} << 20;
     // The one table of the program, created on first use.
     static StringTable& Instance();
 

@@ -6,8 +6,17 @@
 
 #include <string>
 
+// True for a language file name the settings may hold: a plain name of the game folder ending in
+// ".lang", at most 255 characters, without folders or control characters.
+bool IsUsableLanguageName(const std::string& name);
+
 class SystemOptions : public Singleton<SystemOptions> {
 public:
+    // The screen sizes the settings accept; anything else takes the first-run size.
+    static constexpr int kMinScreenWidth = 640;
+    static constexpr int kMinScreenHeight = 480;
+    static constexpr int kMaxScreenSide = 8192;
+
     SystemOptions();
 
     // Reads the settings file; a missing or damaged file gives the first-run values, written whole.
@@ -17,6 +26,8 @@ public:
     // the file cannot be written.
     bool Save();
     void WriteDefaults();
+    // Sets the language file; with save, the settings file is written again at once.
+    void UseLanguage(const char* name, bool save);
 
     // Where the settings live; the default is the user's configuration folder.
     void SetStorePath(const std::string& path) { m_strStorePath = path; }

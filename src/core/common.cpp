@@ -1,6 +1,7 @@
 // Exception record, parameter formatter, error log writer and device result check.
 #include "core/common.h"
 
+#include "platform/FileSystem.h"
 #include "platform/gfx/DeviceResult.h"
 
 #include <cstdarg>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <string_view>
 
 ExceptionParams::~ExceptionParams() { std::free(m_szText); }
 
@@ -30,11 +32,37 @@ ExceptionParams* FormatParams(const char* format, ...)
     return params;
 }
 
+namespace {
+
+// A source file named within the source tree: the tree's own path, or the "../" a build folder
+// inside the tree puts before it, is left out, so the log never shows where the game was built.
+std::string SourceFileName(const char* file)
+{
+    if (!file)
+        return "not specified";
+    std::string_view name(file);
+#ifdef TIDEWICK_SOURCE_ROOT
+    constexpr std::string_view kRoot = TIDEWICK_SOURCE_ROOT;
+    if (name.substr(0, kRoot.size()) == kRoot)
+        name.remove_prefix(kRoot.size());
+#endif
+    for (std::string_view top : {"src/", "tests/", "tools/", "bench/"}) {
+        const size_t at = name.find(top);
+        if (at != std::string_view::npos && at > 0 && name[0] != '/' && name.substr(0, at).find_first_not_of("./") == std::string_view::npos) {
+            name.remove_prefix(at);
+            break;
+        }
+    }
+    return std::string(name);
+}
+
+} // namespace
+
 Exception::Exception(const char* description, const char* sourceClass, ExceptionParams* params, int line,
                      const char* file)
     : m_strDescription(description ? description : "Unknown Error"),
       m_strSourceClass(sourceClass ? sourceClass : "Unknown Source"), m_pParams(params), m_nLine(line),
-      m_strFile(file ? file : "not specified")
+      m_strFile(SourceFileName(file))
 {
 }
 
@@ -109,17 +137,14 @@ std::string FormatErrorLogEntry(const Exception& e)
 
 bool WriteErrorLog(const Exception& e, const char* path)
 {
-    std::FILE* file = std::fopen(path, "w");
-    if (!file)
+    if (!path)
         return false;
     static const char head[] = "<html>\n<head><title>Error Log</title></head>\n"
                                "<body text=\"#008000\" bgcolor=\"#000000\">\n<h2>Error Log</h2>\n";
     static const char tail[] = "</body>\n</html>";
-    std::string entry = FormatErrorLogEntry(e);
-    std::fputs(head, file);
-    std::fputs(entry.c_str(), file);
-    std::fputs(tail, file);
-    return std::fclose(file) == 0;
+    // Replaced whole through a temporary file: a link standing at the log's name is replaced, not
+    // written through, and a pipe there cannot stall the exit.
+    return plat::ReplaceFile(path, head + FormatErrorLogEntry(e) + tail);
 }
 
 void DxCall(long result, const char* callText)

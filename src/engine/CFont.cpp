@@ -16,12 +16,6 @@
 
 namespace {
 
-int32_t ReadLittleEndian32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-                                (uint32_t(bytes[3]) << 24));
-}
-
 // Reads an escape's number: the characters up to the letter x, which is consumed. Returns false
 // when the text ends first (the caller then stops).
 bool ReadNumber(const char*& p, std::string& number)
@@ -70,10 +64,7 @@ int CFont::Load(const char* path)
                             FormatParams("Font file: \"%s\" (%d bytes)", m_szPath.c_str(), static_cast<int>(got)),
                             __LINE__, __FILE__);
 
-    std::memcpy(m_szImageName, bytes, kFontNameLength);
-    m_szImageName[kFontNameLength - 1] = '\0';
-    for (int g = 0; g < kFontGlyphCount; ++g)
-        m_Edges[g] = ReadLittleEndian32(bytes + kFontNameLength + 4 * g);
+    DecodeFontFile(bytes, m_szImageName, m_Edges);
 
     if (!IsSafeDataPath(m_szImageName))
         throw new Exception("Font file names an image outside the game's folders.", "CFont",
@@ -84,12 +75,7 @@ int CFont::Load(const char* path)
 
     // Edges outside the strip or running backwards would give glyphs of negative width.
     const IMAGE_ENTRY* entry = renderer->FindEntry(m_nImage);
-    const int width = entry ? entry->nWidth : 0;
-    int previous = 0;
-    for (int g = 0; g < kFontGlyphCount; ++g) {
-        m_Edges[g] = std::clamp(m_Edges[g], previous, std::max(previous, width));
-        previous = m_Edges[g];
-    }
+    ClampFontEdges(m_Edges, entry ? entry->nWidth : 0);
     return m_nImage;
 }
 

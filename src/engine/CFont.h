@@ -2,15 +2,13 @@
 // from a 660-byte ".font" file; draws and measures text with inline escapes.
 #pragma once
 
+#include "engine/EngineRecords.h"
 #include "platform/gfx/DeviceTypes.h"
 
 #include <cstdint>
 #include <string>
 
 // The ".font" file: the glyph image's name (relative to "Font") and 100 glyph edges.
-constexpr int kFontGlyphCount = 100;
-constexpr int kFontNameLength = 260;
-constexpr int kFontFileSize = kFontNameLength + 4 * kFontGlyphCount; // 660
 
 class CFont {
 public:

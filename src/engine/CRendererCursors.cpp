@@ -5,19 +5,15 @@
 #include "engine/CRenderer.h"
 #include "engine/CSprite.h"
 #include "engine/CursorEntry.h"
+#include "engine/EngineRecords.h"
 #include "platform/SystemCursor.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-int32_t ReadLittleEndian32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-                                (uint32_t(bytes[3]) << 24));
-}
 
 struct FileCloser {
     void operator()(FileHandle* file) const { CloseFile(file); }
@@ -32,20 +28,16 @@ void CRenderer::LoadCursors(const char* path)
         throw new Exception("Curor info CIF file does not exist.", "CRenderer",
                             FormatParams("CIF Filename: \"%s\"", path ? path : ""), __LINE__, __FILE__);
     ReleaseCursors();
-    for (;;) {
+    // A cursor file lists a handful of cursors; one far longer is read no further than this.
+    constexpr size_t kMaxCursors = 256;
+    while (m_Cursors.size() < kMaxCursors) {
         uint8_t bytes[sizeof(CURSOR_RECORD)];
         // A short last record ends the list.
         if (ReadBytes(bytes, 1, sizeof(bytes), file.get()) != sizeof(bytes))
             break;
         auto entry = std::make_unique<CURSOR_ENTRY>();
+        entry->Record = DecodeCursorRecord(bytes);
         CURSOR_RECORD& record = entry->Record;
-        std::memcpy(record.szFileName, bytes, sizeof(record.szFileName));
-        record.szFileName[sizeof(record.szFileName) - 1] = '\0';
-        record.nHotX = ReadLittleEndian32(bytes + 260);
-        record.nHotY = ReadLittleEndian32(bytes + 264);
-        record.nReserved1 = ReadLittleEndian32(bytes + 268);
-        record.bAnimated = ReadLittleEndian32(bytes + 272);
-        record.nReserved2 = ReadLittleEndian32(bytes + 276);
         // A picture outside the game's folders is not read; the cursor keeps its number and shows nothing.
         if (IsSafeDataPath(record.szFileName)) {
             if (record.bAnimated) {

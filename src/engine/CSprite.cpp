@@ -5,39 +5,13 @@
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
 #include "engine/CSpriteManager.h"
+#include "engine/SpriteList.h"
 #include "platform/gfx/DeviceImageUtil.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <strings.h>
 
-namespace {
-
-bool IsSeparator(char c) { return c == '\t' || c == ',' || c == '-' || c == ' '; }
-
-std::vector<std::string> SplitFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsSeparator(line[i]))
-            ++i;
-        size_t start = i;
-        while (i < line.size() && !IsSeparator(line[i]))
-            ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
-    }
-    return fields;
-}
-
-int ToInt(const std::string& field)
-{
-    const long value = std::strtol(field.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp(value, -1000000000L, 1000000000L));
-}
-
-} // namespace
 
 CSprite::CSprite()
 {
@@ -62,32 +36,8 @@ void CSprite::FreeAnimations()
 void CSprite::ParseAnimations(const std::string& text)
 {
     FreeAnimations();
-    int lines = 0;
-    size_t pos = 0;
-    while (pos < text.size() && lines < kMaxLines) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, std::min<size_t>(end - pos, kMaxLineLength));
-        pos = end + 1;
-        if (line.empty())
-            continue;
-        ++lines;
-        const std::vector<std::string> fields = SplitFields(line);
-        if (fields.empty())
-            continue;
-        auto* anim = new SPRITE_ANIM();
-        anim->name = fields[0];
-        if (fields.size() > 1)
-            anim->nFrames = std::max(1, ToInt(fields[1])); // a row has at least one frame
-        if (fields.size() > 2)
-            anim->nFrameTime = ToInt(fields[2]);
-        if (fields.size() > 3)
-            anim->nEndMode = ToInt(fields[3]);
-        if (fields.size() > 4)
-            anim->nNext = ToInt(fields[4]);
-        m_Anims.push_back(anim);
-    }
+    for (SPRITE_ANIM& anim : ParseSpriteList(text))
+        m_Anims.push_back(new SPRITE_ANIM(std::move(anim)));
 }
 
 int CSprite::Load(const char* path, bool loadNow)
@@ -95,7 +45,7 @@ int CSprite::Load(const char* path, bool loadNow)
     const std::string sptPath = path ? path : "";
     m_nImage = -1;
     // Paths come from data files: only relative ones inside the game's folders are read.
-    ParseAnimations(IsSafeDataPath(sptPath.c_str()) ? ReadWholeFile(sptPath.c_str()) : std::string());
+    ParseAnimations(IsSafeDataPath(sptPath.c_str()) ? ReadWholeFile(sptPath.c_str(), nullptr, kMaxSptBytes) : std::string());
     m_nAnim = -1;
     m_nFrame = 0;
     m_nElapsed = 0;

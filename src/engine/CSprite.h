@@ -21,6 +21,8 @@ class CSprite {
 public:
     // The most lines a ".spt" file contributes, and the longest line kept.
     static constexpr int kMaxLines = 45;
+    // An animation list is at most 45 lines of 255 characters; a far larger file is not read.
+    static constexpr size_t kMaxSptBytes = 64 * 1024;
     static constexpr int kMaxLineLength = 255;
 
     CSprite();

@@ -15,7 +15,8 @@ void CharSet::LoadCodes(const char* language)
     if (!IsSafeDataPath(path.c_str()))
         return;
     bool found = false;
-    std::string codes = ReadWholeFile(path.c_str(), &found);
+    // A code table lists one character per glyph; a far larger file is not read.
+    std::string codes = ReadWholeFile(path.c_str(), &found, 64 * 1024);
     if (!found)
         return;
     m_Codes = std::move(codes);

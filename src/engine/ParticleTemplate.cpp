@@ -5,6 +5,7 @@
 #include "engine/gfx_meta.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 namespace {
@@ -21,12 +22,18 @@ uint32_t ReadColor(CTokenReader& reader)
     return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
 }
 
-plat::Vector3 ReadVector(CTokenReader& reader)
+// Values a template can mean; a value that is not a number, infinite or beyond this keeps the
+// parameter's value, so that nothing unbounded reaches the particle arithmetic and drawing.
+constexpr float kMaxParameter = 1.0e6f;
+
+float Bounded(float value, float keep) { return std::isfinite(value) && std::fabs(value) <= kMaxParameter ? value : keep; }
+
+plat::Vector3 ReadVector(CTokenReader& reader, const plat::Vector3& keep)
 {
     plat::Vector3 v;
-    v.x = reader.NextFloat();
-    v.y = reader.NextFloat();
-    v.z = reader.NextFloat();
+    v.x = Bounded(reader.NextFloat(), keep.x);
+    v.y = Bounded(reader.NextFloat(), keep.y);
+    v.z = Bounded(reader.NextFloat(), keep.z);
     return v;
 }
 
@@ -54,15 +61,15 @@ bool ReadParameter(const std::string& keyword, CTokenReader& reader, PARTICLE_PA
     else if (Is(keyword, "Sort"))
         p.bSort = reader.NextInteger() != 0 ? 1 : 0;
     else if (Is(keyword, "EmitterPos"))
-        p.vEmitterPos = ReadVector(reader);
+        p.vEmitterPos = ReadVector(reader, p.vEmitterPos);
     else if (Is(keyword, "EmitterDir"))
-        p.vEmitterDir = ReadVector(reader);
+        p.vEmitterDir = ReadVector(reader, p.vEmitterDir);
     else if (Is(keyword, "EmitterUp"))
-        p.vEmitterUp = ReadVector(reader);
+        p.vEmitterUp = ReadVector(reader, p.vEmitterUp);
     else if (Is(keyword, "EmitterSize"))
-        p.vEmitterSize = ReadVector(reader);
+        p.vEmitterSize = ReadVector(reader, p.vEmitterSize);
     else if (Is(keyword, "EmitterTurblance"))
-        p.fEmitterTurbulence = reader.NextFloat();
+        p.fEmitterTurbulence = Bounded(reader.NextFloat(), p.fEmitterTurbulence);
     else if (Is(keyword, "EmitTimer"))
         p.nEmitTimer = reader.NextInteger();
     else if (Is(keyword, "EmitFuzzy"))
@@ -70,21 +77,21 @@ bool ReadParameter(const std::string& keyword, CTokenReader& reader, PARTICLE_PA
     else if (Is(keyword, "EmitCount"))
         p.nEmitCount = reader.NextInteger();
     else if (Is(keyword, "Damping"))
-        p.fDamping = reader.NextFloat();
+        p.fDamping = Bounded(reader.NextFloat(), p.fDamping);
     else if (Is(keyword, "Mass"))
-        p.fMass = reader.NextFloat();
+        p.fMass = Bounded(reader.NextFloat(), p.fMass);
     else if (Is(keyword, "ParticleSize"))
-        p.fParticleSize = reader.NextFloat();
+        p.fParticleSize = Bounded(reader.NextFloat(), p.fParticleSize);
     else if (Is(keyword, "SizeFuzzy"))
-        p.fSizeFuzzy = reader.NextFloat();
+        p.fSizeFuzzy = Bounded(reader.NextFloat(), p.fSizeFuzzy);
     else if (Is(keyword, "Age"))
-        p.fAge = reader.NextFloat();
+        p.fAge = Bounded(reader.NextFloat(), p.fAge);
     else if (Is(keyword, "DecayLimit"))
-        p.fDecayLimit = reader.NextFloat();
+        p.fDecayLimit = Bounded(reader.NextFloat(), p.fDecayLimit);
     else if (Is(keyword, "Speed"))
-        p.fSpeed = reader.NextFloat();
+        p.fSpeed = Bounded(reader.NextFloat(), p.fSpeed);
     else if (Is(keyword, "SpeedFuzzy"))
-        p.fSpeedFuzzy = reader.NextFloat();
+        p.fSpeedFuzzy = Bounded(reader.NextFloat(), p.fSpeedFuzzy);
     else if (Is(keyword, "InitColor"))
         p.InitColor = ReadColor(reader);
     else if (Is(keyword, "FinalColor"))

@@ -295,8 +295,10 @@ bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool CTokenReader::Load(const char* path, const char* /*tag*/)
 {
+    // Token files are small texts; a file beyond kMaxTokenFileBytes is refused before it is read
+    // (it would cost many times its size as tokens).
     bool found = false;
-    std::string text = path ? ReadWholeFile(path, &found) : std::string();
+    std::string text = path ? ReadWholeFile(path, &found, kMaxTokenFileBytes) : std::string();
     Tokenize(text.c_str());
     return found;
 }

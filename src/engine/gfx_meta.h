@@ -97,6 +97,8 @@ class CTokenReader {
 public:
     // Longer tokens are cut to this many characters.
     static constexpr size_t kMaxTokenLength = 2999;
+    // The largest file Load reads: far above any token file of the game.
+    static constexpr size_t kMaxTokenFileBytes = 1024 * 1024;
 
     CTokenReader() = default;
     CTokenReader(const CTokenReader&) = delete;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -181,18 +182,159 @@ bool CreateFolderTree(const std::string& folder)
         size_t slash = folder.find('/', start);
         size_t end = slash == std::string::npos ? folder.size() : slash;
         path = folder.substr(0, end);
-        if (!path.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-            // Some file systems report other errors for folders that exist already.
-            struct stat info;
-            if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-                return false;
-        }
+        if (!path.empty() && !MakeFolder(path))
+            return false;
         if (slash == std::string::npos)
             break;
         start = slash + 1;
     }
     struct stat info;
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0755) == 0) {
+        // The umask may have taken bits away; folders of the game are 0755 whatever it is.
+        ::chmod(folder.c_str(), 0755);
+        return true;
+    }
+    // Some file systems report other errors than EEXIST for folders that exist already.
+    struct stat info;
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int OpenRegularFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, size_t maxBytes)
+{
+    bytes.clear();
+    int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    bool ok = true;
+    while (true) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
+            ok = false;
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+FileReplacer::FileReplacer(std::string target) : m_strTarget(std::move(target)) {}
+
+FileReplacer::~FileReplacer() { Abort(); }
+
+bool FileReplacer::Open()
+{
+    Abort();
+    m_bFailed = false;
+    std::string pattern = m_strTarget + ".tmp.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkostemp makes a new file of its own (never a link), readable and writable by us only.
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0644);
+    m_nFd = fd;
+    m_strTemporary.assign(name.data());
+    return true;
+}
+
+bool FileReplacer::Write(const void* bytes, size_t size)
+{
+    if (m_nFd < 0) {
+        m_bFailed = true;
+        return false;
+    }
+    const char* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t written = ::write(m_nFd, p, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_bFailed = true;
+            return false;
+        }
+        p += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool FileReplacer::Commit()
+{
+    if (m_nFd < 0)
+        return false;
+    // The bytes reach the disk before the name moves, so a full disk or a crash never leaves a
+    // cut-off file in place of a whole one.
+    bool ok = !m_bFailed && ::fsync(m_nFd) == 0;
+    ok = ::close(m_nFd) == 0 && ok;
+    m_nFd = -1;
+    if (ok)
+        ok = ::rename(m_strTemporary.c_str(), m_strTarget.c_str()) == 0;
+    if (!ok)
+        ::unlink(m_strTemporary.c_str());
+    m_strTemporary.clear();
+    return ok;
+}
+
+void FileReplacer::Abort()
+{
+    if (m_nFd >= 0) {
+        ::close(m_nFd);
+        m_nFd = -1;
+    }
+    if (!m_strTemporary.empty()) {
+        ::unlink(m_strTemporary.c_str());
+        m_strTemporary.clear();
+    }
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    FileReplacer file(path);
+    if (!file.Open())
+        return false;
+    file.Write(bytes.data(), bytes.size());
+    return file.Commit();
 }
 
 std::string ConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }

@@ -1,10 +1,11 @@
 // XDG desktop entry and shared-mime-info package for puzzle files.
 #include "platform/FileTypeRegistration.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -20,39 +21,40 @@ std::string QuoteExecArgument(const std::string& path)
             quoted += "\\\\\\\\"; // escaped once for the quotes, once for the value
         else if (c == '"' || c == '`' || c == '$')
             quoted += std::string("\\\\") + c;
+        else if (c == '%')
+            quoted += "%%"; // a literal percent sign, not a field code
         else
             quoted += c;
     }
     return quoted + "\"";
 }
 
+// Desktop entry string values escape backslashes.
+std::string EscapeValue(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return escaped;
+}
+
+bool HasControlCharacter(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
 bool WriteIfDifferent(const std::filesystem::path& path, const std::string& text, bool& changed)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream current;
-            current << in.rdbuf();
-            if (current.str() == text)
-                return true;
-        }
-    }
-    std::string temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << text;
-        if (!out.flush())
-            return false;
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    CreateFolderTree(path.parent_path().string());
+    std::string current;
+    if (ReadRegularFile(path.string(), current, text.size() + 1) && current == text)
+        return true;
+    // Replaced whole through a temporary file that never outlives a failed write.
+    if (!ReplaceFile(path.string(), text))
         return false;
-    }
     changed = true;
     return true;
 }
@@ -79,7 +81,7 @@ std::string PuzzleDesktopEntry(const FileTypeRegistration& registration)
          << "Comment=River-crossing logic puzzles\n"
          << "Exec=" << QuoteExecArgument(registration.executable) << " %f\n";
     if (!registration.iconPath.empty())
-        text << "Icon=" << registration.iconPath << "\n";
+        text << "Icon=" << EscapeValue(registration.iconPath) << "\n";
     text << "Terminal=false\n"
          << "Categories=Game;LogicGame;\n"
          << "MimeType=" << kPuzzleMimeType << ";\n"
@@ -106,6 +108,15 @@ bool RegisterPuzzleFileType(const FileTypeRegistration& registration)
 {
     if (registration.dataHome.empty() || registration.executable.empty())
         return false;
+    // A line break or other control character in a path would end its line and add lines of its
+    // own; such a game folder is not registered.
+    for (const std::string* text : {&registration.executable, &registration.iconPath, &registration.windowClass}) {
+        if (HasControlCharacter(*text)) {
+            std::fprintf(stderr, "tidewick: the puzzle file type is not registered: the game folder's path holds "
+                                 "a control character\n");
+            return false;
+        }
+    }
     std::filesystem::path home(registration.dataHome);
     bool desktopChanged = false, mimeChanged = false;
     bool desktopOk = WriteIfDifferent(home / "applications" / kDesktopFileName, PuzzleDesktopEntry(registration),

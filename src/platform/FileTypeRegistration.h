@@ -14,7 +14,9 @@ struct FileTypeRegistration {
 };
 
 // Writes the files when missing or different; refreshes the desktop databases when present.
-// Failures are silent. Returns true when both files hold the wanted text afterwards.
+// Failures are silent, except that paths holding control characters (which the desktop entry
+// cannot carry) skip the registration with a line on standard error. Returns true when both files
+// hold the wanted text afterwards.
 bool RegisterPuzzleFileType(const FileTypeRegistration& registration);
 
 // The texts written, for tests and for the install step.

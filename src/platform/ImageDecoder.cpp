@@ -1,14 +1,19 @@
-// Image file decoding and PNG writing through SDL2_image. PNG and JPEG headers are read
-// directly so that asking for an image's size does not decode it.
+// Image file decoding and PNG writing through SDL2_image. PNG, JPEG and BMP headers are read
+// directly so that asking for an image's size does not decode it, and so that an image too large
+// for the game is refused before it is decoded.
 #include "platform/ImageDecoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/FileSystem.h"
+#include "platform/ImageHeader.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -27,68 +32,32 @@ void InitOnce()
     (void)done;
 }
 
-uint32_t BigEndian32(const unsigned char* p)
+// The first bytes of a regular file, opened without blocking.
+bool ReadFilePrefix(const std::string& path, std::string& bytes, size_t count)
 {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-// PNG: IHDR gives the size and colour type; a tRNS chunk before IDAT adds transparency.
-bool ReadPngHeader(std::ifstream& in, uint32_t& width, uint32_t& height, PixelFormat& format)
-{
-    unsigned char head[33];
-    if (!in.read(reinterpret_cast<char*>(head), 33) || std::memcmp(head + 12, "IHDR", 4) != 0)
+    bytes.clear();
+    int fd = OpenRegularFile(path);
+    if (fd < 0)
         return false;
-    width = BigEndian32(head + 16);
-    height = BigEndian32(head + 20);
-    const int colourType = head[25];
-    bool alpha = colourType == 4 || colourType == 6;
-    for (int chunks = 0; chunks < 1000; ++chunks) {
-        unsigned char chunk[8];
-        if (!in.read(reinterpret_cast<char*>(chunk), 8))
+    bytes.resize(count);
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             break;
-        const uint32_t length = BigEndian32(chunk);
-        if (std::memcmp(chunk + 4, "IDAT", 4) == 0 || std::memcmp(chunk + 4, "IEND", 4) == 0)
-            break;
-        if (std::memcmp(chunk + 4, "tRNS", 4) == 0)
-            alpha = true;
-        in.seekg(static_cast<std::streamoff>(length) + 4, std::ios::cur);
+        got += static_cast<size_t>(n);
     }
-    format = colourType == 3 ? PixelFormat::P8 : (alpha ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8);
-    return width > 0 && height > 0;
+    ::close(fd);
+    bytes.resize(got);
+    return true;
 }
 
-// JPEG: the first start-of-frame marker gives the size.
-bool ReadJpegHeader(std::ifstream& in, uint32_t& width, uint32_t& height, PixelFormat& format)
+void SetError(std::string* error, const std::string& text)
 {
-    in.seekg(2);
-    for (int markers = 0; markers < 10000; ++markers) {
-        unsigned char m[4];
-        if (!in.read(reinterpret_cast<char*>(m), 2) || m[0] != 0xFF)
-            return false;
-        const int marker = m[1];
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01 || marker == 0xFF) {
-            if (marker == 0xFF)
-                in.seekg(-1, std::ios::cur);
-            continue;
-        }
-        if (!in.read(reinterpret_cast<char*>(m), 2))
-            return false;
-        const int length = (m[0] << 8) | m[1];
-        if (length < 2)
-            return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            unsigned char f[5];
-            if (!in.read(reinterpret_cast<char*>(f), 5))
-                return false;
-            height = (uint32_t(f[1]) << 8) | f[2];
-            width = (uint32_t(f[3]) << 8) | f[4];
-            format = PixelFormat::X8R8G8B8;
-            return width > 0 && height > 0;
-        }
-        in.seekg(length - 2, std::ios::cur);
-    }
-    return false;
+    if (error)
+        *error = text;
 }
 
 } // namespace
@@ -97,16 +66,41 @@ bool DecodeImageFile(const std::string& path, DecodedImage& image, std::string* 
 {
     InitOnce();
     image = DecodedImage{};
-    SurfacePtr surface(IMG_Load(path.c_str()));
+    // The file is read without blocking and its header checked before any pixel is decoded, so a
+    // file that claims a huge size costs neither the time nor the memory of decoding it.
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kMaxImageFileBytes)) {
+        SetError(error, "the file cannot be read");
+        return false;
+    }
+    uint32_t headerWidth = 0, headerHeight = 0;
+    PixelFormat headerFormat = PixelFormat::Unknown;
+    if (!ReadImageHeaderBytes(bytes, headerWidth, headerHeight, headerFormat)) {
+        SetError(error, "the image is damaged or not a PNG, JPEG or BMP file");
+        return false;
+    }
+    if (!ImageSizeIsUsable(headerWidth, headerHeight)) {
+        SetError(error, "the image is larger than the game can use");
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = nullptr;
+    switch (ImageKindOf(bytes)) {
+    case ImageKind::Png: decoded = IMG_LoadPNG_RW(source); break;
+    case ImageKind::Jpeg: decoded = IMG_LoadJPG_RW(source); break;
+    case ImageKind::Bmp: decoded = IMG_LoadBMP_RW(source); break;
+    default: break;
+    }
+    if (source)
+        SDL_RWclose(source);
+    SurfacePtr surface(decoded);
     if (!surface) {
-        if (error)
-            *error = IMG_GetError();
+        SetError(error, std::string("the image is damaged: ") + IMG_GetError());
         return false;
     }
     const int w = surface->w, h = surface->h;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-        if (error)
-            *error = "image size out of range";
+    if (w <= 0 || h <= 0 || !ImageSizeIsUsable(static_cast<uint32_t>(w), static_cast<uint32_t>(h))) {
+        SetError(error, "the image is larger than the game can use");
         return false;
     }
     image.width = static_cast<uint32_t>(w);
@@ -166,24 +160,16 @@ bool DecodeImageFile(const std::string& path, DecodedImage& image, std::string* 
 
 bool ReadImageHeader(const std::string& path, uint32_t& width, uint32_t& height, PixelFormat& format)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!ReadFilePrefix(path, bytes, kImageHeaderBytes))
         return false;
-    unsigned char magic[8] = {};
-    in.read(reinterpret_cast<char*>(magic), 8);
-    in.clear();
-    in.seekg(0);
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(magic, kPng, 8) == 0)
-        return ReadPngHeader(in, width, height, format);
-    if (magic[0] == 0xFF && magic[1] == 0xD8)
-        return ReadJpegHeader(in, width, height, format);
-    DecodedImage image;
-    if (!DecodeImageFile(path, image))
+    uint32_t w = 0, h = 0;
+    PixelFormat f = PixelFormat::Unknown;
+    if (!ReadImageHeaderBytes(bytes, w, h, f) || !ImageSizeIsUsable(w, h))
         return false;
-    width = image.width;
-    height = image.height;
-    format = image.format;
+    width = w;
+    height = h;
+    format = f;
     return true;
 }
 

@@ -2,11 +2,13 @@
 // indices, and writing ARGB pixels as PNG. Built on SDL2_image.
 #pragma once
 
+#include "platform/ImageHeader.h"
 #include "platform/gfx/DeviceTypes.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -24,9 +26,13 @@ struct DecodedImage {
     std::array<uint32_t, 256> palette{};
 };
 
-// Reads the whole file; false (with a reason in error when given) when it cannot be read or decoded.
+
+// Reads the whole file (a regular file only, opened without blocking); false (with a reason in
+// error when given) when it cannot be read, is not a PNG, JPEG or BMP file, is damaged, or its
+// header states a size beyond the limits above (checked before anything is decoded).
 bool DecodeImageFile(const std::string& path, DecodedImage& image, std::string* error = nullptr);
-// Size and format only.
+// Size and format only, from the header; false for files DecodeImageFile would refuse by their
+// header.
 bool ReadImageHeader(const std::string& path, uint32_t& width, uint32_t& height, PixelFormat& format);
 // Writes ARGB pixels as a PNG with alpha; false when the file cannot be written.
 bool WritePng(const std::string& path, const uint32_t* argb, uint32_t width, uint32_t height, int pitchBytes);

@@ -3,9 +3,6 @@
 
 #include "platform/FileSystem.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace plat {
@@ -19,9 +16,12 @@ bool SettingsStore::Load()
 {
     m_Values.clear();
     m_Order.clear();
-    std::ifstream in(m_strPath, std::ios::binary);
-    if (!in)
+    // The file is small; a pipe, a folder or a file far larger than any settings file counts as
+    // damaged, so it can neither stall the start nor cost its memory.
+    std::string bytes;
+    if (!ReadRegularFile(m_strPath, bytes, kMaxSettingsBytes))
         return false;
+    std::istringstream in(bytes);
     std::string line;
     bool headerSeen = false;
     std::map<std::string, Value> values;
@@ -70,10 +70,9 @@ bool SettingsStore::Load()
 
 bool SettingsStore::Save() const
 {
-    std::error_code error;
-    std::filesystem::path target(m_strPath);
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path(), error);
+    const size_t slash = m_strPath.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        CreateFolderTree(m_strPath.substr(0, slash));
     std::ostringstream text;
     text << "[" << m_strKeyName << "]\n";
     for (const std::string& name : m_Order) {
@@ -83,25 +82,7 @@ bool SettingsStore::Save() const
         else
             text << name << "=dword:" << value.dword << "\n";
     }
-    std::string temporary = m_strPath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << text.str();
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(m_strPath, text.str());
 }
 
 std::optional<uint32_t> SettingsStore::GetDword(const std::string& name) const

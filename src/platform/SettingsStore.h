@@ -17,6 +17,9 @@ namespace plat {
 
 class SettingsStore {
 public:
+    // Larger files are refused as damaged.
+    static constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
     SettingsStore(std::string path, std::string keyName);
 
     // Reads the file. False when it is missing or damaged (then it holds no values).

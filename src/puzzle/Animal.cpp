@@ -7,6 +7,7 @@
 #include "puzzle/PuzzleArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -20,7 +21,49 @@ constexpr size_t kMaxTypeFilePath = 255;
 
 uint32_t Channel(int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); }
 
+// Tokens 1 to 19 of a unit type file: up to the rule count.
+constexpr int kTypeTokens = 19;
+// Far above any unit type file of the game (a few hundred bytes).
+constexpr size_t kMaxUnitTypeBytes = 64 * 1024;
+// Units walk a few pixels per tick; a speed beyond this cannot be meant.
+constexpr float kMaxWalkSpeed = 100.0f;
+// Drawing offsets move the sprite within its place; beyond this the unit would leave the screen.
+constexpr int kMaxDrawOffset = 1024;
+
+// Reads the tokens of a unit type file and checks what would make the unit unplayable: a file that
+// is missing, not a regular file, too large or binary, too few tokens, unsafe picture paths, or a
+// walk speed that is not a positive number (the unit would never arrive and the level could never
+// end).
+bool ReadUnitType(const char* path, CTokenReader& reader)
+{
+    if (!IsSafeDataPath(path) || std::strlen(path) > kMaxTypeFilePath)
+        return false;
+    bool found = false;
+    const std::string text = ReadWholeFile(path, &found, kMaxUnitTypeBytes);
+    if (!found || text.find('\0') != std::string::npos)
+        return false;
+    reader.Clear();
+    reader.Tokenize(text.c_str());
+    if (reader.TokensLeft() < kTypeTokens)
+        return false;
+    CTokenReader probe;
+    probe.Tokenize(text.c_str());
+    const std::string sprite = probe.NextStdString();
+    const std::string icon = probe.NextStdString();
+    for (int token = 3; token <= 6; ++token)
+        probe.NextStdString();
+    const float speed = probe.NextFloat();
+    return IsSafeDataPath(sprite.c_str()) && IsSafeDataPath(icon.c_str()) && std::isfinite(speed) && speed > 0.0f &&
+           speed <= kMaxWalkSpeed;
+}
+
 } // namespace
+
+bool UnitTypeFileIsUsable(const char* path)
+{
+    CTokenReader reader;
+    return ReadUnitType(path, reader);
+}
 
 CAnimal::CAnimal() { m_HoverTimer.Start(300); }
 
@@ -46,12 +89,11 @@ void CAnimal::StartAnimation(UnitAnimation which)
 
 bool CAnimal::LoadType(const char* path, bool withoutSprite)
 {
-    if (!IsSafeDataPath(path) || std::strlen(path) > kMaxTypeFilePath || !FileExists(path))
+    CTokenReader reader;
+    if (!ReadUnitType(path, reader))
         return false;
     CopyField(m_szTypeFile, sizeof(m_szTypeFile), path);
 
-    CTokenReader reader;
-    reader.Load(path, "PUZZF");
     std::string sprite = reader.NextStdString();
     std::string icon = reader.NextStdString();
     if (!IsSafeDataPath(sprite.c_str()) || !IsSafeDataPath(icon.c_str()))
@@ -75,8 +117,8 @@ bool CAnimal::LoadType(const char* path, bool withoutSprite)
     CopyField(m_szLabel, sizeof(m_szLabel), reader.NextStdString().c_str());
     CopyField(m_szNote, sizeof(m_szNote), reader.NextStdString().c_str());
     m_fWalkSpeed = reader.NextFloat();
-    m_nOffsetX = reader.NextInteger();
-    m_nOffsetY = reader.NextInteger();
+    m_nOffsetX = std::clamp(reader.NextInteger(), -kMaxDrawOffset, kMaxDrawOffset);
+    m_nOffsetY = std::clamp(reader.NextInteger(), -kMaxDrawOffset, kMaxDrawOffset);
     m_bRequired = reader.NextInteger() != 0;
     m_bSelectable = reader.NextInteger() != 0;
     m_bEatsFavourite = reader.NextInteger() != 0;
@@ -97,6 +139,9 @@ bool CAnimal::LoadType(const char* path, bool withoutSprite)
         rule->m_strVictim = reader.NextStdString();
         rule->m_nMargin = reader.NextInteger();
         rule->m_fWeight = reader.NextFloat();
+        // A weight that is not a number counts as none.
+        if (!std::isfinite(rule->m_fWeight))
+            rule->m_fWeight = 0.0f;
         rule->m_strDescription = reader.NextStdString();
         rule->m_strOwn = m_szTypeName;
         m_Rules[0].push_back(rule);

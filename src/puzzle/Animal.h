@@ -11,6 +11,11 @@
 
 class HitTestBuffer;
 
+// True when the unit type file at path can make a unit: a safe relative path that fits a level
+// record, a regular text file of at most 64 KB holding the nineteen fixed tokens, safe picture
+// paths and a walk speed above 0 and at most 100.
+bool UnitTypeFileIsUsable(const char* path);
+
 // Indices into CAnimal::m_nAnims.
 enum UnitAnimation { kAnimDefault = 0, kAnimIdle2, kAnimSelect, kAnimWalk, kAnimEat, kAnimDie, kUnitAnimCount };
 
@@ -24,9 +29,8 @@ public:
     void Draw() override;
     void Update() override;
 
-    // Reads a unit type file (tag "PUZZF"). False, with the unit unusable, when the path is not a
-    // safe relative path that fits a level record, the file is missing, or the pictures it names
-    // are not safe relative paths.
+    // Reads a unit type file (tag "PUZZF"). False, with the unit unusable, when the file fails
+    // UnitTypeFileIsUsable. Drawing offsets are held within 1024 pixels.
     bool LoadType(const char* path, bool withoutSprite);
 
     const char* TypeName() const { return m_szTypeName; }

@@ -3,6 +3,7 @@
 
 #include "core/Files.h"
 
+#include <cmath>
 #include <cstring>
 
 void PutInt32(std::string& out, int32_t value)
@@ -48,6 +49,13 @@ std::string GetField(const unsigned char* bytes, size_t size)
     return std::string(reinterpret_cast<const char*>(bytes), length);
 }
 
+bool BackdropRecordIsUsable(const BACKDROP_RECORD& record)
+{
+    auto position = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxDecorationPosition; };
+    return position(record.fX) && position(record.fY) && std::isfinite(record.fScale) && record.fScale > 0.0f &&
+           record.fScale <= kMaxDecorationScale;
+}
+
 bool ReadBackdropFile(const char* path, BACKDROP_FILE& out)
 {
     out = BACKDROP_FILE{};
@@ -59,8 +67,12 @@ bool ReadBackdropFile(const char* path, BACKDROP_FILE& out)
     unsigned char head[12];
     bool ok = ReadBytes(head, 1, sizeof(head), file) == sizeof(head);
     int32_t count = ok ? GetInt32(head + 8) : 0;
-    // The count must be backed by the bytes that follow; a short file is refused whole.
-    if (ok && (count < 0 || BytesLeft(file) < static_cast<int64_t>(count) * static_cast<int64_t>(kBackdropRecordSize)))
+    // The count must be backed by the bytes that follow (checked before any record is read) and
+    // stay within what a backdrop can show; a file beyond either is refused whole.
+    if (ok && (count < 0 || count > kMaxDecorations ||
+               BytesLeft(file) < static_cast<int64_t>(count) * static_cast<int64_t>(kBackdropRecordSize)))
+        ok = false;
+    if (ok && (GetInt32(head) < 0 || GetInt32(head) > kMaxBackdropLayout))
         ok = false;
     BACKDROP_FILE result;
     if (ok) {
@@ -75,6 +87,10 @@ bool ReadBackdropFile(const char* path, BACKDROP_FILE& out)
             r.fY = GetFloat(record + 260);
             r.nFacing = GetInt32(record + 264);
             r.fScale = GetFloat(record + 268);
+            // Positions and scales no backdrop can mean (not numbers, infinite or far off the
+            // level) make the file damaged rather than reach the drawing.
+            if (ok && !BackdropRecordIsUsable(r))
+                ok = false;
             if (ok && IsSafeDataPath(r.strPath.c_str()))
                 result.Records.push_back(std::move(r));
         }

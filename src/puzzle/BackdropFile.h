@@ -21,9 +21,19 @@ struct BACKDROP_FILE {
 };
 
 constexpr size_t kBackdropRecordSize = 272;
+// Limits far above anything a backdrop of the game holds: more decorations than this cannot be
+// drawn at a playable speed, and positions or scales beyond these cannot be meant.
+constexpr int32_t kMaxDecorations = 1000;
+constexpr int32_t kMaxBackdropLayout = 8;
+constexpr float kMaxDecorationPosition = 100000.0f;
+constexpr float kMaxDecorationScale = 100.0f;
 
-// Reads a backdrop file. A file that cannot be opened, or is shorter than its count says, gives
-// an empty backdrop with layout 0 and false. A record whose decoration path is not a safe
+// True when the record's position and scale are numbers a backdrop can use.
+bool BackdropRecordIsUsable(const BACKDROP_RECORD& record);
+
+// Reads a backdrop file. A file that cannot be opened, is shorter than its count says, or holds a
+// count, layout, position or scale beyond the limits above gives an empty backdrop with layout 0
+// and false. A record whose decoration path is not a safe
 // relative path is left out.
 bool ReadBackdropFile(const char* path, BACKDROP_FILE& out);
 // Writes a backdrop file (to the data folder); false, with nothing written, when it cannot be created.

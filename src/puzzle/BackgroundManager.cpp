@@ -71,7 +71,9 @@ void BackgroundManager::LoadBackdrop(const char* path)
     BACKDROP_FILE file;
     ReadBackdropFile(m_szPath, file);
     m_nLayout = file.nLayout;
-    m_nPictureNumber = file.nPicture - 1;
+    // The number before the stored one, so that NextPicture shows the stored one; a number out
+    // of the list wraps to the first picture there.
+    m_nPictureNumber = file.nPicture > 0 ? file.nPicture - 1 : -1;
     NextPicture();
     for (const BACKDROP_RECORD& record : file.Records) {
         CSceneObject* decoration = CreateDecoration(record.strPath.c_str());

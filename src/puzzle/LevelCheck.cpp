@@ -2,7 +2,10 @@
 #include "puzzle/LevelCheck.h"
 
 #include "core/Files.h"
+#include "puzzle/Animal.h"
+#include "puzzle/BackdropFile.h"
 #include "puzzle/LevelFile.h"
+#include "puzzle/PuzzelManager.h"
 
 #include <cstring>
 
@@ -45,6 +48,16 @@ LevelProblem CheckLevelFile(const char* path)
     for (const LEVEL_RECORD& record : level.Records)
         if (!IsSafeDataPath(record.strTypeFile.c_str()))
             return record.strTypeFile.empty() ? kLevelDamaged : kLevelUnsafe;
+    // The level must play as it was made: its backdrop (which sets the docks) must load, and
+    // every unit it places must load, or a required unit would silently be missing.
+    BACKDROP_FILE backdrop;
+    if (!ReadBackdropFile(level.strBackdrop.c_str(), backdrop))
+        return kLevelDamaged;
+    for (const LEVEL_RECORD& record : level.Records) {
+        const bool placed = record.nDock >= 0 && record.nDock < kMaxDocks && record.nPlace >= 0 && record.nPlace < kMaxPlaces;
+        if (placed && !UnitTypeFileIsUsable(record.strTypeFile.c_str()))
+            return kLevelDamaged;
+    }
     return kLevelOk;
 }
 

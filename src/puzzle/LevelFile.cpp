@@ -15,13 +15,23 @@ bool ReadLevelFile(FileHandle* file, LEVEL_FILE& out)
         out.strBackdrop = GetField(head + 4, 512);
     if (got < sizeof(head))
         return false;
-    int32_t count = GetInt32(head + 516);
+    // A path that fills its whole field has lost its end: the level is damaged.
+    if (out.strBackdrop.size() >= 512)
+        return false;
+    const int32_t count = GetInt32(head + 516);
+    // The count is checked against the bytes that follow before any record is read, so a huge or
+    // sparse file is refused at once.
+    if (count < 0 || count > kMaxLevelRecords ||
+        BytesLeft(file) < static_cast<int64_t>(count) * static_cast<int64_t>(kLevelRecordSize))
+        return false;
     unsigned char record[kLevelRecordSize];
-    // Only whole records that the file holds are read, whatever the count says.
     for (int32_t i = 0; i < count; ++i) {
         if (ReadBytes(record, 1, sizeof(record), file) != sizeof(record))
             return false;
-        out.Records.push_back({GetField(record, 256), GetInt32(record + 256), GetInt32(record + 260)});
+        LEVEL_RECORD r{GetField(record, 256), GetInt32(record + 256), GetInt32(record + 260)};
+        if (r.strTypeFile.size() >= 256)
+            return false;
+        out.Records.push_back(std::move(r));
     }
     return true;
 }

@@ -22,9 +22,13 @@ struct LEVEL_FILE {
 
 constexpr size_t kLevelHeaderSize = 520;
 constexpr size_t kLevelRecordSize = 264;
+// Far above the 60 places of the largest layout; a larger count is damage.
+constexpr int32_t kMaxLevelRecords = 1000;
 
-// Reads from an open file what it holds: a short or damaged file gives the whole records before
-// the damage and false.
+// Reads from an open file what it holds and returns false for a short or damaged file. A count
+// that is negative, above kMaxLevelRecords or not backed by the file's bytes, or a backdrop path
+// without its end, gives no record at all (the size is checked before any record is read); a type
+// path without its end stops the reading there, keeping the whole records before it.
 bool ReadLevelFile(FileHandle* file, LEVEL_FILE& out);
 // The bytes of a level file.
 std::string LevelFileBytes(const LEVEL_FILE& level);

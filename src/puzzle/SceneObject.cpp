@@ -29,6 +29,10 @@ void CSceneObject::Draw() {}
 
 void CSceneObject::Update() {}
 
+namespace {
+constexpr float kMaxDecorationSpeed = 1000.0f;
+} // namespace
+
 bool CSceneObject::Load(const char* path)
 {
     if (!IsSafeDataPath(path) || !FileExists(path))
@@ -51,6 +55,9 @@ bool CSceneObject::Load(const char* path)
     if (reader.TokensLeft() > 0) {
         m_bMoving = reader.NextInteger() != 0;
         m_fSpeed = reader.NextFloat();
+        // A speed that is not a number or would cross the level in a frame cannot be meant.
+        if (!std::isfinite(m_fSpeed) || std::fabs(m_fSpeed) > kMaxDecorationSpeed)
+            m_fSpeed = 0.0f;
         float dx = reader.NextFloat();
         float dy = reader.NextFloat();
         float length = std::sqrt(dx * dx + dy * dy);

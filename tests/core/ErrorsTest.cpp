@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +64,33 @@ TEST(ErrorLogTest, UnwritableLocationReportsFailure)
 {
     Exception e("x", "y", nullptr, 1, "z");
     EXPECT_FALSE(WriteErrorLog(e, "/nonexistent-folder/ErrorLog.html"));
+}
+
+// The log is written whole through a temporary file: a link at its name is replaced rather than
+// written through, and a pipe there cannot stall the exit.
+TEST(ErrorLogTest, LinksAndPipesAtTheLogsNameAreReplaced)
+{
+    testsupport::TempFolder temp;
+    const auto outside = temp.Path() / "outside.txt";
+    testsupport::WriteFile(outside, "not a log");
+    const auto linked = temp.Path() / "linked.html";
+    std::filesystem::create_symlink(outside, linked);
+    const auto piped = temp.Path() / "piped.html";
+    ASSERT_EQ(mkfifo(piped.c_str(), 0644), 0);
+    Exception e("broken", "CThing", nullptr, 3, "thing");
+    for (const auto& path : {linked, piped}) {
+        ASSERT_TRUE(WriteErrorLog(e, path.c_str())) << path;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << path;
+        EXPECT_NE(testsupport::ReadFile(path).find("broken"), std::string::npos) << path;
+    }
+    EXPECT_EQ(testsupport::ReadFile(outside), "not a log");
+}
+
+// The source file a failure names is the path within the source tree, not where it was built.
+TEST(ErrorLogTest, SourceFilesAreNamedWithinTheSourceTree)
+{
+    Exception e("x", "y", nullptr, __LINE__, __FILE__);
+    EXPECT_EQ(e.File(), "tests/core/ErrorsTest.cpp");
 }
 
 TEST(DxCallTest, SuccessCodesPassAndFailuresNameTheCall)

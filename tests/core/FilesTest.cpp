@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +205,91 @@ TEST_F(FilesTest, CreatedFilesAndFoldersAreNotWritableByOthers)
     ASSERT_TRUE(wrote);
     EXPECT_EQ(fs::status(Data() / "Deep/Er/file.txt").permissions() & fs::perms::others_write, fs::perms::none);
     EXPECT_EQ(fs::status(Data() / "Deep/Er").permissions() & fs::perms::others_write, fs::perms::none);
+}
+
+// Files and folders the game makes are 0644 and 0755 exactly, whatever the umask.
+TEST_F(FilesTest, CreatedModesDoNotDependOnTheUmask)
+{
+    for (mode_t mask : {mode_t{0}, mode_t{077}, mode_t{022}}) {
+        const std::string folder = "Mask" + std::to_string(mask);
+        mode_t old = umask(mask);
+        bool wrote = WriteText((folder + "\\Inner\\file.txt").c_str(), FILE_WRITE, "x");
+        umask(old);
+        ASSERT_TRUE(wrote) << mask;
+        struct stat info;
+        ASSERT_EQ(stat((Data() / folder / "Inner/file.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << mask;
+        ASSERT_EQ(stat((Data() / folder / "Inner").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0755u) << mask;
+    }
+}
+
+// A link where a file is written is replaced by the file; what it pointed to stays as it was.
+TEST_F(FilesTest, WritesReplaceLinksInsteadOfFollowingThem)
+{
+    fs::create_directories(Data());
+    const fs::path outside = m_Temp.Path() / "outside.txt";
+    WriteFile(outside, "precious");
+    fs::create_symlink(outside, Data() / "keys.dat");
+    ASSERT_TRUE(WriteText("keys.dat", FILE_WRITE, "new keys"));
+    EXPECT_EQ(ReadFile(outside), "precious");
+    EXPECT_FALSE(fs::is_symlink(Data() / "keys.dat"));
+    EXPECT_EQ(ReadFile(Data() / "keys.dat"), "new keys");
+    // The same for a link to a file that does not exist yet: nothing is created there.
+    const fs::path nowhere = m_Temp.Path() / "created-through-link.txt";
+    fs::create_symlink(nowhere, Data() / "ErrorLog.html");
+    ASSERT_TRUE(WriteText("ErrorLog.html", FILE_WRITE, "log"));
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// A pipe, a socket-like special file or a folder where a file is read is not a file: reads fail
+// at once instead of waiting for a writer.
+TEST_F(FilesTest, PipesAndFoldersAreNotReadAndNeverBlock)
+{
+    ASSERT_EQ(mkfifo((Program() / "pipe.dat").c_str(), 0644), 0);
+    fs::create_directories(Program() / "folder.dat");
+    for (const char* name : {"pipe.dat", "folder.dat"}) {
+        EXPECT_EQ(OpenFile(name, FILE_READ, false), nullptr) << name;
+        bool found = true;
+        EXPECT_EQ(ReadWholeFile(name, &found), "") << name;
+        EXPECT_FALSE(found) << name;
+        EXPECT_FALSE(FileExists(name)) << name;
+    }
+    // A file larger than the reader's limit is refused before it is read.
+    WriteFile(Program() / "big.dat", std::string(5000, 'b'));
+    bool found = true;
+    EXPECT_EQ(ReadWholeFile("big.dat", &found, 4096), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(ReadWholeFile("big.dat", &found, 5000).size(), 5000u);
+}
+
+// A write that fails half-way (a full disk, here a file size limit) keeps the old file whole and
+// leaves no temporary file behind.
+TEST_F(FilesTest, FailedWriteKeepsTheOldFileAndLeavesNothingBehind)
+{
+    fs::create_directories(Data());
+    WriteFile(Data() / "profile.dat", "old profiles");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileHandle* handle = OpenFile("profile.dat", FILE_WRITE, false);
+    std::string big(4000, 'n');
+    size_t written = handle ? WriteBytes(big.data(), 1, big.size(), handle) : 0;
+    CloseFile(handle);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(ReadFile(Data() / "profile.dat"), "old profiles");
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(Data())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
 }
 
 TEST(Folders, CreateFoldersBuildsThePathBelowTheCurrentFolder)

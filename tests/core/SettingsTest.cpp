@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,7 +128,7 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndAreRewrittenWhole)
     }
 }
 
-TEST_F(SettingsTest, MissingValuesKeepTheirMembersAndAnyNonZeroIsTrue)
+TEST_F(SettingsTest, MissingValuesTakeFirstRunValuesAndAnyNonZeroIsTrue)
 {
     testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=dword:640\nMusicOn=dword:7\nSoundOn=dword:0\n"
                                    "Language=string:eng.lang\n");
@@ -132,20 +136,112 @@ TEST_F(SettingsTest, MissingValuesKeepTheirMembersAndAnyNonZeroIsTrue)
     options.SetStorePath(Path());
     options.Load();
     EXPECT_EQ(options.m_nScrWidth, 640);
-    EXPECT_EQ(options.m_nScrHeight, 600) << "missing: the constructed value stays";
+    EXPECT_EQ(options.m_nScrHeight, 768) << "missing: the first-run value";
     EXPECT_TRUE(options.m_bMusicOn);
     EXPECT_FALSE(options.m_bSoundOn);
+    // The file is written again whole, keeping the values it held.
+    plat::SettingsStore store(Path(), "SOFTWARE\\Tidewick");
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetDword("ScrHeight"), 768u);
+    EXPECT_EQ(store.GetDword("ScrWidth"), 640u);
+    EXPECT_EQ(store.GetDword("SoundOn"), 0u);
+    EXPECT_EQ(store.GetDword("EditorHelp"), 1u);
 }
 
-TEST_F(SettingsTest, TypeMismatchReadsAsMissingAndLanguageIsCutAt255)
+TEST_F(SettingsTest, TypeMismatchAndOverlongLanguageReadAsMissing)
 {
     std::string longName(400, 'a');
-    testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=string:wide\nLanguage=string:" + longName + "\n");
+    testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=string:wide\nLanguage=string:" + longName + ".lang\n");
     SystemOptions options;
     options.SetStorePath(Path());
     options.Load();
+    EXPECT_EQ(options.m_nScrWidth, 1024);
+    EXPECT_STREQ(options.m_szLanguage, "eng.lang");
+}
+
+// Values that would stop every start (or read a file outside the game) count as missing: the
+// first-run value is used and the file is rewritten with it, while the good values stay.
+TEST_F(SettingsTest, UnusableValuesHealTheFile)
+{
+    struct Case {
+        const char* line;    // the value as stored
+        const char* name;    // the value's name
+        const char* healed;  // how the rewritten file holds it
+    };
+    const std::string longLanguage = "Language=string:" + std::string(5000, 'e') + ".lang";
+    const Case cases[] = {
+        {"ScrWidth=dword:100000", "ScrWidth", "ScrWidth=dword:1024"},
+        {"ScrWidth=dword:4294967295", "ScrWidth", "ScrWidth=dword:1024"}, // -1
+        {"ScrHeight=dword:0", "ScrHeight", "ScrHeight=dword:768"},
+        {"BitDepth=dword:7", "BitDepth", "BitDepth=dword:32"},
+        {"MusicVolumn=dword:101", "MusicVolumn", "MusicVolumn=dword:70"},
+        {"GameSpeed=dword:2143289344", "GameSpeed", "GameSpeed=dword:1065353216"}, // NaN
+        {"GameSpeed=dword:2139095040", "GameSpeed", "GameSpeed=dword:1065353216"}, // infinity
+        {"Language=string:", "Language", "Language=string:eng.lang"},
+        {"Language=string:/etc/passwd", "Language", "Language=string:eng.lang"},
+        {"Language=string:../eng.lang", "Language", "Language=string:eng.lang"},
+        {"Language=string:Font", "Language", "Language=string:eng.lang"},
+        {"Language=string:ger\x01.lang", "Language", "Language=string:eng.lang"},
+        {longLanguage.c_str(), "Language", "Language=string:eng.lang"},
+        {"ExchangeHost=string:evil.example/upload?x", "ExchangeHost", "ExchangeHost=string:localhost"},
+        {"ExchangeHost=string:", "ExchangeHost", "ExchangeHost=string:localhost"},
+        {"ExchangePort=dword:0", "ExchangePort", "ExchangePort=dword:8080"},
+        {"ExchangePort=dword:65536", "ExchangePort", "ExchangePort=dword:8080"},
+    };
+    for (const Case& c : cases) {
+        // A full, valid file with this one value replaced (or, for Language, added after removal).
+        {
+            SystemOptions first;
+            first.SetStorePath(Path());
+            std::remove(Path().c_str());
+            first.Load();
+            first.m_nSoundVolume = 42;
+            first.Save();
+        }
+        std::string text = testsupport::ReadFile(Path());
+        const std::string prefix = std::string(c.name) + "=";
+        size_t at = text.find("\n" + prefix);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        size_t end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, c.line);
+        testsupport::WriteFile(Path(), text);
+
+        SystemOptions options;
+        options.SetStorePath(Path());
+        options.Load();
+        const std::string healed = testsupport::ReadFile(Path());
+        EXPECT_NE(healed.find(std::string("\n") + c.healed + "\n"), std::string::npos) << c.line << "\n" << healed;
+        EXPECT_NE(healed.find("\nSoundVolumn=dword:42\n"), std::string::npos) << c.line;
+        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 21) << c.line;
+    }
+    // Without the Language line at all.
+    testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=dword:800\n");
+    SystemOptions options;
+    options.SetStorePath(Path());
+    options.Load();
+    EXPECT_STREQ(options.m_szLanguage, "eng.lang");
     EXPECT_EQ(options.m_nScrWidth, 800);
-    EXPECT_EQ(std::string(options.m_szLanguage).size(), 255u);
+    EXPECT_NE(testsupport::ReadFile(Path()).find("\nLanguage=string:eng.lang\n"), std::string::npos);
+}
+
+// A pipe or a folder where the settings file should be never stalls the start: it is damaged.
+TEST_F(SettingsTest, PipeOrFolderInPlaceOfTheFileGivesDefaults)
+{
+    for (bool pipe : {true, false}) {
+        std::filesystem::create_directories(m_Folder.Path() / "tidewick");
+        std::filesystem::remove_all(Path());
+        if (pipe)
+            ASSERT_EQ(mkfifo(Path().c_str(), 0644), 0);
+        else
+            std::filesystem::create_directories(Path());
+        SystemOptions options;
+        options.SetStorePath(Path());
+        options.Load();
+        EXPECT_EQ(options.m_nScrWidth, 1024);
+        EXPECT_STREQ(options.m_szLanguage, "eng.lang");
+        // A pipe is replaced by the written file; a folder stays as it is.
+        EXPECT_EQ(std::filesystem::is_regular_file(Path()), pipe);
+    }
 }
 
 TEST_F(SettingsTest, UnwritableFolderKeepsDefaultsInMemory)

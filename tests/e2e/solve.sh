@@ -79,6 +79,16 @@ grep -q 'gave up after' "$work/err" || fail "no reason given: $(cat "$work/err")
 [ $? -eq 2 ] || fail "survival without an info file must fail"
 "$solve" --data "$work" Puzzle/missing.puz >/dev/null 2>&1
 [ $? -ne 0 ] || fail "a missing level must fail"
+# Files it cannot read are answered with exit code 2 and no answer, never "unsolvable".
+: > "$work/Puzzle/empty.puz"
+head -c 700 "$work/Puzzle/classic.puz" > "$work/Puzzle/cut.puz"
+printf '\x01\x02ACROSS&DOWN\x00' > "$work/Puzzle/crossword.puz"; head -c 600 /dev/zero >> "$work/Puzzle/crossword.puz"
+for name in empty cut crossword; do
+  out=$("$solve" --data "$work" "Puzzle/$name.puz" 2>"$work/err")
+  [ $? -eq 2 ] || fail "$name: an unreadable level must exit with 2"
+  [ -z "$out" ] || fail "$name: no answer may be printed: $out"
+  grep -q 'cannot read the level' "$work/err" || fail "$name: no reason given: $(cat "$work/err")"
+done
 "$solve" >/dev/null 2>&1
 [ $? -ne 0 ] || fail "no arguments must fail"
 set -e

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 using plat::PixelFormat;
+
+constexpr uint32_t kMaxSide() { return plat::kMaxImageSide; }
 
 TEST(ImageDecoderTest, TruecolourPngKeepsSizeAlphaAndExactPixels)
 {
@@ -118,6 +123,92 @@ TEST(ImageDecoderTest, MissingEmptyJunkAndTruncatedFilesFailCleanly)
             plat::ImageInfo info;
             EXPECT_LT(plat::GetImageInfoFromFile(path, &info), 0);
         }
+    }
+}
+
+// The size an image claims is checked from its header before any pixel is decoded: a file that
+// claims more than the game can use is refused at once, whatever its pixel data.
+TEST(ImageDecoderTest, SizeIsCheckedFromTheHeaderBeforeDecoding)
+{
+    testsupport::TempFolder folder;
+    const std::string small = testsupport::PalettePng(4, 2, {{1, 2, 3, 255}}, std::vector<uint8_t>(8, 0));
+    auto claiming = [&](uint32_t w, uint32_t h) {
+        std::string bytes = small;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    // A 2 x 2 BMP of 24 bits whose header may claim another size.
+    auto bmp = [](int32_t w, int32_t h) {
+        std::string b = "BM";
+        auto put32 = [&b](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                b += static_cast<char>(v >> (8 * i));
+        };
+        auto put16 = [&b](uint16_t v) {
+            b += static_cast<char>(v & 0xFF);
+            b += static_cast<char>(v >> 8);
+        };
+        put32(70), put32(0), put32(54), put32(40), put32(static_cast<uint32_t>(w)), put32(static_cast<uint32_t>(h));
+        put16(1), put16(24), put32(0), put32(16), put32(2835), put32(2835), put32(0), put32(0);
+        b += std::string(16, '\x40');
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool usable;
+        uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"png as made", small, true, 4, 2},
+        {"png claiming 60000 x 60000", claiming(60000, 60000), false, 0, 0},
+        {"png claiming 16384 x 16384", claiming(16384, 16384), false, 0, 0},
+        {"png claiming a side beyond the tiles", claiming(kMaxSide() + 1, 1), false, 0, 0},
+        {"png claiming 4096 x 4096", claiming(4096, 4096), true, 4096, 4096},
+        {"png claiming 0 x 5", claiming(0, 5), false, 0, 0},
+        {"bmp as made", bmp(2, 2), true, 2, 2},
+        {"bmp top-down", bmp(2, -2), true, 2, 2},
+        {"bmp claiming 100000 x 100000", bmp(100000, 100000), false, 0, 0},
+        {"bmp claiming INT_MIN rows", bmp(2, INT32_MIN), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder.Path() / "claim.pic").string();
+        testsupport::WriteFile(path, c.bytes);
+        uint32_t w = 0, h = 0;
+        PixelFormat format = PixelFormat::Unknown;
+        EXPECT_EQ(plat::ReadImageHeader(path, w, h, format), c.usable);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        plat::DecodedImage image;
+        std::string error;
+        const bool decoded = plat::DecodeImageFile(path, image, &error);
+        if (!c.usable) {
+            EXPECT_FALSE(decoded);
+            EXPECT_TRUE(image.argb.empty());
+        } else if (c.width < 100) {
+            EXPECT_TRUE(decoded) << error;
+            EXPECT_EQ(image.width, c.width);
+        }
+    }
+}
+
+// A pipe or a folder named like an image is not read, and never waited on.
+TEST(ImageDecoderTest, PipesAndFoldersAreRefusedAtOnce)
+{
+    testsupport::TempFolder folder;
+    const std::string pipe = (folder.Path() / "pipe.pic").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_directories(folder.Path() / "folder.pic");
+    for (const std::string& path : {pipe, (folder.Path() / "folder.pic").string()}) {
+        plat::DecodedImage image;
+        EXPECT_FALSE(plat::DecodeImageFile(path, image)) << path;
+        uint32_t w, h;
+        PixelFormat format;
+        EXPECT_FALSE(plat::ReadImageHeader(path, w, h, format)) << path;
     }
 }
 

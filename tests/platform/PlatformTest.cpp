@@ -74,6 +74,27 @@ TEST(FileTypeRegistrationTest, SpecialCharactersInTheProgramPathAreEscaped)
     EXPECT_NE(entry.find("Exec=\"/a\\\\\"b\\\\$c\\\\\\\\d\" %f"), std::string::npos) << entry;
 }
 
+// A game folder whose name holds a line break would add lines of its own (another Exec=): such
+// paths are not registered at all, and nothing is written.
+TEST(FileTypeRegistrationTest, ControlCharactersInPathsSkipTheRegistration)
+{
+    const char* paths[] = {"/games/a\nExec=/bin/evil", "/games/b\rc", "/games/tab\there", "/games/del\x7f"};
+    for (const char* path : paths) {
+        for (bool asIcon : {false, true}) {
+            testsupport::TempFolder home;
+            plat::FileTypeRegistration registration{home.Str(), asIcon ? "/usr/games/tidewick" : path,
+                                                    asIcon ? path : "", "TIDEWICK"};
+            EXPECT_FALSE(plat::RegisterPuzzleFileType(registration)) << path;
+            EXPECT_FALSE(std::filesystem::exists(home.Path() / "applications" / "tidewick.desktop")) << path;
+        }
+    }
+    // A percent sign is a literal one, not a field code.
+    plat::FileTypeRegistration percent{"/tmp", "/games/100%f/tidewick", "/games/a\\b/icon.png", "TIDEWICK"};
+    const std::string entry = plat::PuzzleDesktopEntry(percent);
+    EXPECT_NE(entry.find("Exec=\"/games/100%%f/tidewick\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=/games/a\\\\b/icon.png\n"), std::string::npos) << entry;
+}
+
 TEST(FileTypeRegistrationTest, UnwritableHomeFailsQuietly)
 {
     plat::FileTypeRegistration registration{"/proc/no-such-place", "/usr/bin/tidewick", "", "TIDEWICK"};

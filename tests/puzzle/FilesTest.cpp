@@ -1,5 +1,6 @@
 // The puzzle files: unit types, level files, backdrop files, decoration files and info files,
 // including damaged and hostile ones.
+#include "core/Files.h"
 #include "core/common.h"
 #include "engine/gfx_meta.h"
 #include "puzzle/BackdropFile.h"
@@ -191,15 +192,21 @@ TEST(LevelFile, DamagedAndHostileRecordsAreSkipped)
     EXPECT_NE(level.m_Docks[0][0], nullptr); // the second record of place 4 keeps its first free place
     EXPECT_NE(level.m_Docks[2][9], nullptr);
 
-    // Cut in the middle of the fourth record, and with a count far beyond the file.
+    // Cut in the middle of the fourth record, or with a count far beyond the file, negative or
+    // above any layout: the count is checked against the file's size before any record is read.
     std::string cut = bytes.substr(0, kLevelHeaderSize + 3 * kLevelRecordSize + 100);
-    cut[516] = '\xFF';
-    cut[517] = '\xFF';
-    cut[518] = '\xFF';
-    cut[519] = '\x7F';
-    t.m_Folder.Write("Puzzle/cut.puz", cut);
-    level.LoadLevel("Puzzle\\cut.puz");
-    EXPECT_EQ(level.m_Units.size(), 2u);
+    for (int32_t count : {10, INT32_MAX, -1, INT32_MIN, kMaxLevelRecords + 1}) {
+        for (int i = 0; i < 4; ++i)
+            cut[516 + i] = static_cast<char>(static_cast<uint32_t>(count) >> (8 * i));
+        t.m_Folder.Write("Puzzle/cut.puz", cut);
+        level.LoadLevel("Puzzle\\cut.puz");
+        EXPECT_TRUE(level.m_Units.empty()) << count;
+        FileHandle* file = OpenFile("Puzzle\\cut.puz", FILE_READ, false);
+        LEVEL_FILE read;
+        EXPECT_FALSE(ReadLevelFile(file, read)) << count;
+        EXPECT_TRUE(read.Records.empty()) << count;
+        CloseFile(file);
+    }
 
     for (size_t length : {size_t(0), size_t(3), size_t(100), kLevelHeaderSize - 1}) {
         t.m_Folder.Write("Puzzle/short.puz", bytes.substr(0, length));

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -353,6 +355,58 @@ TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
         file.Records = records;
         return LevelFileBytes(file);
     };
+    auto backdrop = [](int layout, int count, const std::vector<BACKDROP_RECORD>& records) {
+        BACKDROP_FILE file;
+        file.nLayout = layout;
+        file.nPicture = 0;
+        file.Records = records;
+        std::string bytes;
+        PutInt32(bytes, layout);
+        PutInt32(bytes, 0);
+        PutInt32(bytes, count);
+        for (const BACKDROP_RECORD& r : records) {
+            PutField(bytes, r.strPath.c_str(), 256);
+            PutFloat(bytes, r.fX);
+            PutFloat(bytes, r.fY);
+            PutInt32(bytes, r.nFacing);
+            PutFloat(bytes, r.fScale);
+        }
+        return bytes;
+    };
+    folder.Write("Background/two.bkf", backdrop(1, 0, {}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    folder.Write("Background/nan.bkf", backdrop(1, 1, {{"Object\\tree.obj", nan, 1.0f, 1, 1.0f}}));
+    folder.Write("Background/far.bkf", backdrop(1, 1, {{"Object\\tree.obj", 1.0f, 3e30f, 1, 1.0f}}));
+    folder.Write("Background/scale.bkf", backdrop(1, 1, {{"Object\\tree.obj", 1.0f, 1.0f, 1, inf}}));
+    folder.Write("Background/flat.bkf", backdrop(1, 1, {{"Object\\tree.obj", 1.0f, 1.0f, 1, 0.0f}}));
+    folder.Write("Background/crowd.bkf", backdrop(1, kMaxDecorations + 1, {}) + std::string(272 * (kMaxDecorations + 1), '\0'));
+    folder.Write("Background/short.bkf", backdrop(1, 3, {}));
+    folder.Write("Background/layout.bkf", backdrop(9, 0, {}));
+    folder.Write("Background/picture.bkf", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'p'));
+    // Unit types that cannot make a unit: the level would play without a unit it needs.
+    const std::string hen = puzzletest::TypeFileText("hen", true, false, {});
+    auto withSpeed = [&](const std::string& speed) {
+        std::string text = hen;
+        text.replace(text.find(" 2.5 "), 5, " " + speed + " ");
+        return text;
+    };
+    folder.Write("Template/still.puzz", withSpeed("0"));
+    folder.Write("Template/back.puzz", withSpeed("-1.5"));
+    folder.Write("Template/nan.puzz", withSpeed("nan"));
+    folder.Write("Template/fast.puzz", withSpeed("1e30"));
+    folder.Write("Template/binary.puzz", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 12) + hen);
+    folder.Write("Template/huge.puzz", hen + std::string(70 * 1024, ' '));
+    folder.Write("Template/few.puzz", "\"a.spt\" \"b.pic\" 1 \"hen\"");
+    std::filesystem::create_directories(folder.Path("Template/folder.puzz"));
+    auto withCount = [&](int32_t count) {
+        std::string bytes = level("Background\\two.bkf", {{"Template\\hen.puzz", 0, 0}});
+        for (int i = 0; i < 4; ++i)
+            bytes[516 + i] = static_cast<char>(static_cast<uint32_t>(count) >> (8 * i));
+        return bytes;
+    };
+    std::string openPath = level("Background\\two.bkf", {});
+    std::fill(openPath.begin() + 4, openPath.begin() + 516, 'b');
     const std::string good = level("Background\\two.bkf", {{"Template\\hen.puzz", 0, 0}, {"Template\\hen.puzz", 1, 0}});
     struct Case {
         const char* name;
@@ -373,12 +427,40 @@ TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
         {"absolute backdrop", level("/etc/two.bkf", {}), kLevelUnsafe},
         {"type above the folder", level("Background\\two.bkf", {{"Template\\..\\..\\hen.puzz", 0, 0}}), kLevelUnsafe},
         {"drive path", level("Background\\two.bkf", {{"C:\\hen.puzz", 0, 0}}), kLevelUnsafe},
+        {"count -1", withCount(-1), kLevelDamaged},
+        {"count INT_MIN", withCount(INT32_MIN), kLevelDamaged},
+        {"count beyond the file", withCount(2), kLevelDamaged},
+        {"count beyond any layout", withCount(kMaxLevelRecords + 1), kLevelDamaged},
+        {"backdrop path without its end", openPath, kLevelDamaged},
+        {"missing backdrop", level("Background\\none.bkf", {}), kLevelDamaged},
+        {"backdrop that is a picture", level("Background\\picture.bkf", {}), kLevelDamaged},
+        {"backdrop that is a type file", level("Template\\hen.puzz", {}), kLevelDamaged},
+        {"backdrop that is a folder", level("Background", {}), kLevelDamaged},
+        {"backdrop shorter than its count", level("Background\\short.bkf", {}), kLevelDamaged},
+        {"backdrop layout 9", level("Background\\layout.bkf", {}), kLevelDamaged},
+        {"decoration at NaN", level("Background\\nan.bkf", {}), kLevelDamaged},
+        {"decoration far off", level("Background\\far.bkf", {}), kLevelDamaged},
+        {"decoration scale infinite", level("Background\\scale.bkf", {}), kLevelDamaged},
+        {"decoration scale 0", level("Background\\flat.bkf", {}), kLevelDamaged},
+        {"too many decorations", level("Background\\crowd.bkf", {}), kLevelDamaged},
+        {"walk speed 0", level("Background\\two.bkf", {{"Template\\still.puzz", 0, 0}}), kLevelDamaged},
+        {"walk speed negative", level("Background\\two.bkf", {{"Template\\back.puzz", 0, 0}}), kLevelDamaged},
+        {"walk speed NaN", level("Background\\two.bkf", {{"Template\\nan.puzz", 0, 0}}), kLevelDamaged},
+        {"walk speed huge", level("Background\\two.bkf", {{"Template\\fast.puzz", 0, 0}}), kLevelDamaged},
+        {"type file binary", level("Background\\two.bkf", {{"Template\\binary.puzz", 0, 0}}), kLevelDamaged},
+        {"type file too long", level("Background\\two.bkf", {{"Template\\huge.puzz", 0, 0}}), kLevelDamaged},
+        {"type file cut short", level("Background\\two.bkf", {{"Template\\few.puzz", 0, 0}}), kLevelDamaged},
+        {"type file a folder", level("Background\\two.bkf", {{"Template\\folder.puzz", 0, 0}}), kLevelDamaged},
+        {"type file missing", level("Background\\two.bkf", {{"Template\\none.puzz", 0, 0}}), kLevelDamaged},
+        // A record the level leaves out (in the boat when saved) needs no type file.
+        {"unplaced record", level("Background\\two.bkf", {{"Template\\none.puzz", -1, -1}}), kLevelOk},
     };
     for (const Case& c : cases) {
         folder.Write("Puzzle/case.puz", c.bytes);
         EXPECT_EQ(CheckLevelFile("Puzzle\\case.puz"), c.problem) << c.name;
     }
     EXPECT_EQ(CheckLevelFile("Puzzle\\none.puz"), kLevelMissing);
+    folder.Write("Puzzle/case.puz", level("Background\\two.bkf", {{"C:\\hen.puzz", 0, 0}}));
     EXPECT_EQ(CheckLevelFile(folder.Path("Puzzle/case.puz").c_str()), kLevelUnsafe) << "an absolute path is opened";
     const int messages[] = {LevelProblemMessage(kLevelMissing), LevelProblemMessage(kLevelDamaged),
                             LevelProblemMessage(kLevelForeign), LevelProblemMessage(kLevelUnsafe)};

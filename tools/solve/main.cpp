@@ -9,6 +9,7 @@
 #include "core/Files.h"
 #include "core/common.h"
 #include "platform/FileSystem.h"
+#include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
 #include "engine/gfx_meta.h"
 #include "puzzle/PuzzleInfo.h"
@@ -73,6 +74,11 @@ int main(int argc, char** argv)
     std::string folder = plat::CurrentFolder();
     SetFolders(folder, folder, false);
 
+    // A file that is not a level of ours, or cannot be played as made, is not answered.
+    if (LevelProblem problem = CheckLevelFile(levelPath.c_str()); problem != kLevelOk) {
+        std::fprintf(stderr, "solve: cannot read the level %s: %s\n", levelPath.c_str(), LevelProblemName(problem));
+        return 2;
+    }
     try {
         PuzzelManager level;
         level.LoadLevel(levelPath.c_str());
