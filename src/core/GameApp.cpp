@@ -11,6 +11,7 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "frontend/CampaignHooks.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
@@ -91,6 +92,7 @@ int CGameApp::Run(const LaunchOptions& options)
             return LocateScriptTarget(command, x, y, why);
         };
         hooks.levelSettled = [this] { return LevelSettled(); };
+        hooks.showPage = [this](int page, std::string& why) { return ShowFrontEndPage(page, why); };
         m_pScript->SetHooks(std::move(hooks));
     }
 
@@ -122,7 +124,8 @@ void CGameApp::StartUp()
 {
     // 1. Settings.
     m_Options.Load();
-    // 2. Player profiles are loaded here.
+    // 2. Player profiles.
+    m_Profiles.Load();
     // 3. Key map.
     m_Input.LoadKeyMap();
     // 4. String table of the chosen language.
@@ -173,6 +176,7 @@ void CGameApp::StartUp()
     m_pGameUI = new GameUI();
     m_pGameMenu = new GameMenu();
     m_pGameMenu->CreatePages();
+    InstallCampaignHooks(m_pGameUI->Hooks());
     // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
     m_nMode = 0;
     EnterMenuMode();

@@ -21,12 +21,14 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
     {"quit", {0, 0}},   {"gallery", {0, 0}},
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
-    {"waitidle", {0, 1}},
+    {"waitidle", {0, 1}},   {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}},
+    {"showpage", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
 {
-    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk";
+    return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk" ||
+           verb == "clickmission" || verb == "dismiss" || verb == "spawn";
 }
 
 bool ParseInt(const std::string& text, long& value)
@@ -119,6 +121,14 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
         }
         if (command.verb == "clickbutton" && command.args.size() == 3 && !inRange(2, 1, 1000)) {
             error = here + "clickbutton counts its widgets from 1";
+            return false;
+        }
+        if (command.verb == "clickmission" && !inRange(0, 0, 63)) {
+            error = here + "clickmission needs a mission number 0 to 63";
+            return false;
+        }
+        if (command.verb == "showpage" && !inRange(0, 0, 16)) {
+            error = here + "showpage needs a front-end page 0 to 16";
             return false;
         }
         if (command.verb == "waitidle" && !command.args.empty() && !inRange(0, 1, 1000000)) {
@@ -251,6 +261,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         PostMouse(WM_MOUSEMOVE, x, y);
         PostMouse(WM_LBUTTONDOWN, x, y);
         PostMouse(WM_LBUTTONUP, x, y);
+    } else if (verb == "showpage") {
+        std::string why;
+        if (!m_Hooks.showPage || !m_Hooks.showPage(std::atoi(command.args[0].c_str()), why))
+            return fail("cannot show page " + command.args[0] + (why.empty() ? std::string() : ": " + why));
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;

@@ -1,6 +1,7 @@
 // The game's page table.
 #include "pages/GameMenu.h"
 
+#include "frontend/ScorePage.h"
 #include "pages/ComicPage.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
@@ -22,7 +23,7 @@ GameMenu::~GameMenu()
 CMenuPage* GameMenu::MakePage(int slot)
 {
     // The file dialog, backdrop editor with its canvas, puzzle creator, e-mail, request, upload
-    // and rate dialogs and the mission panels take their slots here as they are written.
+    // and rate dialogs take their slots here as they are written.
     switch (slot) {
     case kLevelPage:
         return new CLevelPage();
@@ -32,6 +33,14 @@ CMenuPage* GameMenu::MakePage(int slot)
         return new CRulesPage();
     case kComicPage:
         return new CComicPage();
+    case kMissionBriefPage:
+        return new CMissionBriefPage();
+    case kSurvivalBriefPage:
+        return new CSurvivalBriefPage();
+    case kMissionResultPage:
+        return new CMissionResultPage();
+    case kSurvivalResultPage:
+        return new CSurvivalResultPage();
     default:
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // The front-end's page table.
 #include "pages/MainMenu.h"
 
+#include "frontend/MissionPage.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
@@ -19,10 +20,14 @@ MainMenu::~MainMenu()
 
 CMenuPage* MainMenu::MakePage(int slot)
 {
-    // The menus, mission maps, profile dialogs, options, help, credits, download browser,
+    // The menus, profile dialogs, options, help, credits, download browser,
     // request dialog, splash, win screen and high scores take their slots here as they are
     // written; slot 14 stays empty, as nothing shows it.
     switch (slot) {
+    case kStandardMissions:
+        return new CMissionPage(0);
+    case kSurvivalMissions:
+        return new CMissionPage(1);
     case kTransitionPage:
         return new CTransitionPage();
     default:

@@ -198,20 +198,22 @@ TEST_F(GameUITest, AMissionShowsItsBriefingOnceAndARestartNeitherBriefsNorReadsT
     m_Game.ComicDone();
     EXPECT_EQ(m_Game.Phase(), kPhasePlaying);
     EXPECT_TRUE(m_Overlay.m_bVisible);
+    EXPECT_EQ(m_pBriefing->m_nShown, 1) << "the briefing follows the comic";
+    EXPECT_TRUE(m_Game.BriefingShown()) << "so the result panel follows the win";
 
     m_Game.Restart();
     EXPECT_EQ(m_Game.Phase(), kPhasePlaying) << "a restart does not read the comic";
     EXPECT_TRUE(m_Overlay.m_bVisible);
-    EXPECT_EQ(m_pBriefing->m_nShown, 0);
+    EXPECT_EQ(m_pBriefing->m_nShown, 1);
     EXPECT_EQ(m_Game.StartInfo().m_bFlag, 1);
 
     m_Folder.Write("Puzzle/classic.inf", "0 0\n");
     StartGame(0, "Puzzle\\classic.puz", 3);
-    EXPECT_EQ(m_pBriefing->m_nShown, 1);
+    EXPECT_EQ(m_pBriefing->m_nShown, 2);
     EXPECT_TRUE(m_Game.BriefingShown());
     EXPECT_GE(m_pLevelPage->m_nShown, 1);
     m_Game.Restart();
-    EXPECT_EQ(m_pBriefing->m_nShown, 1) << "no second briefing";
+    EXPECT_EQ(m_pBriefing->m_nShown, 2) << "no second briefing";
     EXPECT_TRUE(m_Game.BriefingShown()) << "the result panel still follows the first briefing";
     EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 0);
 }
@@ -236,7 +238,12 @@ TEST_F(GameUITest, AMissingInfoFileStartsAPlainMission)
     EXPECT_TRUE(m_Game.TutorialRunning());
     EXPECT_FALSE(m_UI.m_bInputEnabled);
     EXPECT_TRUE(m_Overlay.m_bPaused);
-    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1) << "a tutorial comes instead of the briefing";
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1) << "the tutorial comes before the briefing";
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_FALSE(m_Game.TutorialRunning());
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 2) << "the briefing follows the tutorial";
+    EXPECT_TRUE(m_Game.BriefingShown());
 }
 
 TEST_F(GameUITest, AGameTutorialEndsOnItsMessageAndGivesInputBack)
@@ -298,15 +305,27 @@ TEST_F(GameUITest, APuzzleThatCannotBePlayedIsNotShown)
 
 TEST_F(GameUITest, FirstCrossingOfTheFirstMissionBringsItsTutorialOnce)
 {
-    m_Folder.Write("Template/first_swap.txt", "1 101 0\n");
+    m_Folder.Write("Template/first_swap.txt", "2 101 0 101 0\n");
     StartGame(0, "Puzzle\\classic.puz", 0);
     ASSERT_TRUE(m_Game.FirstSwapPending());
     m_Game.OnMouse(kMouseLeftUp);
+    Frame();
     EXPECT_FALSE(m_Game.TutorialRunning()) << "the boatman is still at dock 0";
     m_Game.Level()->m_nCurrentDock = 1;
     m_Game.OnMouse(kMouseLeftUp);
     EXPECT_TRUE(m_Game.TutorialRunning());
     EXPECT_FALSE(m_Game.FirstSwapPending());
+    // The click that started the tutorial (and one before it) does not turn its first page.
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_TRUE(m_Game.TutorialRunning());
+    EXPECT_EQ(m_Game.Tutorial().CurrentPage(), 0);
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_EQ(m_Game.Tutorial().CurrentPage(), 1);
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_FALSE(m_Game.TutorialRunning());
     StartGame(0, "Puzzle\\classic.puz", 1);
     EXPECT_FALSE(m_Game.FirstSwapPending());
 }
