@@ -91,7 +91,8 @@ void CMissionPage::Build()
     CTokenReader reader;
     reader.Load(m_szFile, "CAMPAIGN");
     const int placed = std::min(reader.NextInteger(), std::min(m_nCount, kMaxButtons));
-    for (int i = 0; i < placed; ++i) {
+    // A file that promises more places than it gives places only those it gives.
+    for (int i = 0; i < placed && reader.TokensLeft() >= 2; ++i) {
         const int x = reader.NextInteger();
         const int y = reader.NextInteger();
         char name[16];
