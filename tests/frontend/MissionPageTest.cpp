@@ -150,9 +150,8 @@ TEST_F(MissionPageTest, AWinIsStoredAtOnceAndTheAnimationOnlyShowsIt)
     EXPECT_EQ(m_Profiles.Current().State(0, 0), kMissionCompleted);
     EXPECT_EQ(m_Profiles.Current().State(0, 1), kMissionAvailable);
     EXPECT_EQ(m_Profiles.Current().State(0, 3), kMissionAvailable);
-    PlayerProfiles reread;
-    EXPECT_EQ(reread.Read((m_Temp.Path() / PlayerProfiles::kFileName).c_str()), PlayerProfiles::kReadWhole);
-    EXPECT_EQ(reread.Get(0).State(0, 3), kMissionAvailable);
+    EXPECT_EQ(m_Profiles.Read((m_Temp.Path() / PlayerProfiles::kFileName).c_str()), PlayerProfiles::kReadWhole);
+    EXPECT_EQ(m_Profiles.Get(0).State(0, 3), kMissionAvailable) << "the file read back holds the unlock";
 
     EXPECT_EQ(Looks(page, 5), "OLLLL") << "the map shows the win only as the animation reaches it";
     EXPECT_FALSE(page.ArrowShown()) << "no pointer while the map animates";

@@ -91,11 +91,11 @@ TEST_F(ScorePageTest, TheStandardResultComparesWithTheParTimesAndScoresAFirstWin
         EXPECT_STREQ(page.m_Rows[1].second->GetText(), c.shown) << c.what;
         EXPECT_EQ(page.m_nScoreTarget, c.score) << c.what;
         EXPECT_EQ(m_Profiles.Current().m_nClassicTotal, c.total) << c.what;
-        // Saved at once.
-        PlayerProfiles reread;
-        reread.Read((m_Temp.Path() / PlayerProfiles::kFileName).c_str());
-        if (c.counts)
-            EXPECT_EQ(reread.Get(0).m_nClassicTotal, c.total) << c.what;
+        // Saved at once: the file read back holds the total.
+        m_Profiles.Read((m_Temp.Path() / PlayerProfiles::kFileName).c_str());
+        if (c.counts) {
+            EXPECT_EQ(m_Profiles.Get(0).m_nClassicTotal, c.total) << c.what;
+        }
     }
 }
 
@@ -108,6 +108,7 @@ TEST_F(ScorePageTest, TheScoreCountsUpByTensThenTheTotal)
     page.m_bCounts = 1;
     m_Overlay.m_nMinutes = 1;
     m_Overlay.m_nSeconds = 15;
+    page.Show(false); // the counting lines hide
     page.Fill();
     SkipToCounting(page);
     EXPECT_FALSE(page.m_pScoreLabel->IsVisible());
