@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end play of whole puzzles given on the command line, driven by scripts that click units,
-# seats and buttons by name. Usage: play.sh CASE path/to/tidewick path/to/solve
+# seats and buttons by name. Usage: play.sh CASE path/to/tidewick path/to/solve [NAME]
 #   whole_game   lose by an eating, restart, win with the solver's moves, leave with a click;
 #                golden images of the level during a crossing and at the win
 #   solver       the solver's solution turned line by line into a script wins
 #   real_window  the whole game in a real window under Xvfb
 #   bad_puzzles  missing, damaged, crossword and unsafe puzzle files: a message, then the menus
-#   shipped      every puzzle of the game folder's Puzzle/ won with the solver's moves (skipped,
-#                exit 77, when the game folder ships no puzzles)
+#   shipped      one puzzle of the game folder's Puzzle/ (NAME.puz, the fourth argument) won
+#                with the solver's moves (skipped, exit 77, when the game folder lacks it)
 # Each case runs in a fresh game folder: the built data, linked, plus a small puzzle world.
 set -euo pipefail
 case_name=$1
@@ -226,22 +226,18 @@ PY
   done
   ;;
 shipped)
-  shopt -s nullglob
-  shipped=("$data"/Puzzle/*.puz)
-  [ ${#shipped[@]} -gt 0 ] || { echo "skipped: the game folder ships no puzzles"; exit 77; }
-  for puzzle in "${shipped[@]}"; do
-    name=$(basename "$puzzle")
-    { echo "wait 2"; moves 5000 "Puzzle\\$name"; echo "dump"; echo "quit"; } > "$work/script.txt"
-    grep -q '^sail$' "$work/script.txt" || fail "$name: the solver gave no solution"
-    "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/$name" > "$work/out" \
-      || fail "$name: the script failed"
-    NAME=$name check "$work/out" <<'PY'
+  name=${4:?the shipped case needs a puzzle name}.puz
+  [ -f "$data/Puzzle/$name" ] || { echo "skipped: the game folder does not ship $name"; exit 77; }
+  { echo "wait 2"; moves 5000 "Puzzle\\$name"; echo "dump"; echo "quit"; } > "$work/script.txt"
+  grep -q '^sail$' "$work/script.txt" || fail "$name: the solver gave no solution"
+  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/$name" > "$work/out" \
+    || fail "$name: the script failed"
+  NAME=$name check "$work/out" <<'PY'
 import os
 level = dumps[-1]["level"]
 assert level and level["won"], (os.environ["NAME"], level)
 PY
-    echo "won: $name"
-  done
+  echo "won: $name"
   ;;
 *)
   fail "unknown case $case_name"
