@@ -196,11 +196,11 @@ def play_mission(script, game_dir, solve, series, mission, last=False, label="",
     if pages:
         script.dump(f"{tag}: tutorial")
         click_through(script, pages)
-    # The briefing slides up; its rows appear one after another.
-    script.add("wait 5")
+    # The briefing slides up (about 32 frames); its rows appear one after another.
+    script.add("wait 40")
     script.dump(f"{tag}: briefing")
     if "briefing" in shots:
-        script.add("wait 140", f"screenshot {shots['briefing']}")
+        script.add("wait 105", f"screenshot {shots['briefing']}")
     script.add("clickbutton sld but", "wait 3")
     first_sail = series == "standard" and mission == 0
     for move in solver_moves(game_dir, solve, series, mission):
