@@ -330,6 +330,53 @@ TEST_F(GameUITest, FirstCrossingOfTheFirstMissionBringsItsTutorialOnce)
     EXPECT_FALSE(m_Game.FirstSwapPending());
 }
 
+// A won mission asks its state before it is marked, marks it with what NextGroup answers, and
+// goes on to the result panel, or to the win screen when the series is finished.
+TEST_F(GameUITest, AWonMissionIsMarkedThenShowsItsResultOrTheWinScreen)
+{
+    m_Folder.Write("Puzzle/classic.inf", "0 0\n");
+    std::vector<std::string> log;
+    int state = 1;
+    int next = 4;
+    m_Game.Hooks().missionState = [&](int series, int number) {
+        log.push_back("state " + std::to_string(series) + " " + std::to_string(number));
+        return state;
+    };
+    m_Game.Hooks().nextGroup = [&](int series, int number) {
+        log.push_back("next " + std::to_string(series) + " " + std::to_string(number));
+        return next;
+    };
+    m_Game.Hooks().markCompleted = [&](int series, int number, int unlocked) {
+        log.push_back("mark " + std::to_string(series) + " " + std::to_string(number) + " " + std::to_string(unlocked));
+        state = 2;
+    };
+    m_Game.Hooks().showResult = [&](int series, bool firstTime) {
+        log.push_back("result " + std::to_string(series) + (firstTime ? " first" : " again"));
+    };
+    m_Game.Hooks().setUpWinScreen = [&](int series) { log.push_back("win screen " + std::to_string(series)); };
+    struct Case {
+        const char* what;
+        int mode, number, state, next;
+        bool won;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a first win", 0, 3, 1, 4, true, {"state 0 3", "next 0 3", "mark 0 3 4", "result 0 first"}},
+        {"a second win", 1, 2, 2, -1, true, {"state 1 2", "next 1 2", "mark 1 2 -1", "result 1 again"}},
+        {"the series finished", 0, 60, 1, 0xFFFF, true, {"state 0 60", "next 0 60", "mark 0 60 65535", "win screen 0"}},
+        {"a mission left without a win", 0, 3, 1, 4, false, {}},
+        {"a single puzzle", 4, 0, 1, 4, true, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        state = c.state;
+        next = c.next;
+        StartGame(c.mode, "Puzzle\\classic.puz", c.number);
+        m_Game.EndLevel(c.won);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+}
+
 // The rate link is offered for a downloaded puzzle the player has not rated yet, and only then.
 TEST_F(GameUITest, TheRateLinkShowsForADownloadedPuzzleNotYetRated)
 {
