@@ -6,7 +6,7 @@
 #include "puzzle/BackdropFile.h"
 #include "puzzle/LevelFile.h"
 #include "puzzle/PuzzelManager.h"
-#include "puzzle/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "engine/ParticleManager.h"
 #include "engine/ParticleSystem.h"
 #include "platform/ImageDecoder.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <benchmark/benchmark.h>
 

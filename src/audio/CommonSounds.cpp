@@ -28,7 +28,7 @@ const char* CommonSounds::SlotFile(int slot) { return slot >= 0 && slot < kSlots
 
 CommonSounds::CommonSounds() : Singleton<CommonSounds>(this)
 {
-    SoundManager* sounds = Singleton<SoundManager>::Get();
+    SoundManager* sounds = SoundManager::Get();
     for (int slot : kLoadOrder)
         m_nTable[slot] = sounds->LoadSound(kSlotFiles[slot], kGroup);
     std::snprintf(m_szMusic1, sizeof m_szMusic1, "%s", "Sound\\Music1.ogg");
@@ -41,9 +41,9 @@ int CommonSounds::Index(int slot) const { return slot >= 0 && slot < kSlots ? m_
 
 void CommonSounds::PlayCommon(int slot, bool loop)
 {
-    if (m_bMuted || slot < 0 || slot >= kSlots || !Singleton<SoundManager>::Exists())
+    if (m_bMuted || slot < 0 || slot >= kSlots || !SoundManager::Exists())
         return;
-    Singleton<SoundManager>::Get()->Play(m_nTable[slot], kGroup, loop);
+    SoundManager::Get()->Play(m_nTable[slot], kGroup, loop);
 }
 
 void CommonSounds::SetMuted(bool muted)
@@ -52,20 +52,20 @@ void CommonSounds::SetMuted(bool muted)
         return;
     m_bMuted = muted;
     if (muted) {
-        if (Singleton<SoundManager>::Exists())
-            Singleton<SoundManager>::Get()->StopAll();
-        if (Singleton<MusicPlayer>::Exists())
-            Singleton<MusicPlayer>::Get()->SetMusicVolume(0);
-    } else if (Singleton<MusicPlayer>::Exists() && Singleton<SystemOptions>::Exists()) {
-        Singleton<MusicPlayer>::Get()->SetMusicVolume(Singleton<SystemOptions>::Get()->m_nMusicVolume);
+        if (SoundManager::Exists())
+            SoundManager::Get()->StopAll();
+        if (MusicPlayer::Exists())
+            MusicPlayer::Get()->SetMusicVolume(0);
+    } else if (MusicPlayer::Exists() && SystemOptions::Exists()) {
+        MusicPlayer::Get()->SetMusicVolume(SystemOptions::Get()->m_nMusicVolume);
     }
 }
 
 void CommonSounds::Update()
 {
-    if (!m_bMusicOn || !Singleton<MusicPlayer>::Exists())
+    if (!m_bMusicOn || !MusicPlayer::Exists())
         return;
-    MusicPlayer* music = Singleton<MusicPlayer>::Get();
+    MusicPlayer* music = MusicPlayer::Get();
     if (!music->IsMusicPlaying())
         music->RewindMusic();
 }

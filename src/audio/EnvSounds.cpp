@@ -3,7 +3,7 @@
 
 #include "audio/CommonSounds.h"
 #include "audio/SoundManager.h"
-#include "core/GameApp.h"
+#include "core/AppControl.h"
 #include "core/Random.h"
 
 EnvSounds::EnvSounds() : Singleton<EnvSounds>(this) { m_Timer.Start(1000); }
@@ -12,18 +12,19 @@ EnvSounds::~EnvSounds() = default;
 
 int EnvSounds::CurrentIndex() const
 {
-    if (m_nCurrent < 0 || !Singleton<CommonSounds>::Exists())
+    if (m_nCurrent < 0 || !CommonSounds::Exists())
         return -1;
-    return Singleton<CommonSounds>::Get()->Index(m_Slots[static_cast<size_t>(m_nCurrent)]);
+    return CommonSounds::Get()->Index(m_Slots[static_cast<size_t>(m_nCurrent)]);
 }
 
 void EnvSounds::Update()
 {
-    if (m_Slots.empty() || !Singleton<SoundManager>::Exists())
+    if (m_Slots.empty() || !SoundManager::Exists())
         return;
-    SoundManager* sounds = Singleton<SoundManager>::Get();
+    SoundManager* sounds = SoundManager::Get();
     const int index = CurrentIndex();
-    const bool gameMode = Singleton<CGameApp>::Exists() && Singleton<CGameApp>::Get()->Mode() == CGameApp::kGameMode;
+    const IAppControl* app = AppControl();
+    const bool gameMode = app && app->Mode() == IAppControl::kGameMode;
     if (!gameMode) {
         if (index >= 0)
             sounds->Stop(index, CommonSounds::kGroup);
@@ -38,7 +39,7 @@ void EnvSounds::Update()
     for (int retry = 0; retry < 10 && position == m_nCurrent; ++retry)
         position = RandomInt(0, count);
     m_nCurrent = position;
-    if (Singleton<CommonSounds>::Exists())
-        Singleton<CommonSounds>::Get()->PlayCommon(m_Slots[static_cast<size_t>(position)], false);
+    if (CommonSounds::Exists())
+        CommonSounds::Get()->PlayCommon(m_Slots[static_cast<size_t>(position)], false);
     m_Timer.Start(RandomInt(5000, 35000));
 }

@@ -16,13 +16,13 @@
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
 #include "pages/MenuPage.h"
-#include "pages/PuzzleStartInfo.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
 #include "puzzle/GameUI.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
 #include "ui/WidgetGallery.h"
@@ -39,9 +39,15 @@ void CopyResource(char (&buffer)[100], int id)
 
 } // namespace
 
-CGameApp::CGameApp() : Singleton<CGameApp>(this) {}
+CGameApp::CGameApp() : Singleton<CGameApp>(this) { SetAppControl(this); }
 
-CGameApp::~CGameApp() = default;
+CGameApp::~CGameApp()
+{
+    // Services still held (a failure cut the run short) go in the shut-down order too.
+    ShutDown();
+    if (AppControl() == this)
+        SetAppControl(nullptr);
+}
 
 int CGameApp::Run(const LaunchOptions& options)
 {
@@ -133,8 +139,8 @@ void CGameApp::StartUp()
     // 5. The character set of the same language.
     m_CharSet.LoadCodes(LanguageCode().c_str());
     // 6. Renderer and sprite manager; the device turns the loading window into the game's screen.
-    m_pRenderer = new CRenderer();
-    m_pSpriteManager = new CSpriteManager();
+    m_pRenderer = std::make_unique<CRenderer>();
+    m_pSpriteManager = std::make_unique<CSpriteManager>();
     m_pRenderer->Init(&m_Window, m_Options.m_nScrWidth, m_Options.m_nScrHeight, m_Options.m_nBitDepth);
     const plat::PresentParams& screen = m_pRenderer->GetDevice()->m_PresentParams;
     m_Window.BecomeGameScreen(static_cast<int>(screen.backBufferWidth), static_cast<int>(screen.backBufferHeight),
@@ -153,15 +159,15 @@ void CGameApp::StartUp()
     };
     // Widget sounds play straight through the sound manager (group 2, once).
     uiHooks.playSound = [](int id) {
-        if (Singleton<SoundManager>::Exists())
-            Singleton<SoundManager>::Get()->Play(id, CommonSounds::kGroup, false);
+        if (SoundManager::Exists())
+            SoundManager::Get()->Play(id, CommonSounds::kGroup, false);
     };
     m_pUIBackend = std::make_unique<RendererUIBackend>(std::move(uiHooks));
-    m_pUIManager = new UIManager(m_pUIBackend.get());
+    m_pUIManager = std::make_unique<UIManager>(m_pUIBackend.get());
     m_pSoundManager = std::make_unique<SoundManager>(m_hWnd);
     m_pMusic = std::make_unique<MusicPlayer>();
     m_pCommonSounds = std::make_unique<CommonSounds>();
-    m_pOverlay = new ExtraInfoRenderer();
+    m_pOverlay = std::make_unique<ExtraInfoRenderer>();
     // 8. Fonts 0, 1 and 2: normal, big and medium.
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
@@ -170,11 +176,11 @@ void CGameApp::StartUp()
         m_pRenderer->LoadFont(path);
     }
     // 9. Front-end screens.
-    m_pMainMenu = new MainMenu();
+    m_pMainMenu = std::make_unique<MainMenu>();
     m_pMainMenu->CreatePages();
     // 10. Game controller and game pages.
-    m_pGameUI = new GameUI();
-    m_pGameMenu = new GameMenu();
+    m_pGameUI = std::make_unique<GameUI>();
+    m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
     InstallCampaignHooks(m_pGameUI->Hooks());
     // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
@@ -189,29 +195,22 @@ void CGameApp::ShutDown()
     // Game controller, widget manager, renderer (device first), sprite manager, music player,
     // sound device, common sounds, overlay renderer, and last the exchange connection.
     m_pGallery.reset();
-    delete m_pGameUI;
-    m_pGameUI = nullptr;
+    m_pGameUI.reset();
     // The page tables go before the widget manager that owns their windows.
-    delete m_pGameMenu;
-    m_pGameMenu = nullptr;
-    delete m_pMainMenu;
-    m_pMainMenu = nullptr;
-    delete m_pUIManager;
-    m_pUIManager = nullptr;
+    m_pGameMenu.reset();
+    m_pMainMenu.reset();
+    m_pUIManager.reset();
     m_pUIBackend.reset();
     if (m_pRenderer) {
         if (CDevice* device = m_pRenderer->GetDevice())
             device->Release();
-        delete m_pRenderer;
-        m_pRenderer = nullptr;
+        m_pRenderer.reset();
     }
-    delete m_pSpriteManager;
-    m_pSpriteManager = nullptr;
+    m_pSpriteManager.reset();
     m_pMusic.reset();
     m_pSoundManager.reset();
     m_pCommonSounds.reset();
-    delete m_pOverlay;
-    m_pOverlay = nullptr;
+    m_pOverlay.reset();
 }
 
 bool CGameApp::ShowWidgetGallery(std::string& error)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio/EnvSounds.h"
+#include "core/AppControl.h"
 #include "core/CommandLine.h"
 #include "core/Input.h"
 #include "core/MessageQueue.h"
@@ -32,11 +33,8 @@ class SoundManager;
 class UIManager;
 class CWidgetGallery;
 
-class CGameApp : public Singleton<CGameApp> {
+class CGameApp : public Singleton<CGameApp>, public IAppControl {
 public:
-    static constexpr int kMenuMode = 1;
-    static constexpr int kGameMode = 2;
-
     CGameApp();
     virtual ~CGameApp();
 
@@ -46,9 +44,9 @@ public:
     virtual void Reserved2(int) {}
     virtual void Update();
     virtual void Render();
-    virtual void StartGame(const PuzzleStartInfo& request);
+    void StartGame(const PuzzleStartInfo& request) override;
     virtual void EnterGameMode();
-    virtual void EnterMenuMode();
+    void EnterMenuMode() override;
     virtual void Reserved8() {}
     virtual void Reserved9() {}
     virtual void Reserved10(int) {}
@@ -60,8 +58,8 @@ public:
     // The window procedure: one message, routed to the input table, game controller and widgets.
     long WindowProc(plat::MessageId message, plat::WParam wParam, plat::LParam lParam);
 
-    bool IsActive() const { return m_bActive; }
-    int Mode() const { return m_nMode; }
+    bool IsActive() const override { return m_bActive; }
+    int Mode() const override { return m_nMode; }
     plat::Window* WindowHandle() const { return m_hWnd; }
     const LaunchOptions& Launch() const { return m_Launch; }
     long FrameCount() const { return m_nFrames; }
@@ -106,8 +104,8 @@ private:
     std::string LanguageCode() const;
 
     plat::Window* m_hWnd = nullptr;
-    CRenderer* m_pRenderer = nullptr;
-    CSpriteManager* m_pSpriteManager = nullptr;
+    std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CSpriteManager> m_pSpriteManager;
     plat::Window m_Window;
     bool m_bActive = true;
     int m_nMode = kMenuMode;
@@ -119,16 +117,16 @@ private:
     std::unique_ptr<MusicPlayer> m_pMusic;
     std::unique_ptr<CommonSounds> m_pCommonSounds;
     // Game mode: the game controller and its pages; menu mode: the front-end.
-    GameUI* m_pGameUI = nullptr;
-    GameMenu* m_pGameMenu = nullptr;
-    MainMenu* m_pMainMenu = nullptr;
+    std::unique_ptr<GameUI> m_pGameUI;
+    std::unique_ptr<GameMenu> m_pGameMenu;
+    std::unique_ptr<MainMenu> m_pMainMenu;
     // Pointers over the level in game mode.
-    ExtraInfoRenderer* m_pOverlay = nullptr;
+    std::unique_ptr<ExtraInfoRenderer> m_pOverlay;
 
     LaunchOptions m_Launch;
     std::unique_ptr<ScriptRunner> m_pScript;
     // The widget manager and what it draws and plays through.
-    UIManager* m_pUIManager = nullptr;
+    std::unique_ptr<UIManager> m_pUIManager;
     std::unique_ptr<RendererUIBackend> m_pUIBackend;
     long m_nFrames = 0;
     int m_nExitCode = 0;

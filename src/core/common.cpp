@@ -1,7 +1,7 @@
 // Exception record, parameter formatter, error log writer and device result check.
 #include "core/common.h"
 
-#include "platform/DeviceResult.h"
+#include "platform/gfx/DeviceResult.h"
 
 #include <cstdarg>
 #include <cstdio>

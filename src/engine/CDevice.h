@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/CDeviceCaps.h"
-#include "platform/DeviceMath.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/DeviceMath.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <cstdint>
 

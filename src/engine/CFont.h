@@ -2,7 +2,7 @@
 // from a 660-byte ".font" file; draws and measures text with inline escapes.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "engine/HitTestBuffer.h"
 #include "engine/ImagePixels.h"
 #include "engine/ParticleManager.h"
-#include "platform/DeviceImageUtil.h"
+#include "platform/gfx/DeviceImageUtil.h"
 
 #include <algorithm>
 #include <cstring>

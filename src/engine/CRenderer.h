@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/CDevice.h"
-#include "platform/DeviceMath.h"
-#include "platform/DeviceTypes.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/DeviceMath.h"
+#include "platform/gfx/DeviceTypes.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
 #include "engine/CSpriteManager.h"
-#include "platform/DeviceImageUtil.h"
+#include "platform/gfx/DeviceImageUtil.h"
 
 #include <algorithm>
 #include <cstdlib>

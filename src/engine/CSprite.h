@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 // One animation (one row of the sheet).
 struct SPRITE_ANIM {

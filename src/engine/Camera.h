@@ -2,8 +2,8 @@
 // of every frame, and its eye and look-at points order 3D particles.
 #pragma once
 
-#include "platform/DeviceMath.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/DeviceMath.h"
+#include "platform/gfx/SoftDevice.h"
 
 class CCamera {
 public:

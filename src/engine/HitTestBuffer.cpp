@@ -6,7 +6,7 @@
 #include "core/common.h"
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
-#include "platform/DeviceImageUtil.h"
+#include "platform/gfx/DeviceImageUtil.h"
 
 #include <algorithm>
 #include <cstdlib>

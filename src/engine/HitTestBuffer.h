@@ -2,7 +2,7 @@
 // else the pixel's alpha. Tells whether a point or another image touches the visible part.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstddef>
 #include <cstdint>

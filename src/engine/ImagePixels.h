@@ -2,7 +2,7 @@
 // unpack to 8-bit channels and pack again, channels scaled with truncating integer division.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstdint>
 

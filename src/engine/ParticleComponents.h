@@ -4,7 +4,7 @@
 
 #include "engine/ParticleTypes.h"
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstdint>
 #include <memory>

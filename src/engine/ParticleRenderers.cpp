@@ -5,7 +5,7 @@
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
 #include "engine/Camera.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <algorithm>
 #include <cstring>

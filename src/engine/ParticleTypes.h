@@ -2,7 +2,7 @@
 // every system made from it.
 #pragma once
 
-#include "platform/DeviceMath.h"
+#include "platform/gfx/DeviceMath.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "engine/CSingleton.h"
 #include "platform/ImageDecoder.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 bool SaveScreenshot(const std::string& path, std::string& error)
 {

@@ -11,7 +11,7 @@
 #include "frontend/PlayerProfiles.h"
 #include "pages/MainMenu.h"
 #include "pages/PageArt.h"
-#include "pages/PuzzleStartInfo.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"

@@ -4,8 +4,8 @@
 #include "audio/CommonSounds.h"
 #include "core/Files.h"
 #include "core/StringTable.h"
-#include "pages/GameControl.h"
 #include "pages/PageArt.h"
+#include "puzzle/GameControl.h"
 #include "puzzle/PuzzelManager.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
@@ -22,7 +22,7 @@ CComicPage* PageOf(CUIEvent* event) { return reinterpret_cast<CComicPage*>(event
 
 void SetMuted(bool muted)
 {
-    if (Singleton<CommonSounds>::Exists())
+    if (CommonSounds::Exists())
         CommonSounds::Get()->SetMuted(muted);
 }
 
@@ -66,7 +66,7 @@ void CComicPage::ShowComic(const char* path)
     m_fFade = 255.0f;
     m_bSavedInput = UIManager::Get()->m_bInputEnabled;
     UIManager::Get()->m_bInputEnabled = true;
-    if (Singleton<PuzzelManager>::Exists())
+    if (PuzzelManager::Exists())
         PuzzelManager::Get()->CenterOn(0.0f);
     Show(true);
 }

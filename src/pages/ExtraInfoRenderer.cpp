@@ -1,24 +1,28 @@
 // The HUD over the level.
 #include "pages/ExtraInfoRenderer.h"
 
-#include "core/GameApp.h"
+#include "core/AppControl.h"
+#include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "engine/CFont.h"
 #include "engine/CRenderer.h"
-#include "pages/GameControl.h"
 #include "pages/PageArt.h"
-#include "pages/PuzzleStartInfo.h"
-#include "core/NumberFormat.h"
+#include "puzzle/GameControl.h"
 #include "puzzle/PuzzelManager.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "ui/UIManager.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-bool WindowActive() { return !Singleton<CGameApp>::Exists() || CGameApp::Get()->IsActive(); }
+bool WindowActive()
+{
+    const IAppControl* app = AppControl();
+    return !app || app->IsActive();
+}
 
-bool DialogOpen() { return Singleton<UIManager>::Exists() && UIManager::Get()->m_pModal != nullptr; }
+bool DialogOpen() { return UIManager::Exists() && UIManager::Get()->m_pModal != nullptr; }
 
 } // namespace
 
@@ -30,9 +34,14 @@ ExtraInfoRenderer::ExtraInfoRenderer() : Singleton<ExtraInfoRenderer>(this)
         m_nDockPointer = renderer->LoadImage("Resource\\DockPointer.pic");
     }
     m_Second.Start(1000);
+    SetLevelHud(this);
 }
 
-ExtraInfoRenderer::~ExtraInfoRenderer() = default;
+ExtraInfoRenderer::~ExtraInfoRenderer()
+{
+    if (LevelHud() == this)
+        SetLevelHud(nullptr);
+}
 
 void ExtraInfoRenderer::Reset()
 {
@@ -108,7 +117,7 @@ void ExtraInfoRenderer::Draw()
     if (!m_bVisible || !renderer)
         return;
     const float centre = renderer->m_ViewCentre.x;
-    const PuzzelManager* level = Singleton<PuzzelManager>::Exists() ? PuzzelManager::Get() : nullptr;
+    const PuzzelManager* level = PuzzelManager::Exists() ? PuzzelManager::Get() : nullptr;
     // 1-2. More world to the left or to the right.
     if (m_nPointerAlpha > 0 && m_nScrollPointer >= 0) {
         if (centre > 532.0f)

@@ -5,20 +5,31 @@
 
 #include "core/Timer.h"
 #include "core/type.h"
+#include "puzzle/GamePages.h"
 
-class ExtraInfoRenderer : public Singleton<ExtraInfoRenderer> {
+class ExtraInfoRenderer : public Singleton<ExtraInfoRenderer>, public ILevelHud {
 public:
     // Loads the two pointer images when a renderer exists.
     ExtraInfoRenderer();
-    ~ExtraInfoRenderer();
+    ~ExtraInfoRenderer() override;
     ExtraInfoRenderer(const ExtraInfoRenderer&) = delete;
     ExtraInfoRenderer& operator=(const ExtraInfoRenderer&) = delete;
 
     // A fresh level: no pointers, time 0:00 hidden and paused, counters 0; the counter is shown
     // in a survival mission.
-    void Reset();
-    void Update();
+    void Reset() override;
+    void Update() override;
     void Draw();
+
+    void SetPaused(bool paused) override { m_bPaused = paused; }
+    void ShowTimeRunning() override
+    {
+        m_bShowTime = true;
+        m_bPaused = false;
+    }
+    void SetVisible(bool visible) override { m_bVisible = visible; }
+    void SetDock(int dock) override { m_nDock = dock; }
+    void AddMinutes(int minutes) override { m_nMinutes += minutes; }
 
     int m_nScrollPointer = -1;
     int m_nScrollPointerLeft = -1; // the mirrored copy, pointing left

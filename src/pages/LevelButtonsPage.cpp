@@ -17,7 +17,7 @@ CLevelButtonsPage* PageOf(CUIEvent* event) { return reinterpret_cast<CLevelButto
 
 CLevelPage* LevelPage()
 {
-    return Singleton<GameMenu>::Exists() ? static_cast<CLevelPage*>(GameMenu::Get()->Page(GameMenu::kLevelPage))
+    return GameMenu::Exists() ? static_cast<CLevelPage*>(GameMenu::Get()->Page(GameMenu::kLevelPage))
                                          : nullptr;
 }
 
@@ -50,22 +50,22 @@ void CLevelButtonsPage::Build()
 
 void CLevelButtonsPage::OnNextDock()
 {
-    if (Singleton<CommonSounds>::Exists())
+    if (CommonSounds::Exists())
         CommonSounds::Get()->PlayCommon(SOUND_BOAT, false);
-    if (Singleton<PuzzelManager>::Exists())
+    if (PuzzelManager::Exists())
         PuzzelManager::Get()->SailAcross();
 }
 
 void CLevelButtonsPage::OnNextRiver()
 {
-    if (Singleton<PuzzelManager>::Exists())
+    if (PuzzelManager::Exists())
         PuzzelManager::Get()->WalkOver();
 }
 
 void CLevelButtonsPage::OnDismiss()
 {
     m_pDismiss->SetEnabled(false);
-    if (Singleton<PuzzelManager>::Exists())
+    if (PuzzelManager::Exists())
         PuzzelManager::Get()->Dismiss();
 }
 
@@ -157,7 +157,7 @@ void CLevelButtonsPage::HideSpawnButton()
 
 void CLevelButtonsPage::AddScore(int score, bool atOnce)
 {
-    if (!Singleton<ExtraInfoRenderer>::Exists())
+    if (!ExtraInfoRenderer::Exists())
         return;
     ExtraInfoRenderer* overlay = ExtraInfoRenderer::Get();
     overlay->m_nCounterTarget += score;

@@ -4,12 +4,12 @@
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
 #include "core/StringTable.h"
-#include "pages/GameControl.h"
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
-#include "pages/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
+#include "puzzle/GameControl.h"
 #include "puzzle/PuzzelManager.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 
@@ -19,9 +19,9 @@ CLevelPage* PageOf(CUIEvent* event) { return reinterpret_cast<CLevelPage*>(event
 
 void StopMusic()
 {
-    if (Singleton<MusicPlayer>::Exists())
+    if (MusicPlayer::Exists())
         MusicPlayer::Get()->StopMusic();
-    if (Singleton<CommonSounds>::Exists())
+    if (CommonSounds::Exists())
         CommonSounds::Get()->SetMusicOn(false);
 }
 
@@ -76,7 +76,7 @@ void CLevelPage::OnRules() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRulesPa
 
 void CLevelPage::OnStepHint()
 {
-    if (Singleton<PuzzelManager>::Exists())
+    if (PuzzelManager::Exists())
         PuzzelManager::Get()->ShowStepHint();
 }
 
@@ -94,7 +94,7 @@ void CLevelPage::OnExit()
         PuzzleStartInfo info;
         info.m_nMode = 3;
         info.SetPath("Puzzle\\cache.tmp");
-        if (Singleton<MainMenu>::Exists() && MainMenu::Get()->Transition())
+        if (MainMenu::Exists() && MainMenu::Get()->Transition())
             MainMenu::Get()->Transition()->StartPuzzle(info, false);
     } else if (game) {
         game->EndLevel(false);
@@ -104,7 +104,7 @@ void CLevelPage::OnExit()
 
 void CLevelPage::OnHelp()
 {
-    CMenuPage* help = Singleton<MainMenu>::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
+    CMenuPage* help = MainMenu::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
     if (!help)
         return;
     IGameControl* game = GameControl();
@@ -116,7 +116,7 @@ void CLevelPage::OnHelp()
 
 void CLevelPage::OnSpawn()
 {
-    if (Singleton<PuzzelManager>::Exists() && PuzzelManager::Get()->m_nState == kStateIdle)
+    if (PuzzelManager::Exists() && PuzzelManager::Get()->m_nState == kStateIdle)
         PuzzelManager::Get()->BringGroup(true);
 }
 

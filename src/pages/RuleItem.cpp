@@ -27,7 +27,7 @@ bool CRuleItem::Setup(const EatRule& rule, int font, uint32_t colour, int eatPic
     m_pDesc->SetWrap(true);
     m_pDesc->SetText(rule.m_strDescription.c_str());
 
-    if (!Singleton<PuzzelManager>::Exists())
+    if (!PuzzelManager::Exists())
         return false;
     const PuzzelManager* level = PuzzelManager::Get();
     const CAnimal* left = level->FindTypeInLevel(rule.m_strOwn.c_str());

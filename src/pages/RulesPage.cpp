@@ -32,7 +32,7 @@ void CRulesPage::Build()
 void CRulesPage::Fill()
 {
     m_pRules->ClearItems();
-    if (!Singleton<PuzzelManager>::Exists())
+    if (!PuzzelManager::Exists())
         return;
     for (const CAnimal* type : PuzzelManager::Get()->m_Types) {
         for (const auto& rules : type->m_Rules) {

@@ -3,11 +3,11 @@
 
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
-#include "core/GameApp.h"
+#include "core/AppControl.h"
 #include "core/StringTable.h"
-#include "pages/GameControl.h"
 #include "pages/MainMenu.h"
 #include "pages/PageArt.h"
+#include "puzzle/GameControl.h"
 #include "ui/UIBackend.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
@@ -46,9 +46,9 @@ void CTransitionPage::StartPuzzle(const PuzzleStartInfo& info, bool showLoading)
     m_bShowLabel = showLoading;
     m_Info = info;
     SwitchTo(0, kStartGame);
-    if (Singleton<MusicPlayer>::Exists())
+    if (MusicPlayer::Exists())
         MusicPlayer::Get()->StopMusic();
-    if (Singleton<CommonSounds>::Exists())
+    if (CommonSounds::Exists())
         CommonSounds::Get()->SetMusicOn(false);
 }
 
@@ -80,15 +80,15 @@ void CTransitionPage::Update()
                 target->Show(true);
             menu->m_pCurrent = target;
         } else if (m_nAction == kStartGame) {
-            if (Singleton<CGameApp>::Exists())
-                CGameApp::Get()->StartGame(m_Info);
+            if (IAppControl* app = AppControl())
+                app->StartGame(m_Info);
         } else if (m_nAction == kLeaveGame) {
             if (IGameControl* game = GameControl()) {
                 game->ReleaseImages();
                 game->CloseLevel();
             }
-            if (Singleton<CGameApp>::Exists())
-                CGameApp::Get()->EnterMenuMode();
+            if (IAppControl* app = AppControl())
+                app->EnterMenuMode();
             if (m_nTarget != 0) {
                 if (CMenuPage* main = menu->Page(MainMenu::kMainPage))
                     main->Show(false);

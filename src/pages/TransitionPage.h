@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pages/MenuPage.h"
-#include "pages/PuzzleStartInfo.h"
+#include "puzzle/PuzzleStartInfo.h"
 
 class CUILabel;
 

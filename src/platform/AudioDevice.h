@@ -2,7 +2,7 @@
 // time (the mixer is process-wide); without one the game is silent and nothing fails.
 #pragma once
 
-#include "platform/DeviceResult.h"
+#include "platform/gfx/DeviceResult.h"
 
 #include <cstdint>
 #include <memory>

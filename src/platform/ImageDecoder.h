@@ -2,7 +2,7 @@
 // indices, and writing ARGB pixels as PNG. Built on SDL2_image.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <array>
 #include <cstdint>

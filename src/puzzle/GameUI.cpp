@@ -5,7 +5,7 @@
 
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
-#include "core/GameApp.h"
+#include "core/AppControl.h"
 #include "core/MessageQueue.h"
 #include "core/Random.h"
 #include "core/StringTable.h"
@@ -16,15 +16,10 @@
 #include "engine/CSingleton.h"
 #include "engine/ParticleManager.h"
 #include "engine/gfx_meta.h"
-#include "pages/ComicPage.h"
-#include "pages/ExtraInfoRenderer.h"
-#include "pages/GameMenu.h"
-#include "pages/LevelPage.h"
-#include "pages/MainMenu.h"
-#include "pages/MenuPage.h"
-#include "pages/TransitionPage.h"
+#include "platform/Window.h"
 #include "puzzle/Animal.h"
 #include "puzzle/BackgroundManager.h"
+#include "puzzle/GamePages.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
 #include "puzzle/PuzzleArt.h"
@@ -48,28 +43,24 @@ constexpr float kHalfScreen = 512.0f;
 
 CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
 
-ExtraInfoRenderer* Overlay() { return ExtraInfoRenderer::Exists() ? ExtraInfoRenderer::Get() : nullptr; }
-
-CMenuPage* GamePage(int slot) { return GameMenu::Exists() ? GameMenu::Get()->Page(slot) : nullptr; }
+ILevelHud* Overlay() { return LevelHud(); }
 
 void ShowGamePage(int slot)
 {
-    if (CMenuPage* page = GamePage(slot))
-        page->Show(true);
+    if (IGamePages* pages = GamePages())
+        pages->ShowPage(slot);
 }
 
 void SetOverlayPaused(bool paused)
 {
-    if (ExtraInfoRenderer* overlay = Overlay())
-        overlay->m_bPaused = paused;
+    if (ILevelHud* overlay = Overlay())
+        overlay->SetPaused(paused);
 }
 
 void ShowTimeRunning()
 {
-    if (ExtraInfoRenderer* overlay = Overlay()) {
-        overlay->m_bShowTime = true;
-        overlay->m_bPaused = false;
-    }
+    if (ILevelHud* overlay = Overlay())
+        overlay->ShowTimeRunning();
 }
 
 bool ModalOpen() { return UIManager::Exists() && UIManager::Get()->m_pModal != nullptr; }
@@ -135,14 +126,14 @@ void GameUI::Start(const PuzzleStartInfo& info)
     m_pLevel = nullptr;
     delete m_pBackdrops;
     m_pBackdrops = nullptr;
-    if (ExtraInfoRenderer* overlay = Overlay())
+    if (ILevelHud* overlay = Overlay())
         overlay->Reset();
     // 3. A new backdrop and level, joined to the level buttons page.
     BackgroundManager::SetEditorMode(m_Info.m_nMode == 2);
     m_pBackdrops = new BackgroundManager();
     m_pLevel = new PuzzelManager();
-    if (GameMenu::Exists())
-        m_pLevel->SetControls(GameMenu::Get()->LevelControls());
+    if (IGamePages* pages = GamePages())
+        m_pLevel->SetControls(pages->LevelControls());
     // 4.
     Begin();
 }
@@ -174,29 +165,29 @@ void GameUI::Begin()
     // 1. The view starts at the left bank; no game page is left over.
     if (CRenderer* renderer = Renderer())
         renderer->m_ViewCentre.x = kHalfScreen;
-    if (GameMenu::Exists())
-        GameMenu::Get()->HideAll(false);
+    if (IGamePages* pages = GamePages())
+        pages->HideAll(false);
     m_nPhase = kPhasePlaying;
     // 2. The pages of the mode.
     bool loaded = true;
     if (m_Info.m_nMode == 2) {
-        ShowGamePage(GameMenu::kCanvasPage);
-        ShowGamePage(GameMenu::kBackdropEditorPage);
+        ShowGamePage(GamePageSlots::kCanvasPage);
+        ShowGamePage(GamePageSlots::kBackdropEditorPage);
         m_bEditor = true;
     } else if (m_Info.m_nMode == 3) {
         if (m_Info.m_szPath[0])
             loaded = LoadLevelChecked();
         if (loaded) {
-            ShowGamePage(GameMenu::kCreatorPage);
-            if (ExtraInfoRenderer* overlay = Overlay())
-                overlay->m_nDock = 0;
+            ShowGamePage(GamePageSlots::kCreatorPage);
+            if (ILevelHud* overlay = Overlay())
+                overlay->SetDock(0);
         }
         m_bEditor = true;
     } else {
         loaded = LoadLevelChecked();
         if (loaded) {
-            ShowGamePage(GameMenu::kLevelPage);
-            ShowGamePage(GameMenu::kLevelButtonsPage);
+            ShowGamePage(GamePageSlots::kLevelPage);
+            ShowGamePage(GamePageSlots::kLevelButtonsPage);
             ShowTimeRunning();
         }
         m_bEditor = false;
@@ -206,11 +197,11 @@ void GameUI::Begin()
     // 3. The first crossing of the first standard mission brings its tutorial.
     m_bFirstSwapPending = m_Info.m_nMode == 0 && m_Info.m_nNumber == 0;
     // 4. The rate link, for a downloaded puzzle not rated yet.
-    if (auto* levelPage = dynamic_cast<CLevelPage*>(GamePage(GameMenu::kLevelPage))) {
+    if (IGamePages* pages = GamePages()) {
         bool show = false;
         if (m_Info.m_bDownloaded)
             show = !(m_Hooks.isRated && m_Hooks.isRated(m_Info.m_szPath));
-        levelPage->ShowRateLink(show);
+        pages->ShowRateLink(show);
     }
     // 5.
     m_nPhase = kPhasePlaying;
@@ -257,10 +248,10 @@ void GameUI::ShowBriefing()
     m_bBriefingPending = 0;
     if (m_Info.m_nMode == 0) {
         m_bBriefingShown = 1;
-        ShowGamePage(GameMenu::kMissionBriefPage);
+        ShowGamePage(GamePageSlots::kMissionBriefPage);
     } else if (m_Info.m_nMode == 1) {
         m_bBriefingShown = 1;
-        ShowGamePage(GameMenu::kSurvivalBriefPage);
+        ShowGamePage(GamePageSlots::kSurvivalBriefPage);
     }
 }
 
@@ -294,11 +285,11 @@ void GameUI::ReadInfoFile()
         return;
     std::string picture;
     if (ReadComicPart(reader, picture)) {
-        if (auto* comic = dynamic_cast<CComicPage*>(GamePage(GameMenu::kComicPage)))
-            comic->ShowComic(picture.c_str());
+        if (IGamePages* pages = GamePages())
+            pages->ShowComic(picture.c_str());
         m_nPhase = kPhaseComic;
-        if (ExtraInfoRenderer* overlay = Overlay())
-            overlay->m_bVisible = false;
+        if (ILevelHud* overlay = Overlay())
+            overlay->SetVisible(false);
     }
 }
 
@@ -312,8 +303,8 @@ void GameUI::StartTutorial(const char* script)
 void GameUI::Restart()
 {
     m_Info.m_bFlag = 1;
-    if (CGameApp::Exists())
-        CGameApp::Get()->StartGame(m_Info);
+    if (IAppControl* app = AppControl())
+        app->StartGame(m_Info);
     else
         Start(m_Info);
 }
@@ -321,23 +312,21 @@ void GameUI::Restart()
 void GameUI::ComicDone()
 {
     m_nPhase = kPhasePlaying;
-    if (ExtraInfoRenderer* overlay = Overlay())
-        overlay->m_bVisible = true;
+    if (ILevelHud* overlay = Overlay())
+        overlay->SetVisible(true);
     ShowPendingBriefing();
 }
 
 void GameUI::GoToMenus(int page)
 {
-    CTransitionPage* transition = MainMenu::Exists() ? MainMenu::Get()->Transition() : nullptr;
-    if (transition) {
-        transition->SwitchTo(page, CTransitionPage::kLeaveGame);
-        return;
-    }
+    if (IMenuPages* menus = MenuPages())
+        if (menus->LeaveGameTo(page))
+            return;
     // Without the front-end's transition the game is left at once.
     ReleaseImages();
     CloseLevel();
-    if (CGameApp::Exists())
-        CGameApp::Get()->EnterMenuMode();
+    if (IAppControl* app = AppControl())
+        app->EnterMenuMode();
 }
 
 void GameUI::EndLevel(bool won)
@@ -345,11 +334,11 @@ void GameUI::EndLevel(bool won)
     // 1.
     SetWidgetInput(true);
     m_nPhase = kPhaseLeaving;
-    int page = m_Info.m_bDownloaded ? MainMenu::kDownloadPage : MainMenu::kPlayPage;
+    int page = m_Info.m_bDownloaded ? MenuPageSlots::kDownloadPage : MenuPageSlots::kPlayPage;
     // 2. Missions go back to their series' map, or on to its result panel or win screen.
     if (m_Info.m_nMode == 0 || m_Info.m_nMode == 1) {
         const int series = m_Info.m_nMode;
-        page = series == 0 ? MainMenu::kStandardMissions : MainMenu::kSurvivalMissions;
+        page = series == 0 ? MenuPageSlots::kStandardMissions : MenuPageSlots::kSurvivalMissions;
         if (won) {
             const bool firstTime = m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
             const int next = m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
@@ -358,7 +347,7 @@ void GameUI::EndLevel(bool won)
             if (next == kNoMoreMissions) {
                 if (m_Hooks.setUpWinScreen)
                     m_Hooks.setUpWinScreen(series);
-                page = MainMenu::kWinPage;
+                page = MenuPageSlots::kWinPage;
             } else if (m_bBriefingShown && m_Hooks.showResult) {
                 // The result panel goes on from here.
                 m_Hooks.showResult(series, firstTime);
@@ -376,7 +365,7 @@ void GameUI::ReportLoadProblem()
     // The player hears why; the game itself goes on in the menus.
     ShowMessage(LevelProblemMessage(static_cast<LevelProblem>(m_nLoadProblem)), true, false, nullptr, nullptr);
     SetWidgetInput(true);
-    GoToMenus(m_Info.m_bDownloaded ? MainMenu::kDownloadPage : MainMenu::kPlayPage);
+    GoToMenus(m_Info.m_bDownloaded ? MenuPageSlots::kDownloadPage : MenuPageSlots::kPlayPage);
 }
 
 void GameUI::Update()
@@ -386,8 +375,8 @@ void GameUI::Update()
         return;
     }
     // 1.
-    if (GameMenu::Exists())
-        GameMenu::Get()->UpdatePages();
+    if (IGamePages* pages = GamePages())
+        pages->UpdatePages();
     if (!m_pLevel)
         return;
     // 2. The level has just been won or lost.
@@ -412,7 +401,7 @@ void GameUI::Update()
     if (m_nPhase == kPhaseEnded)
         m_fEndTextScale = std::min(2.0f, m_fEndTextScale + puzzleart::FrameStep(0.05f));
     // 4.
-    if (ExtraInfoRenderer* overlay = Overlay())
+    if (ILevelHud* overlay = Overlay())
         overlay->Update();
     if (m_pBackdrops && m_Info.m_nMode != 2)
         m_pBackdrops->Update();
@@ -553,8 +542,8 @@ void GameUI::OnKeyDown(int key)
         if (typed < 0 || typed > 255 || std::toupper(typed) != wanted)
             return;
     }
-    if (ExtraInfoRenderer* overlay = Overlay())
-        overlay->m_nMinutes += 15;
+    if (ILevelHud* overlay = Overlay())
+        overlay->AddMinutes(15);
     if (m_pLevel)
         m_pLevel->m_nState = kStateWon;
 }

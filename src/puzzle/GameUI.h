@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/type.h"
-#include "pages/GameControl.h"
-#include "pages/PuzzleStartInfo.h"
+#include "puzzle/GameControl.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "puzzle/Tutorial.h"
 
 #include <functional>

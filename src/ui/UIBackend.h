@@ -4,7 +4,7 @@
 // the null backend: it draws nothing, measures nothing and maps logical pixels 1:1.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 
 #include <cstdint>
 

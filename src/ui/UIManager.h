@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/type.h"
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 #include "platform/WindowMessages.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // sounds and the virtual event operations with their default behaviour.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 #include "ui/UIEvent.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // mouse capture, hover widget and drawing layer; hit-tests and routes one window message.
 #pragma once
 
-#include "platform/DeviceTypes.h"
+#include "platform/gfx/DeviceTypes.h"
 #include "platform/WindowMessages.h"
 
 #include <cstdint>

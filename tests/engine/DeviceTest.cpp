@@ -4,7 +4,7 @@
 #include "engine/CSingleton.h"
 #include "engine/Camera.h"
 #include "engine/FormatName.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 
 #include <gtest/gtest.h>
 

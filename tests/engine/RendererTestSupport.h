@@ -4,7 +4,7 @@
 #include "core/Files.h"
 #include "engine/CRenderer.h"
 #include "platform/ImageDecoder.h"
-#include "platform/SoftDevice.h"
+#include "platform/gfx/SoftDevice.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/GameApp.h"
-#include "pages/GameControl.h"
 #include "pages/MenuPage.h"
-#include "pages/PuzzleStartInfo.h"
+#include "puzzle/GameControl.h"
+#include "puzzle/PuzzleStartInfo.h"
 #include "ui/UITestSupport.h"
 #include "ui/UIWindow.h"
 

@@ -1,5 +1,5 @@
 // Decoding image files: truecolour PNGs with alpha, palettized PNGs, and files that cannot be decoded.
-#include "platform/DeviceImageUtil.h"
+#include "platform/gfx/DeviceImageUtil.h"
 #include "platform/ImageDecoder.h"
 #include "support/PalettePng.h"
 #include "support/TestSupport.h"

@@ -1,9 +1,9 @@
 // The software device: creation and its refusals, loss and reset, coverage rules, the pixel
 // pipeline's arithmetic, clipping, and agreement of the span kernels with the reference path.
-#include "platform/DeviceImageUtil.h"
-#include "platform/PixelConvert.h"
-#include "platform/SoftDevice.h"
-#include "platform/SoftRaster.h"
+#include "platform/gfx/DeviceImageUtil.h"
+#include "platform/gfx/PixelConvert.h"
+#include "platform/gfx/SoftDevice.h"
+#include "platform/gfx/SoftRaster.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/gfx_meta.h"
 #include "puzzle/LevelFile.h"
 #include "puzzle/PuzzleFixture.h"
-#include "puzzle/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "puzzle/PuzzelManager.h"
 #include "engine/gfx_meta.h"
 #include "puzzle/PuzzleInfo.h"
-#include "puzzle/PuzzleSolver.h"
+#include "solver/PuzzleSolver.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,80 @@
+// The game's page table.
+#include "pages/GameMenu.h"
+
+#include "frontend/ScorePage.h"
+#include "pages/ComicPage.h"
+#include "pages/LevelButtonsPage.h"
+#include "pages/LevelPage.h"
+#include "pages/MenuPage.h"
+#include "pages/RulesPage.h"
+
+const int GameMenu::kConstructionOrder[kConstructed] = {2, 3, 4, 5, 6, 7, 11, 12, 14, 13, 15, 8, 10, 9, 16, 1};
+
+GameMenu::GameMenu() : Singleton<GameMenu>(this) { SetGamePages(this); }
+
+GameMenu::~GameMenu()
+{
+    if (GamePages() == this)
+        SetGamePages(nullptr);
+    DeletePages();
+}
+
+CMenuPage* GameMenu::MakePage(int slot)
+{
+    // The file dialog, backdrop editor with its canvas, puzzle creator, e-mail, request, upload
+    // and rate dialogs take their slots here as they are written.
+    switch (slot) {
+    case kLevelPage:
+        return new CLevelPage();
+    case kLevelButtonsPage:
+        return new CLevelButtonsPage();
+    case kRulesPage:
+        return new CRulesPage();
+    case kComicPage:
+        return new CComicPage();
+    case kMissionBriefPage:
+        return new CMissionBriefPage();
+    case kSurvivalBriefPage:
+        return new CSurvivalBriefPage();
+    case kMissionResultPage:
+        return new CMissionResultPage();
+    case kSurvivalResultPage:
+        return new CSurvivalResultPage();
+    default:
+        return nullptr;
+    }
+}
+
+void GameMenu::CreatePages() { MakePages(kConstructionOrder, kConstructed); }
+
+void GameMenu::HideAll(bool keep)
+{
+    if (keep)
+        return;
+    for (CMenuPage* page : m_pPages)
+        if (page)
+            page->Show(false);
+}
+
+void GameMenu::ShowPage(int slot)
+{
+    if (CMenuPage* page = Page(slot))
+        page->Show(true);
+}
+
+ILevelControls* GameMenu::LevelControls() const
+{
+    return static_cast<CLevelButtonsPage*>(m_pPages[kLevelButtonsPage]);
+}
+
+void GameMenu::ShowRateLink(bool show)
+{
+    if (auto* levelPage = dynamic_cast<CLevelPage*>(Page(kLevelPage)))
+        levelPage->ShowRateLink(show);
+}
+
+void GameMenu::ShowComic(const char* picture)
+{
+    if (auto* comic = dynamic_cast<CComicPage*>(Page(kComicPage)))
+        comic->ShowComic(picture);
+}
