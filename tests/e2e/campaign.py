@@ -248,6 +248,12 @@ class Run:
                         XDG_DATA_HOME=os.path.join(self.work, "data"), SDL_VIDEODRIVER="dummy",
                         SDL_AUDIODRIVER="dummy")
 
+    def draw_options(self):
+        """Frames no screenshot needs are not drawn when the game offers it (the dumps check
+        state, which updates every frame)."""
+        result = subprocess.run([self.game, "--help"], capture_output=True, text=True, env=self.env)
+        return ["--draw-every", "30"] if "--draw-every" in result.stdout else []
+
     def profile_path(self):
         return os.path.join(self.folder, "profile.dat")
 
@@ -255,7 +261,7 @@ class Run:
         path = os.path.join(self.work, "script.txt")
         with open(path, "w") as f:
             f.write(script.text())
-        result = subprocess.run([self.game, "--headless", "--data", self.folder, "--script", path],
+        result = subprocess.run([self.game, "--headless", "--data", self.folder, "--script", path] + self.draw_options(),
                                 capture_output=True, text=True, env=self.env)
         if result.returncode != 0:
             raise Failure(f"the game failed (exit {result.returncode}): {result.stderr.strip()[-2000:]}")
