@@ -1,7 +1,10 @@
 // The front-end's page table.
 #include "pages/MainMenu.h"
 
+#include "frontend/CreditsPage.h"
+#include "frontend/HelpPage.h"
 #include "frontend/MissionPage.h"
+#include "frontend/OptionsPage.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
@@ -27,6 +30,12 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CMissionPage(0);
     case kSurvivalMissions:
         return new CMissionPage(1);
+    case kOptionsPage:
+        return new COptionsPage();
+    case kHelpPage:
+        return new CHelpPage();
+    case kCreditsPage:
+        return new CCreditsPage();
     case kTransitionPage:
         return new CTransitionPage();
     default:

@@ -14,6 +14,7 @@
 #include "frontend/PlayerProfiles.h"
 #include "platform/Window.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -99,6 +100,10 @@ private:
     // The page with one widget of each kind, shown only by the script command "gallery".
     bool ShowWidgetGallery(std::string& error);
     std::unique_ptr<CWidgetGallery> m_pGallery;
+    // The script commands options, help [topic] and credits.
+    bool OpenFrontEndPage(const std::string& name, int topic, std::string& why);
+    std::function<void()> m_PendingPage;
+    bool m_bLauncherStarted = false;
 
     // The three-letter language code ("eng") from the language file name.
     std::string LanguageCode() const;

@@ -64,17 +64,17 @@ void SystemOptions::Load()
     }
     ReadBool(store, "Video", m_bVideo);
     ReadBool(store, "EditorHelp", m_bEditorHelp);
+    if (auto host = store.GetString("ExchangeHost"))
+        m_strExchangeHost = *host;
+    ReadInt(store, "ExchangePort", m_nExchangePort);
+    ReadBool(store, "FullScreen", m_bFullScreen);
+    if (auto site = store.GetString("SiteBase"))
+        m_strSiteBase = *site;
+    if (auto address = store.GetString("SupportAddress"))
+        m_strSupportAddress = *address;
 }
 
-void SystemOptions::Save()
-{
-    plat::SettingsStore probe(m_strStorePath, kKeyName);
-    if (!probe.Load()) {
-        WriteDefaults();
-        return;
-    }
-    WriteAll();
-}
+bool SystemOptions::Save() { return WriteAll(); }
 
 void SystemOptions::WriteDefaults()
 {
@@ -101,6 +101,11 @@ void SystemOptions::SetFirstRunValues()
     m_bSmoothImage = true;
     m_bVerbose = true;
     m_bEditorHelp = true;
+    m_strExchangeHost = "localhost";
+    m_nExchangePort = 8080;
+    m_bFullScreen = true;
+    m_strSiteBase = kDefaultSiteBase;
+    m_strSupportAddress = kDefaultSupportAddress;
 }
 
 bool SystemOptions::WriteAll()
@@ -125,5 +130,10 @@ bool SystemOptions::WriteAll()
     store.SetString("Language", std::string(m_szLanguage, strnlen(m_szLanguage, sizeof m_szLanguage)));
     store.SetDword("Video", m_bVideo ? 1 : 0);
     store.SetDword("EditorHelp", m_bEditorHelp ? 1 : 0);
+    store.SetString("ExchangeHost", m_strExchangeHost);
+    store.SetDword("ExchangePort", static_cast<uint32_t>(m_nExchangePort));
+    store.SetDword("FullScreen", m_bFullScreen ? 1 : 0);
+    store.SetString("SiteBase", m_strSiteBase);
+    store.SetString("SupportAddress", m_strSupportAddress);
     return store.Save();
 }

@@ -124,8 +124,8 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 11) << "the transition, both mission maps, level, level buttons, rules and comic pages, "
-                              "the two briefings and the two result panels";
+    EXPECT_EQ(windows, 14) << "the options, help, credits, transition, both mission maps, level, level buttons, "
+                              "rules and comic pages, the two briefings and the two result panels";
 }
 
 namespace {
