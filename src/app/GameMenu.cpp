@@ -3,6 +3,7 @@
 
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
+#include "frontend/ScorePage.h"
 #include "pages/ComicPage.h"
 #include "pages/CreatorPage.h"
 #include "pages/FilePage.h"
@@ -24,8 +25,7 @@ GameMenu::~GameMenu()
 
 CMenuPage* GameMenu::MakePage(int slot)
 {
-    // The e-mail, request, upload and rate dialogs and the mission panels take their slots
-    // here as they are written.
+    // The e-mail, request, upload and rate dialogs take their slots here as they are written.
     switch (slot) {
     case kBackdropEditorPage:
         return new CBackdropEditorPage();
@@ -43,6 +43,14 @@ CMenuPage* GameMenu::MakePage(int slot)
         return new CRulesPage();
     case kComicPage:
         return new CComicPage();
+    case kMissionBriefPage:
+        return new CMissionBriefPage();
+    case kSurvivalBriefPage:
+        return new CSurvivalBriefPage();
+    case kMissionResultPage:
+        return new CMissionResultPage();
+    case kSurvivalResultPage:
+        return new CSurvivalResultPage();
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "frontend/HelpPage.h"
 #include "frontend/MainPage.h"
 #include "frontend/NewProfilePage.h"
+#include "frontend/MissionPage.h"
 #include "frontend/OptionsPage.h"
 #include "frontend/PlayPage.h"
 #include "frontend/ProfilePage.h"
@@ -27,7 +28,7 @@ MainMenu::~MainMenu()
 
 CMenuPage* MainMenu::MakePage(int slot)
 {
-    // The menus, mission maps, profile dialogs, options, help, credits, download browser,
+    // The menus, profile dialogs, options, help, credits, download browser,
     // request dialog, splash, win screen and high scores take their slots here as they are
     // written; slot 14 stays empty, as nothing shows it.
     switch (slot) {
@@ -35,6 +36,10 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CMainPage();
     case kPlayPage:
         return new CPlayPage();
+    case kStandardMissions:
+        return new CMissionPage(0);
+    case kSurvivalMissions:
+        return new CMissionPage(1);
     case kOptionsPage:
         return new COptionsPage();
     case kHelpPage:

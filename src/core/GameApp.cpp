@@ -12,6 +12,7 @@
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
 #include "frontend/WinPage.h"
+#include "frontend/CampaignHooks.h"
 #include "net/HttpConnection.h"
 #include "net/RatedPuzzles.h"
 #include "pages/ExtraInfoRenderer.h"
@@ -118,6 +119,7 @@ int CGameApp::Run(const LaunchOptions& options)
             return LocateScriptTarget(command, x, y, why);
         };
         hooks.levelSettled = [this] { return LevelSettled(); };
+        hooks.showPage = [this](int page, std::string& why) { return ShowFrontEndPage(page, why); };
         m_pScript->SetHooks(std::move(hooks));
     }
 
@@ -211,6 +213,7 @@ void CGameApp::StartUp()
     m_pGameUI->Hooks().setUpWinScreen = [](int series) { frontend::SetUpWinScreen(series); };
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
+    InstallCampaignHooks(m_pGameUI->Hooks());
     // 11. Menu mode with the front-end's opening screen, the splash.
     m_nMode = 0;
     EnterMenuMode();

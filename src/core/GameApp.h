@@ -103,6 +103,11 @@ private:
     bool WidgetCovers(float x, float y) const;
     // True when the level is idle, won or lost (or none is played).
     bool LevelSettled() const;
+    // Puts the shown mission map's facts (every mission's state and button) and the transition
+    // into a dump.
+    void DumpFrontEnd(std::ostringstream& json) const;
+    // The script command showpage: the front-end page alone, at once, in menu mode.
+    bool ShowFrontEndPage(int page, std::string& why);
     // The page with one widget of each kind, shown only by the script command "gallery".
     bool ShowWidgetGallery(std::string& error);
     std::unique_ptr<CWidgetGallery> m_pGallery;

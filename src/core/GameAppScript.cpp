@@ -9,12 +9,16 @@
 
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
+#include "frontend/MissionPage.h"
+#include "frontend/PlayerProfiles.h"
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
 #include "pages/CreatorPage.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/FilePage.h"
 #include "pages/GameMenu.h"
+#include "pages/MainMenu.h"
+#include "pages/TransitionPage.h"
 #include "puzzle/Animal.h"
 #include "puzzle/BackgroundManager.h"
 #include "puzzle/GameUI.h"
@@ -192,6 +196,7 @@ std::string CGameApp::DumpState() const
              << "\",\"index\":" << m_Profiles.CurrentIndex() << ",\"count\":" << m_Profiles.Count() << "}";
     else
         json << "null";
+    DumpFrontEnd(json);
     DumpLevel(json);
     DumpEditorPages(json);
     json << "}";
@@ -206,6 +211,9 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
     json << ",\"game\":{\"mode\":" << game.StartInfo().m_nMode << ",\"path\":\""
          << JsonEscape(game.StartInfo().m_szPath) << "\",\"phase\":" << game.Phase()
          << ",\"tutorial\":" << (game.TutorialRunning() ? "true" : "false")
+         << ",\"tutorialPage\":"
+         << (game.TutorialRunning() && !game.Tutorial().Finished() ? game.Tutorial().CurrentPage() : -1)
+         << ",\"briefing\":" << (game.BriefingShown() ? "true" : "false")
          << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"}";
     json << ",\"level\":";
     const PuzzelManager* level = game.Level();
@@ -235,6 +243,56 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
     json << ",\"view\":" << JsonNumber(m_pRenderer ? m_pRenderer->m_ViewCentre.x : 512.0f)
          << ",\"won\":" << (level->m_nState == kStateWon ? "true" : "false")
          << ",\"lost\":" << (level->m_nState == kStateLost ? "true" : "false") << "}";
+}
+
+void CGameApp::DumpFrontEnd(std::ostringstream& json) const
+{
+    if (!m_pMainMenu)
+        return;
+    if (const CTransitionPage* transition = m_pMainMenu->Transition())
+        json << ",\"transition\":{\"phase\":" << transition->m_nPhase << ",\"target\":" << transition->m_nTarget
+             << ",\"action\":" << transition->m_nAction << "}";
+    // The mission map shown: each mission's stored state, the series' score total of the current
+    // player and how each button looks ('-' no button, 'L' locked, 'O' open, 'C' completed).
+    for (int slot : {MainMenu::kStandardMissions, MainMenu::kSurvivalMissions}) {
+        const auto* map = dynamic_cast<const CMissionPage*>(m_pMainMenu->Page(slot));
+        if (!map || !map->IsShown())
+            continue;
+        PlayerProfiles* profiles = Singleton<PlayerProfiles>::Exists() ? Singleton<PlayerProfiles>::Get() : nullptr;
+        json << ",\"map\":{\"series\":" << map->Kind() << ",\"anim\":" << map->Animation()
+             << ",\"arrow\":" << (map->ArrowShown() ? "true" : "false") << ",\"states\":[";
+        for (int i = 0; i < map->Count(); ++i)
+            json << (i ? "," : "")
+                 << (profiles ? profiles->MissionState(map->Kind(), i) : 0);
+        json << "],\"total\":";
+        if (profiles) {
+            const PLAYER_PROFILE& profile = profiles->Current();
+            json << (map->Kind() == 0 ? profile.m_nClassicTotal : profile.m_nComboTotal);
+        } else {
+            json << 0;
+        }
+        json << ",\"buttons\":\"";
+        for (int i = 0; i < map->Count(); ++i)
+            json << "-LOC"[map->Look(i)];
+        json << "\"}";
+    }
+}
+
+bool CGameApp::ShowFrontEndPage(int page, std::string& why)
+{
+    CMenuPage* target = m_pMainMenu ? m_pMainMenu->Page(page) : nullptr;
+    if (!target || page == MainMenu::kTransitionPage) {
+        why = "the front end has no page in that slot";
+        return false;
+    }
+    if (m_nMode == kGameMode) {
+        why = "a game is being played";
+        return false;
+    }
+    m_pMainMenu->ShowFrontEnd(false);
+    target->Show(true);
+    m_pMainMenu->m_pCurrent = target;
+    return true;
 }
 
 bool CGameApp::LevelSettled() const
@@ -477,6 +535,13 @@ bool CGameApp::LocateScriptTarget(const ScriptCommand& command, int& x, int& y, 
     if (verb == "clickrow")
         return LocateListRowAt(command.args[0].c_str(), command.args[1].c_str(), std::atoi(command.args[2].c_str()), x,
                                y, why);
+    // The survival buttons: dismiss over the last dock, spawn on the level page.
+    if (verb == "dismiss")
+        return LocateWidget("ingame", "Remove", 1, x, y, why);
+    if (verb == "spawn")
+        return LocateWidget("standard", "Remove", 1, x, y, why);
+    if (verb == "clickmission")
+        return LocateWidget("mission", command.args[0].c_str(), 1, x, y, why);
     if (verb == "clickbutton") {
         const int k = command.args.size() > 2 ? std::atoi(command.args[2].c_str()) : 1;
         return LocateWidget(command.args[0].c_str(), command.args[1].c_str(), k, x, y, why);

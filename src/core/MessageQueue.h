@@ -14,6 +14,8 @@ public:
     void Post(int id, int param1, int param2);
     // Takes the front message when it has this id; either destination may be null.
     bool Take(int id, int* param1, int* param2);
+    // Removes every queued message with this id, wherever it stands.
+    void Drop(int id);
     // Once per main-loop pass: drops the front message when it is from an earlier pass.
     void Tick();
     size_t Size() const { return m_Messages.size(); }

@@ -22,12 +22,14 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"quit", {0, 0}},   {"gallery", {0, 0}},   {"options", {0, 0}},    {"help", {0, 1}},   {"credits", {0, 0}},
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
+    {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}}, {"showpage", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
 {
     return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk" ||
-           verb == "clickitem" || verb == "dblclickitem" || verb == "clickrow";
+           verb == "clickitem" || verb == "dblclickitem" || verb == "clickrow" || verb == "clickmission" ||
+           verb == "dismiss" || verb == "spawn";
 }
 
 bool ParseInt(const std::string& text, long& value)
@@ -132,6 +134,14 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
         }
         if (command.verb == "clickrow" && !inRange(2, 0, 100000)) {
             error = here + "clickrow counts the rows of its list from 0";
+            return false;
+        }
+        if (command.verb == "clickmission" && !inRange(0, 0, 63)) {
+            error = here + "clickmission needs a mission number 0 to 63";
+            return false;
+        }
+        if (command.verb == "showpage" && !inRange(0, 0, 16)) {
+            error = here + "showpage needs a front-end page 0 to 16";
             return false;
         }
         if (command.verb == "help" && !command.args.empty() && !inRange(0, 1, 8)) {
@@ -294,6 +304,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
             PostMouse(WM_LBUTTONDBLCLK, x, y);
             PostMouse(WM_LBUTTONUP, x, y);
         }
+    } else if (verb == "showpage") {
+        std::string why;
+        if (!m_Hooks.showPage || !m_Hooks.showPage(std::atoi(command.args[0].c_str()), why))
+            return fail("cannot show page " + command.args[0] + (why.empty() ? std::string() : ": " + why));
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;

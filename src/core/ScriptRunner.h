@@ -27,10 +27,13 @@ public:
         // Opens a front-end page ("options", "help" at a topic, "credits"); error text.
         std::function<bool(const std::string&, int, std::string&)> openPage;
         // Where to click for a command that names its target (clickunit, clickseat, clickbutton,
-        // clickitem, dblclickitem, sail, walk): a point of the logical screen, or false with the reason.
+        // clickitem, dblclickitem, clickrow, sail, walk, clickmission, dismiss, spawn): a point of the logical
+        // screen, or false with the reason.
         std::function<bool(const ScriptCommand&, int&, int&, std::string&)> locate;
         // True when the level is idle, won or lost, or when no level is played.
         std::function<bool()> levelSettled;
+        // Shows a front-end page at once, in place of every other front-end page; error text.
+        std::function<bool(int, std::string&)> showPage;
     };
 
     // Frames waitidle runs at most when the script gives no bound.

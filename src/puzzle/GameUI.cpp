@@ -227,20 +227,40 @@ void GameUI::Begin()
             MusicPlayer::Get()->OpenMusic(CommonSounds::Get()->MusicPath(RandomInt(0, 2)));
         CommonSounds::Get()->SetMusicOn(true);
     }
-    // 10. A mission opens with its briefing.
-    if (m_nPhase != kPhaseComic && !m_bTutorialRunning && !m_bEditor && !m_Info.m_bTestPlay && !restarting) {
-        if (m_Info.m_nMode == 0) {
-            ShowGamePage(GamePageSlots::kMissionBriefPage);
-            m_bBriefingShown = 1;
-        } else if (m_Info.m_nMode == 1) {
-            ShowGamePage(GamePageSlots::kSurvivalBriefPage);
-            m_bBriefingShown = 1;
+    // 10. A mission opens with its briefing; after its story picture and its tutorial when it
+    // has them, so that every mission shows its par and scores its first win.
+    m_bBriefingPending = 0;
+    if (!m_bEditor && !m_Info.m_bTestPlay && !restarting) {
+        if (m_nPhase != kPhaseComic && !m_bTutorialRunning) {
+            ShowBriefing();
+            ShowTimeRunning();
+        } else if (m_Info.m_nMode == 0 || m_Info.m_nMode == 1) {
+            m_bBriefingPending = 1;
         }
-        ShowTimeRunning();
     }
     // 11.
     if (m_bTutorialRunning)
         SetOverlayPaused(true);
+}
+
+void GameUI::ShowBriefing()
+{
+    m_bBriefingPending = 0;
+    if (m_Info.m_nMode == 0) {
+        m_bBriefingShown = 1;
+        ShowGamePage(GamePageSlots::kMissionBriefPage);
+    } else if (m_Info.m_nMode == 1) {
+        m_bBriefingShown = 1;
+        ShowGamePage(GamePageSlots::kSurvivalBriefPage);
+    }
+}
+
+void GameUI::ShowPendingBriefing()
+{
+    if (!m_bBriefingPending || m_nPhase != kPhasePlaying || m_bTutorialRunning)
+        return;
+    ShowBriefing();
+    ShowTimeRunning();
 }
 
 void GameUI::ReadInfoFile()
@@ -294,6 +314,7 @@ void GameUI::ComicDone()
     m_nPhase = kPhasePlaying;
     if (ILevelHud* overlay = Overlay())
         overlay->SetVisible(true);
+    ShowPendingBriefing();
 }
 
 void GameUI::GoToMenus(int page)
@@ -395,6 +416,7 @@ void GameUI::Update()
         if (!m_Info.m_bTestPlay)
             SetWidgetInput(true);
         SetOverlayPaused(false);
+        ShowPendingBriefing();
     }
 }
 
@@ -488,6 +510,9 @@ void GameUI::OnMouse(int event)
         if (CAnimal* unit = m_pLevel->HitTest(x, y))
             m_pLevel->OnUnitClick(unit);
     if (m_pLevel->m_nCurrentDock > 0 && m_bFirstSwapPending) {
+        // The click that brings the tutorial (posted above) must not turn its first page.
+        if (CMessageQueue::Exists())
+            CMessageQueue::Get()->Drop(kClickMessage);
         StartTutorial(kFirstSwapScript);
         m_bFirstSwapPending = 0;
         SetOverlayPaused(true);

@@ -85,6 +85,7 @@ public:
     PuzzelManager* Level() const { return m_pLevel; }
     BackgroundManager* Backdrops() const { return m_pBackdrops; }
     CTutorial& Tutorial() { return m_Tutorial; }
+    const CTutorial& Tutorial() const { return m_Tutorial; }
     int Phase() const { return m_nPhase; }
     bool TutorialRunning() const { return m_bTutorialRunning != 0; }
     bool BriefingShown() const { return m_bBriefingShown != 0; }
@@ -104,6 +105,10 @@ private:
     // Leaves the game for a front-end page: behind the transition, or at once without one.
     void GoToMenus(int page);
     void ReadInfoFile();
+    // The mission's briefing page (modes 0 and 1); briefing shown.
+    void ShowBriefing();
+    // The briefing a story picture or a tutorial held back, once both are over.
+    void ShowPendingBriefing();
     void StartTutorial(const char* script);
     void SetWidgetInput(bool on);
     void EdgeScroll();
@@ -120,6 +125,8 @@ private:
     float m_fEndTextScale = 0.1f;
     uint8_t m_bBriefingShown = 0;
     uint8_t m_bFirstSwapPending = 0;
+    // A mission's briefing waits for its story picture and its tutorial.
+    uint8_t m_bBriefingPending = 0;
 
     bool m_bEditor = false;
     int m_nLoadProblem = 0;

@@ -106,6 +106,22 @@ TEST(MessageQueueTest, TakeLooksAtTheFrontOnly)
     EXPECT_EQ(queue.Size(), 0u);
 }
 
+TEST(MessageQueueTest, DropRemovesEveryMessageOfTheIdAndKeepsTheOthersInOrder)
+{
+    CMessageQueue queue;
+    queue.Post(101, 1, 0);
+    queue.Post(7, 2, 0);
+    queue.Post(101, 3, 0);
+    queue.Post(8, 4, 0);
+    queue.Drop(101);
+    EXPECT_EQ(queue.Size(), 2u);
+    int a = 0;
+    EXPECT_TRUE(queue.Take(7, &a, nullptr));
+    EXPECT_EQ(a, 2);
+    EXPECT_TRUE(queue.Take(8, &a, nullptr));
+    EXPECT_EQ(a, 4);
+}
+
 TEST(MessageQueueTest, AnUntakenMessageLivesForOneMorePass)
 {
     {

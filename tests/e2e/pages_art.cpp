@@ -3,6 +3,8 @@
 // of the level page at the start of a puzzle and of the rules dialog.
 #include "engine/RenderFixture.h"
 
+#include "frontend/ScorePage.h"
+
 #include "core/StringTable.h"
 #include "platform/Clock.h"
 #include "pages/ComicPage.h"
@@ -16,6 +18,7 @@
 #include "ui/FakeUIBackend.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIButton.h"
+#include "ui/UILabel.h"
 #include "ui/UIListBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIPicture.h"
@@ -110,14 +113,22 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
             if (name == "ingame" || std::string(widget->Name()) == "sg")
                 continue;
             const plat::Rect r = widget->ScreenRect();
-            EXPECT_TRUE(r.left >= w.left && r.top >= w.top && r.right <= w.right && r.bottom <= w.bottom)
+            // The mission panels' presenter, banner and title stand out over their window's edge;
+            // they stay on the screen.
+            const auto* panel = dynamic_cast<const CScorePage*>(page);
+            const bool overEdge = panel && (std::string(widget->Name()) == "avatar" ||
+                                            std::string(widget->Name()) == "ovl" ||
+                                            widget == static_cast<const CUIWidget*>(panel->m_pTitle));
+            const plat::Rect room = overEdge ? plat::Rect{0, 0, 1024, 768} : w;
+            EXPECT_TRUE(r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom)
                 << name << " " << widget->Name() << " " << r.left << "," << r.top << "-" << r.right << ","
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 18) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+    EXPECT_EQ(windows, 24) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
                               "the main and play menus, the two profile dialogs, the splash and the win screen; "
-                              "the file dialog, the puzzle creator, the backdrop editor and its canvas";
+                              "the file dialog, the puzzle creator, the backdrop editor and its canvas; "
+                              "both mission maps, the two briefings and the two result panels";
 }
 
 namespace {

@@ -200,20 +200,22 @@ TEST_F(GameUITest, AMissionShowsItsBriefingOnceAndARestartNeitherBriefsNorReadsT
     m_Game.ComicDone();
     EXPECT_EQ(m_Game.Phase(), kPhasePlaying);
     EXPECT_TRUE(m_Overlay.m_bVisible);
+    EXPECT_EQ(m_pBriefing->m_nShown, 1) << "the briefing follows the comic";
+    EXPECT_TRUE(m_Game.BriefingShown()) << "so the result panel follows the win";
 
     m_Game.Restart();
     EXPECT_EQ(m_Game.Phase(), kPhasePlaying) << "a restart does not read the comic";
     EXPECT_TRUE(m_Overlay.m_bVisible);
-    EXPECT_EQ(m_pBriefing->m_nShown, 0);
+    EXPECT_EQ(m_pBriefing->m_nShown, 1);
     EXPECT_EQ(m_Game.StartInfo().m_bFlag, 1);
 
     m_Folder.Write("Puzzle/classic.inf", "0 0\n");
     StartGame(0, "Puzzle\\classic.puz", 3);
-    EXPECT_EQ(m_pBriefing->m_nShown, 1);
+    EXPECT_EQ(m_pBriefing->m_nShown, 2);
     EXPECT_TRUE(m_Game.BriefingShown());
     EXPECT_GE(m_pLevelPage->m_nShown, 1);
     m_Game.Restart();
-    EXPECT_EQ(m_pBriefing->m_nShown, 1) << "no second briefing";
+    EXPECT_EQ(m_pBriefing->m_nShown, 2) << "no second briefing";
     EXPECT_TRUE(m_Game.BriefingShown()) << "the result panel still follows the first briefing";
     EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 0);
 }
@@ -238,7 +240,12 @@ TEST_F(GameUITest, AMissingInfoFileStartsAPlainMission)
     EXPECT_TRUE(m_Game.TutorialRunning());
     EXPECT_FALSE(m_UI.m_bInputEnabled);
     EXPECT_TRUE(m_Overlay.m_bPaused);
-    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1) << "a tutorial comes instead of the briefing";
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1) << "the tutorial comes before the briefing";
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_FALSE(m_Game.TutorialRunning());
+    EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 2) << "the briefing follows the tutorial";
+    EXPECT_TRUE(m_Game.BriefingShown());
 }
 
 TEST_F(GameUITest, AGameTutorialEndsOnItsMessageAndGivesInputBack)
@@ -300,17 +307,76 @@ TEST_F(GameUITest, APuzzleThatCannotBePlayedIsNotShown)
 
 TEST_F(GameUITest, FirstCrossingOfTheFirstMissionBringsItsTutorialOnce)
 {
-    m_Folder.Write("Template/first_swap.txt", "1 101 0\n");
+    m_Folder.Write("Template/first_swap.txt", "2 101 0 101 0\n");
     StartGame(0, "Puzzle\\classic.puz", 0);
     ASSERT_TRUE(m_Game.FirstSwapPending());
     m_Game.OnMouse(kMouseLeftUp);
+    Frame();
     EXPECT_FALSE(m_Game.TutorialRunning()) << "the boatman is still at dock 0";
     m_Game.Level()->m_nCurrentDock = 1;
     m_Game.OnMouse(kMouseLeftUp);
     EXPECT_TRUE(m_Game.TutorialRunning());
     EXPECT_FALSE(m_Game.FirstSwapPending());
+    // The click that started the tutorial (and one before it) does not turn its first page.
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_TRUE(m_Game.TutorialRunning());
+    EXPECT_EQ(m_Game.Tutorial().CurrentPage(), 0);
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_EQ(m_Game.Tutorial().CurrentPage(), 1);
+    m_Game.OnMouse(kMouseLeftUp);
+    Frame();
+    EXPECT_FALSE(m_Game.TutorialRunning());
     StartGame(0, "Puzzle\\classic.puz", 1);
     EXPECT_FALSE(m_Game.FirstSwapPending());
+}
+
+// A won mission asks its state before it is marked, marks it with what NextGroup answers, and
+// goes on to the result panel, or to the win screen when the series is finished.
+TEST_F(GameUITest, AWonMissionIsMarkedThenShowsItsResultOrTheWinScreen)
+{
+    m_Folder.Write("Puzzle/classic.inf", "0 0\n");
+    std::vector<std::string> log;
+    int state = 1;
+    int next = 4;
+    m_Game.Hooks().missionState = [&](int series, int number) {
+        log.push_back("state " + std::to_string(series) + " " + std::to_string(number));
+        return state;
+    };
+    m_Game.Hooks().nextGroup = [&](int series, int number) {
+        log.push_back("next " + std::to_string(series) + " " + std::to_string(number));
+        return next;
+    };
+    m_Game.Hooks().markCompleted = [&](int series, int number, int unlocked) {
+        log.push_back("mark " + std::to_string(series) + " " + std::to_string(number) + " " + std::to_string(unlocked));
+        state = 2;
+    };
+    m_Game.Hooks().showResult = [&](int series, bool firstTime) {
+        log.push_back("result " + std::to_string(series) + (firstTime ? " first" : " again"));
+    };
+    m_Game.Hooks().setUpWinScreen = [&](int series) { log.push_back("win screen " + std::to_string(series)); };
+    struct Case {
+        const char* what;
+        int mode, number, state, next;
+        bool won;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a first win", 0, 3, 1, 4, true, {"state 0 3", "next 0 3", "mark 0 3 4", "result 0 first"}},
+        {"a second win", 1, 2, 2, -1, true, {"state 1 2", "next 1 2", "mark 1 2 -1", "result 1 again"}},
+        {"the series finished", 0, 60, 1, 0xFFFF, true, {"state 0 60", "next 0 60", "mark 0 60 65535", "win screen 0"}},
+        {"a mission left without a win", 0, 3, 1, 4, false, {}},
+        {"a single puzzle", 4, 0, 1, 4, true, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        state = c.state;
+        next = c.next;
+        StartGame(c.mode, "Puzzle\\classic.puz", c.number);
+        m_Game.EndLevel(c.won);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
 }
 
 // The rate link is offered for a downloaded puzzle the player has not rated yet, and only then.

@@ -23,11 +23,13 @@ import artlist  # noqa: E402
 import helppics  # noqa: E402
 import launcherpics  # noqa: E402
 import scenes  # noqa: E402
+import story  # noqa: E402
 import widgets  # noqa: E402
 
 KINDS = dict(widgets.KINDS)
 KINDS.update(scenes.KINDS)
 KINDS.update(helppics.KINDS)
+KINDS.update(story.KINDS)
 KINDS.update(launcherpics.KINDS)
 
 

@@ -25,6 +25,8 @@ FAMILIES = [
     ("widgets", COMMON + ["widgets.py"]),
     ("scenes", COMMON + ["creatures.py", "scenes.py", "../campaign/build_campaign.py"]),
     ("helppics", COMMON + ["creatures.py", "widgets.py", "helppics.py"]),
+    ("story", COMMON + ["creatures.py", "scenes.py", "../campaign/build_campaign.py", "story.py",
+                        "../world/cast.py", "../world/rig.py"]),
 ]
 
 

@@ -1,8 +1,8 @@
-# The tutorial scripts "Template/editor.txt" and "Template/first_swap.txt".
+# The tutorial scripts of the game under "Template/".
 include(${CMAKE_CURRENT_LIST_DIR}/../lib/ContentTools.cmake)
 
 set(tutorial_strings ${PROJECT_SOURCE_DIR}/content/strings/eng.txt)
-foreach(script IN ITEMS editor first_swap)
+foreach(script IN ITEMS editor first_swap first_mission first_survival)
   set(source ${PROJECT_SOURCE_DIR}/content/tutorials/${script}.txt)
   set(output ${TIDEWICK_GAME_DIR}/Template/${script}.txt)
   add_custom_command(OUTPUT ${output}
