@@ -5,6 +5,7 @@
 #include "pages/CanvasPage.h"
 #include "pages/ComicPage.h"
 #include "pages/CreatorPage.h"
+#include "pages/ExchangePages.h"
 #include "pages/FilePage.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
@@ -24,9 +25,16 @@ GameMenu::~GameMenu()
 
 CMenuPage* GameMenu::MakePage(int slot)
 {
-    // The e-mail, request, upload and rate dialogs and the mission panels take their slots
-    // here as they are written.
+    // The mission panels take their slots here as they are written.
     switch (slot) {
+    case kEmailPage:
+        return new CEmailPage();
+    case kRequestPage:
+        return new CRequestPage();
+    case kUploadPage:
+        return new CUploadPage();
+    case kRatePage:
+        return new CRatePage();
     case kBackdropEditorPage:
         return new CBackdropEditorPage();
     case kCanvasPage:
