@@ -81,7 +81,7 @@ upload_as() {
   echo "clickbutton bkeditor but 6"
   echo "wait 3"
   echo "clickbutton sld tb 1"
-  echo "type $1"
+  [ -z "$1" ] || echo "type $1"
   echo "clickbutton sld desc 1"
   echo "type Three to carry"
   echo "dump"
@@ -132,12 +132,13 @@ upload_and_email)
 $first_where
 assert dumps[0]["exchange"]["name"] == "upload" and dumps[0]["exchange"]["error"] == "", dumps[0]
 assert dumps[1]["exchange"] == {"name": "upload", "error": "Please type your name first."}, dumps[1]
-first_where(2, lambda e: e.get("name") == "request" and e["code"] == 2)
-done = first_where(2, lambda e: e.get("name") == "done")
-assert done["exchange"]["string"] == 53, done
+# A loopback server answers within a few frames: the thanks (a message box) may be the first
+# thing seen after the press.
+done = first_where(2, lambda e: e.get("name") != "request")
+assert done["exchange"] == {"name": "done", "string": 53} and done["modal"] == "sld", done
 uploaded_at = dumps.index(done)
-first_where(uploaded_at + 1, lambda e: e.get("name") == "request" and e["code"] == 1)
 mailed = first_where(uploaded_at + 1, lambda e: e.get("name") == "done" and e["string"] == 52)
+assert mailed["modal"] == "sld", mailed
 assert "exchange" not in dumps[-1] or dumps[-1]["exchange"].get("name") == "done", dumps[-1]
 assert dumps[-1]["modal"] is None, dumps[-1]
 PY
@@ -172,7 +173,8 @@ assert len(failed["exchange"]["text"].split("\n")[1]) > 0, failed
 assert failed["modal"] == "sld", failed
 cancelled, edited = dumps[-2], dumps[-1]
 assert cancelled["modal"] is None and "exchange" not in cancelled, cancelled
-assert len(edited["level"]["docks"][0]) > len(cancelled["level"]["docks"][0]), (cancelled["level"], edited["level"])
+units = lambda d: [u for u in d["level"]["docks"][0] if u]
+assert units(edited) == units(cancelled) + ["Mouse"], (units(cancelled), units(edited))
 PY
   ;;
 *) fail "unknown case $case_name" ;;
