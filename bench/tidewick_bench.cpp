@@ -1,7 +1,10 @@
 // Canvas speed on a 1024 x 768 back buffer, against the floor of copying one frame; text and
-// particles through the renderer.
-// Targets as ratios to BM_FrameMemcpy: opaque <= 4x, alpha <= 10x, bilinear <= 25x.
+// particles through the renderer; whole frames of the game itself (a level, the rules dialog).
+// Every benchmark reports its CPU time per iteration as a ratio to one frame copy (counter
+// x_memcpy, and the summary printed at the end against BM_FrameMemcpy of the same run).
+// Targets: opaque <= 2x, alpha <= 4x, bilinear <= 10x, a level frame <= 13x.
 #include "core/Files.h"
+#include "core/GameApp.h"
 #include "engine/CDevice.h"
 #include "engine/CRenderer.h"
 #include "engine/ParticleManager.h"
@@ -11,12 +14,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -24,6 +34,63 @@
 namespace {
 
 constexpr int kW = 1024, kH = 768;
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void CopyFrame(std::vector<uint32_t>& to, const std::vector<uint32_t>& from)
+{
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+}
+
+// CPU seconds of one frame copy: BM_FrameMemcpy's figure once it has run, else measured here.
+double& FloorSeconds()
+{
+    static double floor = 0.0;
+    return floor;
+}
+
+double MeasuredFloor()
+{
+    if (FloorSeconds() <= 0.0) {
+        std::vector<uint32_t> a(kW * kH, 1), b(kW * kH);
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            const double start = ThreadCpuSeconds();
+            for (int i = 0; i < 50; ++i)
+                CopyFrame(b, a);
+            best = std::min(best, (ThreadCpuSeconds() - start) / 50);
+        }
+        FloorSeconds() = best;
+    }
+    return FloorSeconds();
+}
+
+// With --benchmark_repetitions, the fastest repetition as well: on a loaded machine the least
+// disturbed one is the fairest figure for both the frame copy and the drawing.
+double Smallest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+#define TIDEWICK_BENCHMARK(name) BENCHMARK(name)->ComputeStatistics("min", &Smallest)
+
+// Runs the benchmark's loop and reports the CPU time of an iteration as a ratio to a frame copy.
+template <class Body>
+void RatioLoop(benchmark::State& state, Body body)
+{
+    const double floor = MeasuredFloor();
+    const double start = ThreadCpuSeconds();
+    for (auto _ : state)
+        body();
+    if (state.iterations() > 0)
+        state.counters["x_memcpy"] = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations()) / floor;
+}
 
 struct Scene {
     plat::SoftGraphics* graphics = nullptr;
@@ -113,53 +180,51 @@ std::map<std::string, double>& Times()
 void BM_FrameMemcpy(benchmark::State& state)
 {
     std::vector<uint32_t> a(kW * kH, 1), b(kW * kH);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * 4);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
+    const double start = ThreadCpuSeconds();
+    for (auto _ : state)
+        CopyFrame(b, a);
+    if (state.iterations() > 0)
+        FloorSeconds() = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FrameMemcpy);
+TIDEWICK_BENCHMARK(BM_FrameMemcpy);
 
 void BM_BlitOpaque(benchmark::State& state)
 {
     Scene& s = TheScene();
     s.Filter(plat::kTexFilterPoint);
-    for (auto _ : state)
-        s.Quad(s.opaque, 0, 0, kW, kH, 1, 1, 0xFFFFFFFF, 0);
+    RatioLoop(state, [&] { s.Quad(s.opaque, 0, 0, kW, kH, 1, 1, 0xFFFFFFFF, 0); });
 }
-BENCHMARK(BM_BlitOpaque);
+TIDEWICK_BENCHMARK(BM_BlitOpaque);
 
 void BM_BlitAlpha(benchmark::State& state)
 {
     Scene& s = TheScene();
     s.Filter(plat::kTexFilterPoint);
-    for (auto _ : state)
-        s.Quad(s.alpha, 0, 0, kW, kH, 1, 1, 0xE0FFC080, 0x00202020);
+    RatioLoop(state, [&] { s.Quad(s.alpha, 0, 0, kW, kH, 1, 1, 0xE0FFC080, 0x00202020); });
 }
-BENCHMARK(BM_BlitAlpha);
+TIDEWICK_BENCHMARK(BM_BlitAlpha);
 
 void BM_StretchBilinear(benchmark::State& state)
 {
     Scene& s = TheScene();
     s.Filter(plat::kTexFilterLinear);
-    for (auto _ : state)
-        s.Quad(s.opaque, 0, 0, kW, kH, 0.75f, 0.75f, 0xFFFFFFFF, 0);
+    RatioLoop(state, [&] { s.Quad(s.opaque, 0, 0, kW, kH, 0.75f, 0.75f, 0xFFFFFFFF, 0); });
     s.Filter(plat::kTexFilterPoint);
 }
-BENCHMARK(BM_StretchBilinear);
+TIDEWICK_BENCHMARK(BM_StretchBilinear);
 
 void BM_Sprites200(benchmark::State& state)
 {
     Scene& s = TheScene();
     s.Filter(plat::kTexFilterPoint);
-    for (auto _ : state)
+    RatioLoop(state, [&] {
         for (int i = 0; i < 200; ++i) {
             const float x = static_cast<float>((i * 97) % (kW - 96)), y = static_cast<float>((i * 61) % (kH - 96));
             s.Quad(s.sprite, x, y, x + 96, y + 96, 1, 1, 0xFFFFC0C0, 0);
         }
+    });
 }
-BENCHMARK(BM_Sprites200);
+TIDEWICK_BENCHMARK(BM_Sprites200);
 
 // ---- Text and particles ----
 
@@ -227,10 +292,17 @@ private:
     int m_nFont = -1;
 };
 
+std::unique_ptr<Scene>& SceneSlot()
+{
+    static std::unique_ptr<Scene> scene;
+    return scene;
+}
+
 Scene& TheScene()
 {
-    static Scene scene;
-    return scene;
+    if (!SceneSlot())
+        SceneSlot() = std::make_unique<Scene>();
+    return *SceneSlot();
 }
 
 // 2000 characters a frame: 40 lines of 50, with a colour and a scale escape on every line.
@@ -246,14 +318,14 @@ void BM_Text2000(benchmark::State& state)
         lines.push_back(line + "\\s");
     }
     renderer.GetDevice()->BeginFrame();
-    for (auto _ : state) {
+    RatioLoop(state, [&] {
         for (int i = 0; i < 40; ++i)
             renderer.DrawText(scene.Font(), lines[i].c_str(), plat::PointF{10.0f, 10.0f + 18.0f * i}, 0xFFFFFFFFu, 1.0f);
-    }
+    });
     renderer.GetDevice()->EndFrame();
     state.SetItemsProcessed(state.iterations() * 2000);
 }
-BENCHMARK(BM_Text2000);
+TIDEWICK_BENCHMARK(BM_Text2000);
 
 // One system of 1000 live particles near the middle of the screen: one update and one 2D draw.
 void BM_Particles1000(benchmark::State& state)
@@ -265,27 +337,221 @@ void BM_Particles1000(benchmark::State& state)
     CRenderer& renderer = TheScene().Renderer();
     renderer.GetDevice()->BeginFrame();
     system->Emit(1000);
-    for (auto _ : state) {
+    RatioLoop(state, [&] {
         system->Emit(1000 - system->AliveCount()); // keeps the count up however long the run
         manager->UpdateAll();
         manager->RenderAll(0);
-    }
+    });
     renderer.GetDevice()->EndFrame();
     state.SetItemsProcessed(state.iterations() * 1000);
     manager->Remove(system);
 }
-BENCHMARK(BM_Particles1000);
+TIDEWICK_BENCHMARK(BM_Particles1000);
 
 } // namespace textparticles
 
-// Prints each benchmark's time as a ratio to the frame copy.
+// ---- Whole frames of the game ----
+
+namespace gameframes {
+
+namespace fs = std::filesystem;
+
+// The shipped puzzle played: three rivers, six docks, decorations and a dozen units.
+constexpr const char* kPuzzle = "Puzzle/15_long_voyage.puz";
+// The frame (counted from 0) at which the level has settled at its start, and the one at
+// which the rules dialog, opened by its button a few frames before, is shown over it.
+constexpr long kLevelFrame = 120;
+constexpr long kRulesFrame = 160;
+
+enum class Shown { Level, Rules };
+
+// A benchmark handed to the game's thread, timed there on the frame it asks for.
+struct Request {
+    Shown shown = Shown::Level;
+    benchmark::State* state = nullptr;
+    bool done = false;
+};
+
+// The game, headless on a copy of the game folder (its files linked), in a thread of its own:
+// it starts the puzzle as the command line does, a script opens the rules dialog, and at the two
+// frames above its main loop stops to draw that frame as often as the benchmark asks, through
+// the application's own Render.
+class Game : public CGameApp {
+public:
+    static Game& Instance()
+    {
+        static Game game;
+        return game;
+    }
+    // Starts the game on first use; false with the reason when it cannot run.
+    bool Start(std::string& why);
+    // Hands the benchmark to the game and waits until it has been run (or cannot be).
+    void Run(benchmark::State& state, Shown shown);
+    void Finish();
+
+    void Render() override;
+
+private:
+    void Serve(Shown here);
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    Request* m_pPending = nullptr;
+    bool m_bStarted = false;
+    bool m_bEnded = false;    // the game's loop has returned
+    bool m_bFinish = false;   // no more benchmarks: let the game run to its end
+    std::string m_strProblem;
+    fs::path m_Folder;
+    std::thread m_Thread;
+};
+
+bool Game::Start(std::string& why)
+{
+    if (m_bStarted) {
+        why = m_strProblem;
+        return m_strProblem.empty();
+    }
+    m_bStarted = true;
+    const fs::path source = TIDEWICK_GAME_DIR;
+    if (!fs::exists(source / kPuzzle)) {
+        m_strProblem = "no game folder with " + std::string(kPuzzle) + " at " + source.string();
+        why = m_strProblem;
+        return false;
+    }
+    // The text benchmarks' renderer holds the one particle manager the game makes its own.
+    textparticles::SceneSlot().reset();
+    m_Folder = fs::temp_directory_path() / ("tidewick-bench-game-" + std::to_string(::getpid()));
+    fs::create_directories(m_Folder / "game");
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path to = m_Folder / "game" / fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+    // Settings (smoothing on by default), saves and the file type stay in the copy.
+    setenv("XDG_CONFIG_HOME", (m_Folder / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_Folder / "data").c_str(), 1);
+    std::ofstream(m_Folder / "script.txt") << "wait " << kRulesFrame - 10 << "\n"
+                                           << "clickbutton standard but 1\n"
+                                           << "wait 40\n";
+    LaunchOptions options;
+    options.headless = true;
+    options.scriptPath = (m_Folder / "script.txt").string();
+    options.puzzlePath = (m_Folder / "game" / kPuzzle).string();
+    fs::current_path(m_Folder / "game");
+    m_Thread = std::thread([this, options] {
+        try {
+            CGameApp::Run(options);
+            if (ExitCode() != 0)
+                m_strProblem = "the game ended with code " + std::to_string(ExitCode());
+        } catch (Exception* failure) {
+            m_strProblem = "the game failed: " + failure->Description();
+            delete failure;
+        }
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bEnded = true;
+        m_Changed.notify_all();
+    });
+    return true;
+}
+
+void Game::Run(benchmark::State& state, Shown shown)
+{
+    std::string why;
+    if (!Start(why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Request request{shown, &state, false};
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Changed.wait(lock, [&] { return m_pPending == nullptr || m_bEnded; });
+    if (m_bEnded) {
+        state.SkipWithError(("the game is no longer running " + m_strProblem).c_str());
+        return;
+    }
+    m_pPending = &request;
+    m_Changed.notify_all();
+    m_Changed.wait(lock, [&] { return request.done || m_bEnded; });
+    if (!request.done) {
+        m_pPending = nullptr;
+        state.SkipWithError(("the game ended before the frame was reached " + m_strProblem).c_str());
+    }
+}
+
+void Game::Finish()
+{
+    if (!m_Thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bFinish = true;
+        m_Changed.notify_all();
+    }
+    m_Thread.join();
+    std::error_code ignored;
+    fs::remove_all(m_Folder, ignored);
+}
+
+void Game::Render()
+{
+    if (FrameCount() == kLevelFrame)
+        Serve(Shown::Level);
+    else if (FrameCount() == kRulesFrame)
+        Serve(Shown::Rules);
+    CGameApp::Render();
+}
+
+// Runs every benchmark asking for this frame; returns when one asks for a later frame or
+// none will come.
+void Game::Serve(Shown here)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    while (true) {
+        m_Changed.wait(lock, [&] { return m_pPending != nullptr || m_bFinish; });
+        if (!m_pPending)
+            return;
+        Request& request = *m_pPending;
+        if (request.shown > here)
+            return; // the game goes on to that frame
+        if (request.shown < here)
+            request.state->SkipWithError("that frame of the game has passed (benchmarks ran out of order)");
+        else
+            RatioLoop(*request.state, [this] { CGameApp::Render(); });
+        request.done = true;
+        m_pPending = nullptr;
+        m_Changed.notify_all();
+    }
+}
+
+// A level page: the river world with six docks, its decorations and units, the HUD, as the game
+// draws it with smoothing on.
+void BM_LevelFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Level); }
+TIDEWICK_BENCHMARK(BM_LevelFrame);
+
+// The rules dialog over that level.
+void BM_MenuFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Rules); }
+TIDEWICK_BENCHMARK(BM_MenuFrame);
+
+} // namespace gameframes
+
+// Prints each benchmark's CPU time as a ratio to the frame copy of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            Times()[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                Times()[name] = run.GetAdjustedCPUTime();
+                m_bSmallest = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_bSmallest) {
+                Times()[name] = run.GetAdjustedCPUTime();
+            }
+        }
     }
     void Finalize() override
     {
@@ -293,10 +559,11 @@ public:
         const double floor = Times().count("BM_FrameMemcpy") ? Times()["BM_FrameMemcpy"] : 0.0;
         if (floor <= 0)
             return;
-        const std::pair<const char*, double> targets[] = {{"BM_BlitOpaque", 4},  {"BM_BlitAlpha", 10},
-                                                          {"BM_StretchBilinear", 25}, {"BM_Sprites200", 0},
-                                                          {"BM_Text2000", 0}, {"BM_Particles1000", 0}};
-        std::printf("\nRatios to BM_FrameMemcpy:\n");
+        const std::pair<const char*, double> targets[] = {
+            {"BM_BlitOpaque", 2},  {"BM_BlitAlpha", 4},     {"BM_StretchBilinear", 10}, {"BM_Sprites200", 0},
+            {"BM_Text2000", 0},    {"BM_Particles1000", 0}, {"BM_LevelFrame", 13},      {"BM_MenuFrame", 0}};
+        std::printf("\nCPU time as a ratio to BM_FrameMemcpy (%.3f ms%s):\n", floor / 1e6,
+                    m_bSmallest ? ", the fastest repetition of each" : "");
         for (const auto& [name, target] : targets) {
             if (!Times().count(name))
                 continue;
@@ -307,6 +574,9 @@ public:
                 std::printf("  %-20s %6.2fx\n", name, ratio);
         }
     }
+
+private:
+    bool m_bSmallest = false; // figures come from the "min" aggregates
 };
 
 } // namespace
@@ -316,6 +586,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    gameframes::Game::Instance().Finish();
     benchmark::Shutdown();
     return 0;
 }

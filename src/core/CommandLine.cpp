@@ -28,7 +28,9 @@ std::string CommandLineHelp()
            "  --frames N       stop after N frames\n"
            "  --script FILE    replay the input script FILE (see README.md)\n"
            "  --creator        start in the puzzle creator (with the puzzle file, if one is given)\n"
-           "  --backdrop-editor  start in the backdrop editor\n";
+           "  --backdrop-editor  start in the backdrop editor\n"
+           "  --draw-every N   draw only every N-th frame (the game still updates every\n"
+           "                   frame; a frame a script screenshot saves is always drawn)\n";
 }
 
 LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
@@ -91,6 +93,17 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
                 return options;
             }
             options.frames = static_cast<int>(frames);
+        } else if (argument == "--draw-every") {
+            const std::string* value = needValue("--draw-every");
+            if (!value)
+                return options;
+            char* end = nullptr;
+            long every = std::strtol(value->c_str(), &end, 10);
+            if (value->empty() || *end != '\0' || every < 1 || every > 1000000000) {
+                options.error = "--draw-every needs a whole number of frames from 1, not '" + *value + "'";
+                return options;
+            }
+            options.drawEvery = static_cast<int>(every);
         } else {
             options.error = "unknown option '" + argument + "'";
             return options;

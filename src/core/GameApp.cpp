@@ -23,6 +23,7 @@
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "platform/gfx/SoftDevice.h"
 #include "puzzle/GameUI.h"
 #include "puzzle/PuzzleStartInfo.h"
 #include "ui/RendererUIBackend.h"
@@ -281,6 +282,10 @@ bool CGameApp::PumpMessages()
             if (!RunScriptStep())
                 return false;
             Update();
+            // A frame nobody will see still runs all of Render (drawing moves the view, places
+            // buttons and times the next update), only the device's pixel work is skipped.
+            if (m_pRenderer && m_pRenderer->GetDevice() && m_pRenderer->GetDevice()->GetD3DDevice())
+                m_pRenderer->GetDevice()->GetD3DDevice()->SetDiscardFrames(!FrameNeedsDrawing());
             Render();
             ++m_nFrames;
             plat::Clock::Instance().AdvanceFrame();
@@ -308,6 +313,15 @@ bool CGameApp::RunScriptStep()
     std::fprintf(stderr, "tidewick: %s\n", m_pScript->Error().c_str());
     m_nExitCode = 2;
     return false;
+}
+
+bool CGameApp::FrameNeedsDrawing() const
+{
+    if (m_pScript && m_pScript->ScreenshotMayComeNext())
+        return true;
+    if (m_pScript && m_pScript->DrawingOff())
+        return false;
+    return m_Launch.drawEvery <= 1 || (m_nFrames + 1) % m_Launch.drawEvery == 0;
 }
 
 void CGameApp::Update()

@@ -78,6 +78,9 @@ private:
     void ShutDown();
     void RegisterFileType();
     bool RunScriptStep();
+    // False for a frame whose pixels --draw-every or the script's "draw off" leave undrawn; a
+    // frame that a screenshot may save next is always drawn.
+    bool FrameNeedsDrawing() const;
     // Puts the level's facts (state, docks, seats, hovered unit, time, outcome) into a dump.
     void DumpLevel(std::ostringstream& json) const;
     // Scripted clicks by name: the logical screen point of a unit, a seat or a widget; the view

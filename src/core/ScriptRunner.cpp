@@ -21,7 +21,7 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
     {"quit", {0, 0}},   {"gallery", {0, 0}},   {"options", {0, 0}},    {"help", {0, 1}},   {"credits", {0, 0}},
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
-    {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}},
+    {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"draw", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
@@ -56,6 +56,7 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
     m_Commands.clear();
     m_nNext = 0;
     m_nWait = 0;
+    m_bDrawingOff = false;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -125,6 +126,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
             error = here + "clickbutton counts its widgets from 1";
             return false;
         }
+        if (command.verb == "draw" && command.args[0] != "on" && command.args[0] != "off") {
+            error = here + "draw needs on or off";
+            return false;
+        }
         if (command.verb == "help" && !command.args.empty() && !inRange(0, 1, 8)) {
             error = "script line " + std::to_string(number) + ": help topics are 1 to 8";
             return false;
@@ -179,6 +184,23 @@ bool ScriptRunner::BeforeFrame()
         m_Hooks.quit();
     }
     return true;
+}
+
+bool ScriptRunner::ScreenshotMayComeNext() const
+{
+    // The next frame's commands run only when no wait is pending; a waitidle pending may end
+    // there, so what follows it counts as well.
+    if (m_nWait > 0)
+        return false;
+    for (size_t i = m_nNext; i < m_Commands.size(); ++i) {
+        const ScriptCommand& command = m_Commands[i];
+        if (command.verb == "screenshot")
+            return true;
+        if ((command.verb == "wait" && std::strtol(command.args[0].c_str(), nullptr, 10) > 0) ||
+            command.verb == "waitidle" || command.verb == "quit")
+            return false;
+    }
+    return false;
 }
 
 void ScriptRunner::PostMouse(plat::MessageId message, int x, int y)
@@ -271,6 +293,8 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;
+    } else if (verb == "draw") {
+        m_bDrawingOff = command.args[0] == "off";
     } else if (verb == "quit") {
         m_bQuitSent = true;
         if (m_Hooks.quit)

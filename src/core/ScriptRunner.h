@@ -46,6 +46,11 @@ public:
     bool BeforeFrame();
     bool Finished() const { return m_nNext >= m_Commands.size() && m_nWait == 0 && m_nIdleLeft == 0; }
     const std::string& Error() const { return m_strError; }
+    // True after "draw off" until "draw on": frames need not be drawn.
+    bool DrawingOff() const { return m_bDrawingOff; }
+    // True when the commands run before the next frame may save a screenshot, which reads the
+    // frame drawn now (asked after this frame's BeforeFrame).
+    bool ScreenshotMayComeNext() const;
 
 private:
     bool Execute(const ScriptCommand& command);
@@ -59,6 +64,7 @@ private:
     long m_nIdleLeft = 0;
     const ScriptCommand* m_pIdleCommand = nullptr;
     bool m_bQuitSent = false;
+    bool m_bDrawingOff = false;
     Hooks m_Hooks;
     std::string m_strError;
 };

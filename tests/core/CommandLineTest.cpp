@@ -27,8 +27,10 @@ TEST(CommandLineTest, PuzzlePathLosesOnlyRealSurroundingQuotes)
 TEST(CommandLineTest, OptionsAndErrors)
 {
     LaunchOptions options = ParseCommandLine({"--headless", "--frames", "60", "--script", "s.txt", "--data", "dir",
-                                              "--windowed", "p.puz"});
+                                              "--windowed", "--draw-every", "8", "p.puz"});
     EXPECT_TRUE(options.error.empty());
+    EXPECT_EQ(options.drawEvery, 8);
+    EXPECT_EQ(ParseCommandLine({}).drawEvery, 1);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 60);
     EXPECT_EQ(options.scriptPath, "s.txt");
@@ -38,6 +40,7 @@ TEST(CommandLineTest, OptionsAndErrors)
 
     const std::vector<std::vector<std::string>> wrong = {
         {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"a.puz", "b.puz"}, {"--data"},
+        {"--draw-every"}, {"--draw-every", "0"}, {"--draw-every", "2x"},
     };
     for (const auto& arguments : wrong)
         EXPECT_FALSE(ParseCommandLine(arguments).error.empty()) << arguments[0];

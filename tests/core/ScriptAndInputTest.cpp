@@ -90,7 +90,8 @@ TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
                            "clickunit 6 0", "clickunit 0 10", "clickunit 1",    "clickseat 5",
                            "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
                            "walk now",      "waitidle 0",    "waitidle many",   "clickitem sld file",
-                           "dblclickitem sld"};
+                           "dblclickitem sld",
+                           "draw",          "draw maybe",    "draw on off"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;
@@ -209,6 +210,40 @@ TEST_F(ScriptTest, WaitIdleRunsUntilTheLevelRestsOrItsBound)
             EXPECT_NE(runner.Error().find("script line 1: the level did not come to rest"), std::string::npos);
         }
     }
+}
+
+// Frames a replay may leave undrawn: "draw off" until "draw on"; a frame whose next commands may
+// save a screenshot is asked for whatever the setting (a pending waitidle may end at any frame).
+TEST(ScriptDrawTest, DrawingFollowsTheCommandsAndScreenshotsAhead)
+{
+    const std::string script = "wait 2\n"          // frames 0, 1
+                                "draw off\nwait 3\n" // frames 2, 3, 4; a screenshot after frame 4
+                                "screenshot a.png\nwait 1\n" // frame 5
+                                "waitidle\n"         // frames 6, 7 (busy once)
+                                "screenshot b.png\ndraw on\nwait 0\nwait 2\n" // frames 8, 9
+                                "draw off\nquit\n"; // frame 10
+    struct Expect {
+        bool drawingOff;
+        bool screenshotNext;
+    };
+    const Expect frames[] = {{false, false}, {false, false}, {true, false}, {true, false}, {true, true},
+                             {true, false},  {true, true},   {true, true},  {false, false}, {false, false},
+                             {true, false}};
+    ScriptRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.LoadText(script, error)) << error;
+    int shots = 0, settledChecks = 0;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string&, std::string&) { return ++shots > 0; };
+    hooks.levelSettled = [&] { return ++settledChecks > 1; };
+    hooks.quit = [] {};
+    runner.SetHooks(hooks);
+    for (size_t frame = 0; frame < std::size(frames); ++frame) {
+        ASSERT_TRUE(runner.BeforeFrame()) << runner.Error();
+        EXPECT_EQ(runner.DrawingOff(), frames[frame].drawingOff) << "frame " << frame;
+        EXPECT_EQ(runner.ScreenshotMayComeNext(), frames[frame].screenshotNext) << "frame " << frame;
+    }
+    EXPECT_EQ(shots, 2);
 }
 
 TEST(InputTest, MissingKeyMapIsCreatedAndAnExistingOneIsNotRewritten)

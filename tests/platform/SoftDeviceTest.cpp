@@ -292,6 +292,76 @@ TEST_F(DeviceFixture, BlendFactorsFollowTheirNumbers)
     }
 }
 
+// Depth clears, whole and partial, reach the depth test of later draws in the order they came.
+TEST_F(DeviceFixture, DepthClearsReachTheDepthTest)
+{
+    PresentParams pp;
+    pp.backBufferWidth = 64;
+    pp.backBufferHeight = 48;
+    pp.backBufferFormat = PixelFormat::X8R8G8B8;
+    pp.enableAutoDepthStencil = true;
+    SoftDevice* device = nullptr;
+    ASSERT_EQ(m_pGraphics->CreateDevice(0, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, &pp, &device), kDevOk);
+    device->SetFVF(kFvf);
+    device->SetRenderState(RenderState::CullMode, kCullNone);
+    device->SetRenderState(RenderState::ZEnable, 1);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    device->SetRenderState(RenderState::ZFunc, kCmpLess);
+    device->BeginScene();
+    auto fill = [&](float z, uint32_t colour) {
+        Vertex q[6] = {{0, 0, z, 1, colour, 0, 0, 0},  {64, 0, z, 1, colour, 0, 0, 0}, {0, 48, z, 1, colour, 0, 0, 0},
+                       {64, 0, z, 1, colour, 0, 0, 0}, {64, 48, z, 1, colour, 0, 0, 0}, {0, 48, z, 1, colour, 0, 0, 0}};
+        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, q, sizeof(Vertex)), kDevOk);
+    };
+    auto at = [&](int x, int y) { return device->BackBufferPixels()[y * 64 + x]; };
+    const Rect corner{0, 0, 8, 8};
+    device->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0xFF000000, 0.5f, 0);
+    device->Clear(1, &corner, kClearZBuffer, 0, 0.2f, 0);
+    fill(0.3f, 0xFFFF0000); // behind the corner, in front of the rest
+    EXPECT_EQ(at(3, 3), 0xFF000000u);
+    EXPECT_EQ(at(30, 30), 0xFFFF0000u);
+    fill(0.4f, 0xFF00FF00); // behind everything written so far
+    EXPECT_EQ(at(3, 3), 0xFF000000u);
+    EXPECT_EQ(at(30, 30), 0xFFFF0000u);
+    // After a whole clear, draws that do not write depth test against the cleared value.
+    device->Clear(0, nullptr, kClearZBuffer, 0, 1.0f, 0);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    fill(1.5f, 0xFFFFFF00); // behind the cleared depth
+    EXPECT_EQ(at(30, 30), 0xFFFF0000u);
+    fill(0.9f, 0xFF0000FF);
+    EXPECT_EQ(at(3, 3), 0xFF0000FFu);
+    fill(0.95f, 0xFF00FFFF); // 0.9 was not written: still in front
+    EXPECT_EQ(at(63, 47), 0xFF00FFFFu);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    fill(0.9f, 0xFF0000FF);
+    fill(0.95f, 0xFF00FF00); // behind what was just written
+    EXPECT_EQ(at(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(at(63, 47), 0xFF0000FFu);
+    device->Release();
+}
+
+// Discarded frames change no pixel: draws and clears do nothing and the frame shown stays.
+TEST_F(DeviceFixture, DiscardedFramesLeaveTheShownFrame)
+{
+    m_pDevice->SetTexture(0, nullptr);
+    m_pDevice->Clear(0, nullptr, kClearTarget, 0x40112233, 1.0f, 0);
+    Quad(0, 0, 8, 8, 0xFFFF0000);
+    ASSERT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), kDevOk);
+    const std::vector<uint32_t> shown = m_pDevice->PresentedFrame();
+    ASSERT_EQ(shown[0], 0xFFFF0000u);
+    EXPECT_EQ(shown[63], 0xFF112233u) << "the frame shown is opaque";
+    m_pDevice->SetDiscardFrames(true);
+    m_pDevice->Clear(0, nullptr, kClearTarget, 0xFF445566, 1.0f, 0);
+    Quad(0, 0, 64, 48, 0xFF00FF00);
+    EXPECT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), kDevOk);
+    EXPECT_EQ(m_pDevice->PresentedFrame(), shown);
+    EXPECT_EQ(CountPixels(0xFF00FF00), 0);
+    EXPECT_EQ(CountPixels(0xFF445566), 0);
+    m_pDevice->SetDiscardFrames(false);
+    Quad(0, 0, 64, 48, 0xFF00FF00);
+    EXPECT_EQ(CountPixels(0xFF00FF00), 64 * 48);
+}
+
 TEST_F(DeviceFixture, ViewportClipsDrawingAndClearing)
 {
     Viewport vp{8, 4, 16, 10, 0.0f, 1.0f};

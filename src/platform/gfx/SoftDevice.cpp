@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -100,6 +101,7 @@ bool SoftDevice::Initialise(const PresentParams& params)
     try {
         m_BackBuffer.assign(pixels, 0);
         m_Presented.assign(pixels, 0);
+        m_bDepthClearPending = false;
         if (params.enableAutoDepthStencil)
             m_DepthBuffer.assign(pixels, 1.0f);
         else
@@ -200,13 +202,20 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
         return kDevInvalidCall;
     if (m_LossState != DeviceLossState::None)
         return kDevDeviceLost;
+    if (m_bDiscardFrames)
+        return kDevOk;
     // The back buffer's contents are undefined after a present, so the frame moves instead of copying.
     m_Presented.swap(m_BackBuffer);
+    m_bPresentedAlphaPending = false;
     const PixelFormat format = m_Params.backBufferFormat;
+    Window* target = window ? window : m_Params.deviceWindow;
     if (FormatBytesPerPixel(format) == 4) {
-        // What is shown is opaque, whatever alpha blending left in the back buffer.
-        for (uint32_t& pixel : m_Presented)
-            pixel |= 0xFF000000u;
+        // What is shown is opaque, whatever alpha blending left in the back buffer; without a
+        // display that waits until someone reads the frame.
+        if (target && !target->IsHeadless())
+            raster::ActiveKernels().makeOpaque(m_Presented.data(), m_Presented.size());
+        else
+            m_bPresentedAlphaPending = true;
     } else if (FormatBytesPerPixel(format) == 2) {
         // A 16-bit back buffer shows what its format can hold.
         for (uint32_t& pixel : m_Presented) {
@@ -215,29 +224,55 @@ DeviceResult SoftDevice::Present(const Rect* sourceRect, const Rect* destRect, W
             pixel = ReadPixelArgb(format, packed, nullptr) | 0xFF000000u;
         }
     }
-    Window* target = window ? window : m_Params.deviceWindow;
     if (target)
         target->Present(m_Presented.data(), static_cast<int>(m_Params.backBufferWidth),
                         static_cast<int>(m_Params.backBufferHeight), static_cast<int>(m_Params.backBufferWidth * 4));
     return kDevOk;
 }
 
+const std::vector<uint32_t>& SoftDevice::PresentedFrame() const
+{
+    if (m_bPresentedAlphaPending) {
+        m_bPresentedAlphaPending = false;
+        raster::ActiveKernels().makeOpaque(m_Presented.data(), m_Presented.size());
+    }
+    return m_Presented;
+}
+
 DeviceResult SoftDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t)
 {
     if ((count != 0) != (rects != nullptr))
         return kDevInvalidCall;
+    if (m_bDiscardFrames)
+        return kDevOk;
     const Rect viewport{static_cast<int32_t>(m_Viewport.x), static_cast<int32_t>(m_Viewport.y),
                         static_cast<int32_t>(m_Viewport.x + m_Viewport.width),
                         static_cast<int32_t>(m_Viewport.y + m_Viewport.height)};
     const uint32_t width = m_Params.backBufferWidth;
+    if ((flags & kClearZBuffer) && !m_DepthBuffer.empty()) {
+        // Clearing the whole depth buffer is only noted: most frames never test depth, and a draw
+        // that does fills it first.
+        const bool whole = count == 0 && viewport.left == 0 && viewport.top == 0 &&
+                           static_cast<uint32_t>(viewport.right) == width &&
+                           static_cast<uint32_t>(viewport.bottom) == m_Params.backBufferHeight;
+        if (whole) {
+            m_bDepthClearPending = true;
+            m_fDepthClearValue = z;
+            flags &= ~kClearZBuffer;
+        } else {
+            ResolveDepthClear();
+        }
+    }
     auto clearRect = [&](const Rect& r) {
         Rect c{std::max(r.left, viewport.left), std::max(r.top, viewport.top), std::min(r.right, viewport.right),
                std::min(r.bottom, viewport.bottom)};
         for (int32_t y = c.top; y < c.bottom; ++y) {
             if (flags & kClearTarget)
-                std::fill_n(m_BackBuffer.data() + static_cast<size_t>(y) * width + c.left, std::max(0, c.right - c.left), color);
+                raster::ActiveKernels().fill(m_BackBuffer.data() + static_cast<size_t>(y) * width + c.left,
+                                             static_cast<size_t>(std::max(0, c.right - c.left)), color);
             if ((flags & kClearZBuffer) && !m_DepthBuffer.empty())
-                std::fill_n(m_DepthBuffer.data() + static_cast<size_t>(y) * width + c.left, std::max(0, c.right - c.left), z);
+                raster::ActiveKernels().fill(m_DepthBuffer.data() + static_cast<size_t>(y) * width + c.left,
+                                             static_cast<size_t>(std::max(0, c.right - c.left)), std::bit_cast<uint32_t>(z));
         }
     };
     if (count == 0)
@@ -245,6 +280,14 @@ DeviceResult SoftDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags
     for (uint32_t i = 0; i < count; ++i)
         clearRect(rects[i]);
     return kDevOk;
+}
+
+void SoftDevice::ResolveDepthClear()
+{
+    if (!m_bDepthClearPending)
+        return;
+    m_bDepthClearPending = false;
+    raster::ActiveKernels().fill(m_DepthBuffer.data(), m_DepthBuffer.size(), std::bit_cast<uint32_t>(m_fDepthClearValue));
 }
 
 DeviceResult SoftDevice::SetViewport(const Viewport* viewport)
@@ -465,7 +508,7 @@ DeviceResult SoftDevice::DrawVertices(PrimitiveType type, uint32_t primitiveCoun
         return kDevInvalidCall;
     if (!m_bInScene)
         return kDevInvalidCall;
-    if (m_LossState != DeviceLossState::None || primitiveCount == 0)
+    if (m_LossState != DeviceLossState::None || primitiveCount == 0 || m_bDiscardFrames)
         return kDevOk;
 
     raster::RasterState state;
@@ -495,9 +538,14 @@ DeviceResult SoftDevice::DrawVertices(PrimitiveType type, uint32_t primitiveCoun
     state.cullMode = rs(RenderState::CullMode);
     state.forceGeneric = SoftGraphics::Hooks().forceReferencePipeline;
 
+    // A cleared depth buffer is read as its one value; only a draw that writes depth fills it.
+    if (state.zEnable && state.zWrite)
+        ResolveDepthClear();
     raster::RasterTarget target;
     target.pixels = m_BackBuffer.data();
     target.depth = m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data();
+    target.depthCleared = m_bDepthClearPending;
+    target.clearedDepth = m_fDepthClearValue;
     target.width = static_cast<int>(m_Params.backBufferWidth);
     target.height = static_cast<int>(m_Params.backBufferHeight);
     target.clip = Rect{static_cast<int32_t>(m_Viewport.x), static_cast<int32_t>(m_Viewport.y),

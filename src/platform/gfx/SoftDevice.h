@@ -257,9 +257,13 @@ public:
 
     // The back buffer as 32-bit ARGB (for tests and screenshots) and the last presented frame.
     const uint32_t* BackBufferPixels() const { return m_BackBuffer.data(); }
-    const std::vector<uint32_t>& PresentedFrame() const { return m_Presented; }
+    const std::vector<uint32_t>& PresentedFrame() const;
     uint32_t BackBufferWidth() const { return m_Params.backBufferWidth; }
     uint32_t BackBufferHeight() const { return m_Params.backBufferHeight; }
+
+    // Frames nobody will see (replays that only check the game's state): while set, draws and
+    // clears are accepted and change nothing, and Present keeps showing the last frame drawn.
+    void SetDiscardFrames(bool discard) { m_bDiscardFrames = discard; }
 
     // Test hook: puts the device into a loss state (NotReset lets Reset succeed).
     void SimulateLoss(DeviceLossState state) { m_LossState = state; }
@@ -272,13 +276,19 @@ private:
     bool Initialise(const PresentParams& params);
     DeviceResult DrawVertices(PrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices,
                               uint32_t stride);
+    void ResolveDepthClear();
 
     PresentParams m_Params;
     DeviceLossState m_LossState = DeviceLossState::None;
     bool m_bInScene = false;
+    bool m_bDiscardFrames = false;
     std::vector<uint32_t> m_BackBuffer;
     std::vector<float> m_DepthBuffer;
-    std::vector<uint32_t> m_Presented;
+    // A clear of the whole depth buffer not yet written into it (see Clear).
+    bool m_bDepthClearPending = false;
+    float m_fDepthClearValue = 1.0f;
+    mutable std::vector<uint32_t> m_Presented;
+    mutable bool m_bPresentedAlphaPending = false; // its alpha is made 255 when it is first read
     Viewport m_Viewport;
     Matrix4 m_World = Matrix4::Identity();
     Matrix4 m_View = Matrix4::Identity();

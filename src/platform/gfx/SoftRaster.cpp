@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace plat::raster {
 namespace {
@@ -187,6 +189,7 @@ struct SpanPlan {
     SpanShade shade;
     bool modulate = true;
     bool specular = false;
+    bool copy = false; // the texels are the result: fetch straight into the target
 };
 
 bool IsModulateTextureDiffuse(uint32_t op, uint32_t a1, uint32_t a2)
@@ -229,7 +232,39 @@ SpanPlan PlanSpans(const RasterState& state, uint32_t diffuse, uint32_t specular
     plan.shade.alphaRef = ref;
     plan.modulate = diffuse != 0xFFFFFFFFu;
     plan.specular = plan.shade.specular != 0;
+    // Opaque texels under an opaque diffuse keep alpha 255 through modulation and filtering, so
+    // blending by source alpha gives the source itself and an alpha test up to 255 passes.
+    const bool opaque = (!state.texture || state.texture->IsOpaque()) && (diffuse >> 24) == 255u;
+    if (opaque && plan.blendKind == kBlendKindAlpha && ref <= 255u)
+        plan.blendKind = kBlendKindReplace;
+    plan.copy = plan.blendKind == kBlendKindReplace && !plan.modulate && !plan.specular &&
+                (ref == 0 || (opaque && ref <= 255u));
     return plan;
+}
+
+// Bilinear filtering samples exactly one texel when every pixel of a span sits on a texel
+// centre: steps of whole texels from a centre. Point sampling then gives the same texels.
+bool OnTexelCentres(const SpanCoords& c)
+{
+    return (c.u & 0xFFFF) == 0x8000 && (c.v & 0xFFFF) == 0x8000 && (c.du & 0xFFFF) == 0 && (c.dv & 0xFFFF) == 0;
+}
+
+// Shades count fetched texels onto dst.
+void ShadeTexels(const RasterState& state, const SpanPlan& plan, const uint32_t* texels, uint32_t diffuse,
+                 uint32_t specular, uint32_t* dst, int count)
+{
+    if (plan.fast) {
+        if (plan.copy)
+            std::memcpy(dst, texels, static_cast<size_t>(count) * 4u);
+        else
+            ActiveKernels().shade[plan.blendKind][plan.modulate][plan.specular](texels, dst, count, plan.shade);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        uint32_t out;
+        if (ShadePixel(state, texels[i], diffuse, specular, dst[i], out))
+            dst[i] = out;
+    }
 }
 
 // Shades count pixels of one row from dst on, with coordinates stepping in 16.16 texels and
@@ -237,11 +272,30 @@ SpanPlan PlanSpans(const RasterState& state, uint32_t diffuse, uint32_t specular
 void ShadeSpan(const RasterState& state, const Sampler& sampler, const SpanPlan& plan, SpanCoords coords,
                uint32_t diffuse, uint32_t specular, uint32_t* dst, int count)
 {
+    if (state.forceGeneric) {
+        // The reference: every texel fetched alone, every pixel through the whole pipeline.
+        for (int i = 0; i < count; ++i) {
+            uint32_t out;
+            const uint32_t texel = sampler.At(coords.u + i * coords.du, coords.v + i * coords.dv);
+            if (ShadePixel(state, texel, diffuse, specular, dst[i], out))
+                dst[i] = out;
+        }
+        return;
+    }
     const SpanKernels& k = ActiveKernels();
-    // Opaque 1:1 copies need neither shading nor blending.
-    if (plan.fast && sampler.present && !sampler.linear && coords.dv == 0 && coords.du == 65536 && !plan.modulate &&
-        !plan.specular && sampler.texture.pixels && plan.blendKind <= kBlendKindAlpha && state.texture->IsOpaque()) {
-        k.fetchPoint(sampler.texture, coords, dst, count);
+    const bool linear = sampler.present && sampler.linear && !OnTexelCentres(coords);
+    const SpanTexture& t = sampler.texture;
+    if (sampler.present && !linear && coords.dv == 0 && coords.du == 65536) {
+        // One texel per pixel inside the texture: shade straight from its row.
+        const int32_t x = coords.u >> 16;
+        if (x >= 0 && x <= t.width - count) {
+            const int32_t y = std::clamp(coords.v >> 16, 0, t.height - 1);
+            ShadeTexels(state, plan, t.pixels + static_cast<size_t>(y) * t.width + x, diffuse, specular, dst, count);
+            return;
+        }
+    }
+    if (sampler.present && plan.fast && plan.copy) {
+        (linear ? k.fetchBilinear : k.fetchPoint)(t, coords, dst, count);
         return;
     }
     uint32_t buffer[kChunk];
@@ -252,21 +306,81 @@ void ShadeSpan(const RasterState& state, const Sampler& sampler, const SpanPlan&
         c.v += done * coords.dv;
         if (!sampler.present)
             std::fill(buffer, buffer + n, 0xFFFFFFFFu);
-        else if (sampler.linear)
-            k.fetchBilinear(sampler.texture, c, buffer, n);
+        else if (linear)
+            k.fetchBilinear(t, c, buffer, n);
         else
-            k.fetchPoint(sampler.texture, c, buffer, n);
-        if (plan.fast) {
-            k.shade[plan.blendKind][plan.modulate][plan.specular](buffer, dst + done, n, plan.shade);
-        } else {
-            for (int i = 0; i < n; ++i) {
-                uint32_t out;
-                if (ShadePixel(state, buffer[i], diffuse, specular, dst[done + i], out))
-                    dst[done + i] = out;
-            }
-        }
+            k.fetchPoint(t, c, buffer, n);
+        ShadeTexels(state, plan, buffer, diffuse, specular, dst + done, n);
     }
 }
+
+// Bilinear rows of an axis-aligned rectangle: which texel pair each column blends, and by what
+// weight, is worked out once; each source row is blended across the columns once (the last two
+// are kept), and every target row blends the two source rows around it.
+class BilinearRows {
+public:
+    // u and du: the first column's coordinate (16.16 texels at its centre) and the step.
+    // The texture must be at least two texels wide.
+    BilinearRows(const SpanTexture& texture, int32_t u, int32_t du, int count)
+        : m_Texture(texture), m_nCount(count), m_Left(static_cast<size_t>(count)), m_Weights(4 * static_cast<size_t>(count))
+    {
+        const int32_t wmax = texture.width - 1;
+        for (int i = 0; i < count; ++i) {
+            const int32_t at = u - 32768 + i * du, x0 = at >> 16;
+            int32_t left = x0;
+            uint32_t weight = (static_cast<uint32_t>(at) >> 8) & 255u;
+            // Beyond an edge both texels of the pair are the edge texel: the same texel taken
+            // whole from a pair that lies inside.
+            if (x0 < 0) {
+                left = 0;
+                weight = 0;
+            } else if (x0 >= wmax) {
+                left = wmax - 1;
+                weight = 256;
+            }
+            m_Left[static_cast<size_t>(i)] = left;
+            for (int c = 0; c < 4; ++c)
+                m_Weights[4 * static_cast<size_t>(i) + c] = static_cast<uint16_t>(weight);
+        }
+        for (auto& row : m_Rows)
+            row.resize(static_cast<size_t>(count));
+    }
+
+    // The texels of the target row at v (16.16 texels at the pixel centres).
+    void Fetch(int32_t v, uint32_t* out)
+    {
+        const int32_t at = v - 32768, y0 = at >> 16, hmax = m_Texture.height - 1;
+        const uint32_t fy = (static_cast<uint32_t>(at) >> 8) & 255u;
+        const int32_t ya = std::clamp(y0, 0, hmax), yb = std::clamp(y0 + 1, 0, hmax);
+        const uint32_t* top = Row(ya, yb);
+        if (fy == 0) {
+            std::memcpy(out, top, static_cast<size_t>(m_nCount) * 4u);
+            return;
+        }
+        ActiveKernels().lerpRows(top, Row(yb, ya), fy, out, m_nCount);
+    }
+
+private:
+    // Source row y blended across the columns, evicting a kept row other than keep.
+    const uint32_t* Row(int32_t y, int32_t keep)
+    {
+        for (int slot = 0; slot < 2; ++slot)
+            if (m_nRowOf[slot] == y)
+                return m_Rows[slot].data();
+        const int slot = m_nRowOf[0] == keep ? 1 : 0;
+        m_nRowOf[slot] = y;
+        ActiveKernels().lerpColumns(m_Texture.pixels + static_cast<size_t>(y) * m_Texture.width, m_Left.data(),
+                                    m_Weights.data(), m_Rows[slot].data(), m_nCount);
+        return m_Rows[slot].data();
+    }
+
+    SpanTexture m_Texture;
+    int m_nCount;
+    std::vector<int32_t> m_Left;
+    std::vector<uint16_t> m_Weights;
+    std::vector<uint32_t> m_Rows[2];
+    int32_t m_nRowOf[2] = {-1, -1};
+};
 
 Sampler MakeSampler(const RasterState& state, double texelsPerPixel)
 {
@@ -297,7 +411,8 @@ bool TryRectangle(const RasterTarget& target, const RasterState& state, const RV
 {
     float xs[2] = {v[0].x, v[0].x}, ys[2] = {v[0].y, v[0].y};
     for (int i = 0; i < 6; ++i) {
-        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular || v[i].rhw != v[0].rhw)
+        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular || v[i].rhw != v[0].rhw ||
+            (state.zEnable && target.depth && v[i].z != v[0].z))
             return false;
         if (v[i].x != xs[0]) {
             if (xs[1] != xs[0] && v[i].x != xs[1])
@@ -368,10 +483,45 @@ bool TryRectangle(const RasterTarget& target, const RasterState& state, const RV
     coords.u = ToFixed(uFirst);
     coords.du = ToFixed(dudx);
     coords.dv = 0;
+    const int count = x1 - x0;
+    // Filtered rectangles blend rows of texels prepared once per source row.
+    std::optional<BilinearRows> rows;
+    std::vector<uint32_t> texels;
+    if (sampler.present && sampler.linear && sampler.texture.width >= 2 && !state.forceGeneric && !state.zEnable) {
+        rows.emplace(sampler.texture, coords.u, coords.du, count);
+        texels.resize(static_cast<size_t>(count));
+    }
+    const bool useDepth = state.zEnable && target.depth;
     for (int y = y0; y < y1; ++y) {
         coords.v = ToFixed(vT + (y + 0.5 - yt) * dvdy);
-        ShadeSpan(state, sampler, plan, coords, v[0].diffuse, v[0].specular,
-                  target.pixels + static_cast<size_t>(y) * target.width + x0, x1 - x0);
+        uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.width + x0;
+        if (useDepth) {
+            // Depth is tested and written pixel by pixel at the rectangle's one depth.
+            const size_t row = static_cast<size_t>(y) * target.width + x0;
+            float* depth = target.depth + row;
+            for (int i = 0; i < count; ++i) {
+                if (!Compare(state.zFunc, v[0].z, target.DepthAt(row + static_cast<size_t>(i))))
+                    continue;
+                uint32_t out;
+                if (ShadePixel(state, sampler.At(coords.u + i * coords.du, coords.v), v[0].diffuse, v[0].specular,
+                               dst[i], out)) {
+                    dst[i] = out;
+                    if (state.zWrite)
+                        depth[i] = v[0].z;
+                }
+            }
+            continue;
+        }
+        if (rows && !OnTexelCentres(coords)) {
+            if (plan.fast && plan.copy) {
+                rows->Fetch(coords.v, dst);
+            } else {
+                rows->Fetch(coords.v, texels.data());
+                ShadeTexels(state, plan, texels.data(), v[0].diffuse, v[0].specular, dst, count);
+            }
+            continue;
+        }
+        ShadeSpan(state, sampler, plan, coords, v[0].diffuse, v[0].specular, dst, count);
     }
     return true;
 }
@@ -517,7 +667,7 @@ void DrawTriangle(const RasterTarget& target, const RasterState& state, const RV
             }
             const size_t index = static_cast<size_t>(row) * target.width + first + i;
             const float z = static_cast<float>(pz.At(px, cyf, x0, y0));
-            if (useDepth && !Compare(state.zFunc, z, target.depth[index]))
+            if (useDepth && !Compare(state.zFunc, z, target.DepthAt(index)))
                 continue;
             uint32_t diffuse = p[0].diffuse, specular = p[0].specular;
             if (!flat) {
@@ -589,7 +739,7 @@ void DrawLines(const RasterTarget& target, const RasterState& state, const RVert
             const double u = (a.u + (double(b.u) - a.u) * t) * tw, v = (a.v + (double(b.v) - a.v) * t) * th;
             const size_t index = static_cast<size_t>(py) * target.width + px;
             const float z = static_cast<float>(a.z + (double(b.z) - a.z) * t);
-            if (state.zEnable && target.depth && !Compare(state.zFunc, z, target.depth[index]))
+            if (state.zEnable && target.depth && !Compare(state.zFunc, z, target.DepthAt(index)))
                 continue;
             uint32_t out;
             if (ShadePixel(state, sampler.At(ToFixed(u), ToFixed(v)), diffuse, specular, target.pixels[index], out)) {

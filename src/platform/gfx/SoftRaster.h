@@ -24,6 +24,11 @@ struct RVertex {
 struct RasterTarget {
     uint32_t* pixels = nullptr;  // ARGB, pitch = width
     float* depth = nullptr;      // null: no depth buffer
+    // The depth buffer is one cleared value not yet written into it: tests read clearedDepth,
+    // and the draw must not write depth.
+    bool depthCleared = false;
+    float clearedDepth = 1.0f;
+    float DepthAt(size_t index) const { return depthCleared ? clearedDepth : depth[index]; }
     int width = 0;
     int height = 0;
     Rect clip;                   // the viewport, already inside the buffer
@@ -98,11 +103,24 @@ struct SpanShade {
 
 using FetchFn = void (*)(const SpanTexture& texture, const SpanCoords& coords, uint32_t* out, int count);
 using ShadeFn = void (*)(const uint32_t* src, uint32_t* dst, int count, const SpanShade& shade);
+// Bilinear filtering of axis-aligned rectangles in two passes. Across: every column i blends the
+// texel pair row[left[i]], row[left[i] + 1] by weights[4 i] / 256 (the weight repeated for the
+// four channels, 0 to 256). Down: two such rows blended by fy / 256 (0 to 255). Both round as
+// the one-texel bilinear fetch does, so together they give its texels exactly.
+using LerpColumnsFn = void (*)(const uint32_t* row, const int32_t* left, const uint16_t* weights, uint32_t* out,
+                               int count);
+using LerpRowsFn = void (*)(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out, int count);
+using FillFn = void (*)(void* dst, size_t count, uint32_t value); // count 32-bit words
+using MakeOpaqueFn = void (*)(uint32_t* pixels, size_t count); // alpha 255 everywhere
 
 struct SpanKernels {
     const char* name;
     FetchFn fetchPoint;
     FetchFn fetchBilinear;
+    LerpColumnsFn lerpColumns;
+    LerpRowsFn lerpRows;
+    FillFn fill;
+    MakeOpaqueFn makeOpaque;
     // [blend kind][modulate by diffuse][add specular]
     ShadeFn shade[kBlendKindCount][2][2];
 };
