@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -172,6 +173,41 @@ TEST_F(ExchangePagesTest, UploadAndEmailAreHandedToTheProgressDialogWhichEndsWit
     EXPECT_EQ(received[1].m_strPath, "/tidewick/email_puzzle.php");
     ASSERT_FALSE(received[1].m_Parts.empty());
     EXPECT_EQ(received[1].m_Parts[0].m_Content, "bob@example.org");
+}
+
+TEST_F(ExchangePagesTest, TheProgressDialogFollowsTheRequestsStatusInOrder)
+{
+    // A server slow to answer, so that the request is seen on its way.
+    m_Server.SetAnswer([](const nettest::RECEIVED&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content("[TOKEN][/TOKEN]", "text/plain");
+    });
+    WriteCache();
+    m_pUpload->m_pName->SetText("Ann");
+    m_pUpload->OnSend();
+    ASSERT_TRUE(m_pRequest->HasRequest());
+    EXPECT_EQ(m_pRequest->ShownString(), -1);
+    std::vector<int> shown;
+    std::vector<std::string> texts;
+    const auto start = std::chrono::steady_clock::now();
+    while (m_pRequest->HasRequest() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        m_pRequest->Update();
+        if (m_pRequest->HasRequest() && m_pRequest->ShownString() > 0 &&
+            (shown.empty() || shown.back() != m_pRequest->ShownString())) {
+            shown.push_back(m_pRequest->ShownString());
+            texts.emplace_back(m_pRequest->StatusText());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(m_pRequest->ShownString(), 53);
+    // Some of connecting, sending and receiving, in that order, each with its own text.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    const char* const names[] = {"Connecting...", "Sending...", "Receiving..."};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i] >= 43 && shown[i] <= 45) << shown[i];
+        EXPECT_EQ(texts[i], names[shown[i] - 43]);
+    }
 }
 
 TEST_F(ExchangePagesTest, AFailedRequestShowsItsFailureAndWaitsForCancel)
