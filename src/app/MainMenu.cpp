@@ -3,7 +3,13 @@
 
 #include "frontend/CreditsPage.h"
 #include "frontend/HelpPage.h"
+#include "frontend/MainPage.h"
+#include "frontend/NewProfilePage.h"
 #include "frontend/OptionsPage.h"
+#include "frontend/PlayPage.h"
+#include "frontend/ProfilePage.h"
+#include "frontend/SplashPage.h"
+#include "frontend/WinPage.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
@@ -25,6 +31,10 @@ CMenuPage* MainMenu::MakePage(int slot)
     // request dialog, splash, win screen and high scores take their slots here as they are
     // written; slot 14 stays empty, as nothing shows it.
     switch (slot) {
+    case kMainPage:
+        return new CMainPage();
+    case kPlayPage:
+        return new CPlayPage();
     case kOptionsPage:
         return new COptionsPage();
     case kHelpPage:
@@ -33,6 +43,14 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CCreditsPage();
     case kTransitionPage:
         return new CTransitionPage();
+    case kNewProfilePage:
+        return new CNewProfilePage();
+    case kProfilePage:
+        return new CProfilePage();
+    case kSplashPage:
+        return new CSplashPage();
+    case kWinPage:
+        return new CWinPage();
     default:
         return nullptr;
     }

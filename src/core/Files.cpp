@@ -223,6 +223,37 @@ int64_t BytesLeft(FileHandle* handle)
     return left > 0 ? left : 0;
 }
 
+bool MoveInDataFolder(const char* from, const char* to)
+{
+    if (!from || !*from || !to || !*to)
+        return false;
+    const std::string& data = TheFolders().m_strData;
+    std::string source = plat::ResolveExisting(data, from);
+    std::string target = plat::ResolveExisting(data, to);
+    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    // The folder entry itself is made durable too; a failure here changes nothing already done.
+    std::string folder = target.substr(0, target.rfind('/') == std::string::npos ? 0 : target.rfind('/'));
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool RemoveInDataFolder(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    return ::unlink(plat::ResolveExisting(TheFolders().m_strData, path).c_str()) == 0;
+}
+
 void CreateFolders(const char* path)
 {
     if (!path)

@@ -34,6 +34,13 @@ void CloseFile(FileHandle* handle);
 // Bytes from the current position to the end; lets readers check stored lengths before trusting them.
 int64_t BytesLeft(FileHandle* handle);
 
+// Moves a file of the data folder to another name there, replacing what has that name, in one
+// step: a reader sees the old file or the new one, never a part. The moved file's bytes reach the
+// disk first. False when the file is missing or cannot be moved.
+bool MoveInDataFolder(const char* from, const char* to);
+// Removes a file of the data folder; false when there was none to remove.
+bool RemoveInDataFolder(const char* path);
+
 // Creates every folder of path below the current folder, leaving out the last part (the file name).
 void CreateFolders(const char* path);
 // True when the file can be read: in the program folder or else in the data folder.

@@ -11,6 +11,7 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "frontend/WinPage.h"
 #include "net/HttpConnection.h"
 #include "net/RatedPuzzles.h"
 #include "pages/ExtraInfoRenderer.h"
@@ -28,16 +29,29 @@
 #include "puzzle/PuzzleStartInfo.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIManager.h"
+#include "ui/UIMessageBox.h"
 #include "ui/WidgetGallery.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 void CopyResource(char (&buffer)[100], int id)
 {
     std::snprintf(buffer, sizeof buffer, "%s", plat::LoadResourceString(id));
+}
+
+// A message box with one button and a text made here rather than taken from the string table.
+void TellPlayer(const char* text)
+{
+    auto box = std::make_unique<CUIMessageBox>();
+    box->Build();
+    box->SetMessage(text);
+    box->SetButtonCaptions(GetString(2), GetString(3));
+    box->ShowFirstButton();
+    box->RunMessageBox();
 }
 
 } // namespace
@@ -136,7 +150,9 @@ void CGameApp::StartUp()
 {
     // 1. Settings.
     m_Options.Load();
-    // 2. Player profiles are loaded here.
+    // 2. Player profiles.
+    m_Profiles.SetFailureHook([this](const std::string& message) { m_strProfileProblem = message; });
+    m_Profiles.Load();
     // 3. Key map.
     m_Input.LoadKeyMap();
     // 4. String table of the chosen language.
@@ -188,9 +204,11 @@ void CGameApp::StartUp()
     // 10. Game controller and game pages.
     m_pGameUI = std::make_unique<GameUI>();
     m_pGameUI->Hooks().isRated = [](const char* path) { return CRatedPuzzles().Contains(path); };
+    // The win screen takes its texts when a series is finished, before the game leaves for it.
+    m_pGameUI->Hooks().setUpWinScreen = [](int series) { frontend::SetUpWinScreen(series); };
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
-    // 11. Menu mode with the front-end's opening screen (the splash, once it exists).
+    // 11. Menu mode with the front-end's opening screen, the splash.
     m_nMode = 0;
     EnterMenuMode();
     if (CMenuPage* splash = m_pMainMenu->Page(MainMenu::kSplashPage))
@@ -340,6 +358,11 @@ void CGameApp::Update()
     if (m_nMode == kGameMode && m_pGameUI)
         m_pGameUI->Update();
     m_EnvSounds.Update();
+    if (!m_strProfileProblem.empty() && m_pUIManager && !m_pUIManager->m_pModal) {
+        const std::string message = std::move(m_strProfileProblem);
+        m_strProfileProblem.clear();
+        TellPlayer(message.c_str());
+    }
     if (m_pCommonSounds) {
         m_pCommonSounds->Update();
         m_pCommonSounds->SetMuted(!m_bActive);

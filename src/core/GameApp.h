@@ -11,6 +11,7 @@
 #include "core/SystemOptions.h"
 #include "core/type.h"
 #include "engine/CharSet.h"
+#include "frontend/PlayerProfiles.h"
 #include "platform/Window.h"
 
 #include <functional>
@@ -32,6 +33,7 @@ class RendererUIBackend;
 class SoundManager;
 class UIManager;
 class CWidgetGallery;
+class CUIWidget;
 
 class CGameApp : public Singleton<CGameApp>, public IAppControl {
 public:
@@ -72,6 +74,7 @@ public:
     CharSet m_CharSet;
     CMessageQueue m_MessageQueue;
     EnvSounds m_EnvSounds;
+    PlayerProfiles m_Profiles;
 
 private:
     void StartUp();
@@ -87,10 +90,14 @@ private:
     // scrolls to a target in the world that lies off screen, as a player would scroll.
     bool LocateScriptTarget(const ScriptCommand& command, int& x, int& y, std::string& why);
     bool LocateUnit(const CAnimal* unit, int& x, int& y, std::string& why);
-    bool LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why);
+    // The centre of the k-th visible widget of that name; found, when given, receives the widget.
+    bool LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why,
+                      const CUIWidget** found = nullptr);
     // The middle of the row showing text in list box name of a shown window, scrolled into view.
     bool LocateListRow(const std::string& windowName, const std::string& name, const std::string& text, int& x,
                        int& y, std::string& why);
+    // A point on row `row` of the shown list box of that name (the row must be in view).
+    bool LocateListRowAt(const char* windowName, const char* name, int row, int& x, int& y, std::string& why);
     bool ScrollToWorldX(float worldX);
     // True when a visible widget that takes clicks lies under the logical screen point.
     bool WidgetCovers(float x, float y) const;
@@ -134,6 +141,8 @@ private:
     std::unique_ptr<RendererUIBackend> m_pUIBackend;
     long m_nFrames = 0;
     int m_nExitCode = 0;
+    // A failed save of the profiles, told to the player at the next frame without a modal window.
+    std::string m_strProfileProblem;
 
 public:
     // Non-zero when a scripted run failed; the entry point returns it.

@@ -22,6 +22,7 @@
 #include "puzzle/PuzzleArt.h"
 #include "puzzle/SceneObject.h"
 #include "ui/UILabel.h"
+#include "ui/UIButton.h"
 #include "ui/UIListBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIScrollBar.h"
@@ -68,7 +69,9 @@ void DumpEditorPages(std::ostringstream& json)
         return;
     auto* creator = dynamic_cast<CCreatorPage*>(GameMenu::Get()->Page(GameMenu::kCreatorPage));
     if (creator && creator->IsShown()) {
-        json << ",\"creator\":{\"dock\":" << creator->CurrentDock() << ",\"templates\":" << creator->TemplateCount()
+        json << ",\"creator\":{\"dock\":" << creator->CurrentDock() << ",\"upload\":"
+             << (creator->m_pUpload && creator->m_pUpload->IsEnabled() ? "true" : "false")
+             << ",\"templates\":" << creator->TemplateCount()
              << ",\"backdrops\":[";
         for (int i = 0; i < creator->BackdropChoices(); ++i)
             json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";
@@ -167,6 +170,13 @@ std::string CGameApp::DumpState() const
     json << "],\"modal\":";
     if (m_pUIManager && m_pUIManager->m_pModal)
         json << "\"" << JsonEscape(m_pUIManager->m_pModal->Name()) << "\"";
+    else
+        json << "null";
+    // The current player: name and index, or null before any profile exists.
+    json << ",\"profile\":";
+    if (m_Profiles.Count() > 0)
+        json << "{\"name\":\"" << JsonEscape(const_cast<PlayerProfiles&>(m_Profiles).Current().m_szName)
+             << "\",\"index\":" << m_Profiles.CurrentIndex() << ",\"count\":" << m_Profiles.Count() << "}";
     else
         json << "null";
     DumpLevel(json);
@@ -310,7 +320,8 @@ bool CGameApp::LocateUnit(const CAnimal* unit, int& x, int& y, std::string& why)
     return false;
 }
 
-bool CGameApp::LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why)
+bool CGameApp::LocateWidget(const char* windowName, const char* name, int k, int& x, int& y, std::string& why,
+                            const CUIWidget** found)
 {
     if (!m_pUIManager || !m_pRenderer) {
         why = "the widget manager is not running";
@@ -344,6 +355,8 @@ bool CGameApp::LocateWidget(const char* windowName, const char* name, int k, int
             }
             x = static_cast<int>(cx);
             y = static_cast<int>(cy);
+            if (found)
+                *found = widget;
             return true;
         }
     }
@@ -411,6 +424,33 @@ bool CGameApp::LocateListRow(const std::string& windowName, const std::string& n
     return false;
 }
 
+bool CGameApp::LocateListRowAt(const char* windowName, const char* name, int row, int& x, int& y, std::string& why)
+{
+    const CUIWidget* widget = nullptr;
+    if (!LocateWidget(windowName, name, 1, x, y, why, &widget))
+        return false;
+    const auto* list = dynamic_cast<const CUIListBox*>(widget);
+    if (!list || list->RowHeight() <= 0) {
+        why = std::string(name) + " is not a list with rows";
+        return false;
+    }
+    const int shown = row - list->ScrollPosition();
+    if (row >= list->m_nCount || shown < 0) {
+        why = std::string(name) + " has no row " + std::to_string(row) + " in view";
+        return false;
+    }
+    // The window's corner on the screen, from the widget's own place in it.
+    const plat::Rect screen = widget->ScreenRect();
+    const plat::Rect inner = list->InnerRect();
+    x = screen.left - widget->m_Rect.left + inner.left + 4;
+    y = screen.top - widget->m_Rect.top + inner.top + shown * list->RowHeight() + list->RowHeight() / 2;
+    if (y >= screen.bottom) {
+        why = std::string(name) + " has no row " + std::to_string(row) + " in view";
+        return false;
+    }
+    return true;
+}
+
 bool CGameApp::LocateScriptTarget(const ScriptCommand& command, int& x, int& y, std::string& why)
 {
     const std::string& verb = command.verb;
@@ -421,6 +461,9 @@ bool CGameApp::LocateScriptTarget(const ScriptCommand& command, int& x, int& y, 
         return LocateWidget("ingame", "NextDock", 1, x, y, why);
     if (verb == "walk")
         return LocateWidget("ingame", "NextRiver", 1, x, y, why);
+    if (verb == "clickrow")
+        return LocateListRowAt(command.args[0].c_str(), command.args[1].c_str(), std::atoi(command.args[2].c_str()), x,
+                               y, why);
     if (verb == "clickbutton") {
         const int k = command.args.size() > 2 ? std::atoi(command.args[2].c_str()) : 1;
         return LocateWidget(command.args[0].c_str(), command.args[1].c_str(), k, x, y, why);

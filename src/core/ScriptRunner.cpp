@@ -21,13 +21,13 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
     {"quit", {0, 0}},   {"gallery", {0, 0}},   {"options", {0, 0}},    {"help", {0, 1}},   {"credits", {0, 0}},
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
-    {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"draw", {1, 1}},
+    {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
 {
     return verb == "clickunit" || verb == "clickseat" || verb == "clickbutton" || verb == "sail" || verb == "walk" ||
-           verb == "clickitem" || verb == "dblclickitem";
+           verb == "clickitem" || verb == "dblclickitem" || verb == "clickrow";
 }
 
 bool ParseInt(const std::string& text, long& value)
@@ -128,6 +128,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
         }
         if (command.verb == "draw" && command.args[0] != "on" && command.args[0] != "off") {
             error = here + "draw needs on or off";
+            return false;
+        }
+        if (command.verb == "clickrow" && !inRange(2, 0, 100000)) {
+            error = here + "clickrow counts the rows of its list from 0";
             return false;
         }
         if (command.verb == "help" && !command.args.empty() && !inRange(0, 1, 8)) {

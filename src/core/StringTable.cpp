@@ -71,3 +71,11 @@ const char* StringTable::Get(int number) const
             return entry.text.c_str();
     return "<string not loaded>";
 }
+
+bool StringTable::Has(int number) const
+{
+    for (const Entry& entry : m_Entries)
+        if (entry.number == number)
+            return true;
+    return false;
+}

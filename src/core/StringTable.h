@@ -15,6 +15,8 @@ public:
     void Parse(const std::string& text);
     // The text of the first entry with that number, or "<string not loaded>".
     const char* Get(int number) const;
+    // True when the table holds an entry with that number (its text may be empty).
+    bool Has(int number) const;
     void Clear() { m_Entries.clear(); }
 
 private:

@@ -72,7 +72,7 @@ void CFilePage::Build()
     AddLabel("cap", 40, 80, 200, GetString(19), false);
     AddLabel("cap", 110, 80, 200, GetString(20), false);
     AddLabel("cap", 40, 40, 200, GetString(18), false);
-    m_pWarning = AddLabel("cap", 30, 430, 400, GetString(906), false);
+    m_pWarning = AddLabel("cap", 24, 430, 400, GetString(906), false); // the longest warning fits inside the frame
     m_pWarning->SetVisible(false);
 
     m_nTextColour = black;

@@ -66,6 +66,18 @@ int ImageWidth(int id)
     return entry ? entry->nWidth : 0;
 }
 
+const HitTestBuffer* ImageMask(int id)
+{
+    if (!Entry(id))
+        return nullptr;
+    try {
+        return Renderer()->GetHitTestBuffer(id);
+    } catch (Exception* e) {
+        delete e;
+        return nullptr;
+    }
+}
+
 int ImageHeight(int id)
 {
     IMAGE_ENTRY* entry = Entry(id);

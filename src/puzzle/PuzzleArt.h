@@ -19,6 +19,8 @@ void ReleaseImage(int id);
 // Width and height of an image; 0 for -1 or headless.
 int ImageWidth(int id);
 int ImageHeight(int id);
+// The hit-test mask of an image (built on first request), or null.
+const HitTestBuffer* ImageMask(int id);
 
 // A sprite loaded from an animation set, or null (headless, or the set cannot be read).
 CSprite* CreateSprite(const char* path);

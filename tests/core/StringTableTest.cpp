@@ -17,6 +17,13 @@ TEST(StringTableTest, ParsesEntriesAndLooksUpTheFirstOfARepeatedNumber)
     EXPECT_STREQ(table.Get(0), "");
     EXPECT_STREQ(table.Get(105), "Score: %d");
     EXPECT_STREQ(table.Get(99), "<string not loaded>");
+    // An empty entry is there; a missing one is told apart from a text that reads like the
+    // placeholder.
+    EXPECT_TRUE(table.Has(0));
+    EXPECT_TRUE(table.Has(12));
+    EXPECT_FALSE(table.Has(99));
+    table.Parse("99 \"<string not loaded>\"");
+    EXPECT_TRUE(table.Has(99));
 }
 
 struct BadTable {

@@ -106,7 +106,8 @@ for d in dumps[:3]:
 stepped, credits, left = dumps[3:]
 assert stepped["modal"] is None, stepped
 assert "main" in credits["pages"] and credits["modal"] is None, credits
-assert "main" not in left["pages"], left
+# Back on the main menu (its window is also called "main"), over the splash still running.
+assert left["pages"] == ["splash", "main"] and left["modal"] is None, left
 PY
   ;;
 real_window)

@@ -106,7 +106,8 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
             if (text) {
                 EXPECT_STRNE(text, "<string not loaded>") << name << " " << widget->Name();
             }
-            if (name == "ingame")
+            // The play menu's flock flies in from above the screen and out at its side.
+            if (name == "ingame" || std::string(widget->Name()) == "sg")
                 continue;
             const plat::Rect r = widget->ScreenRect();
             EXPECT_TRUE(r.left >= w.left && r.top >= w.top && r.right <= w.right && r.bottom <= w.bottom)
@@ -114,7 +115,9 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 8) << "the options, help, credits, transition, level, level buttons, rules and comic pages";
+    EXPECT_EQ(windows, 18) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+                              "the main and play menus, the two profile dialogs, the splash and the win screen; "
+                              "the file dialog, the puzzle creator, the backdrop editor and its canvas";
 }
 
 namespace {

@@ -119,7 +119,8 @@ assert sorted(u for u in won["level"]["docks"][3] if u) == ["cabbage", "goat", "
 assert won["level"]["seats"] == [None, None]
 assert shown["mode"] == 2 and shown["level"]["won"] and shown["game"]["phase"] == 2, shown
 left = dumps[68]
-assert left["mode"] == 1 and left["level"] is None and left["pages"] == [] and left["game"]["phase"] == 3, left
+# Back in the menus on the play menu (window "main").
+assert left["mode"] == 1 and left["level"] is None and left["pages"] == ["main"] and left["game"]["phase"] == 3, left
 assert len(dumps) == 69, len(dumps)
 PY
 }

@@ -1,0 +1,180 @@
+// The play menu.
+#include "frontend/PlayPage.h"
+
+#include "core/Files.h"
+#include "core/Random.h"
+#include "core/StringTable.h"
+#include "frontend/FlockWidget.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/PlayerProfiles.h"
+#include "pages/MainMenu.h"
+#include "puzzle/PuzzleStartInfo.h"
+#include "pages/TransitionPage.h"
+#include "puzzle/CalloutBubble.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UIManager.h"
+#include "ui/UIPicture.h"
+#include "ui/UIWindow.h"
+
+#include <iterator>
+
+namespace {
+
+CPlayPage* PageOf(CUIEvent* event) { return reinterpret_cast<CPlayPage*>(event->m_nUser); }
+
+CPlayPage::PuzzleChooser& Chooser()
+{
+    static CPlayPage::PuzzleChooser chooser;
+    return chooser;
+}
+
+constexpr int kFlockX = 80;
+constexpr int kFlockY = -80;
+constexpr int kFlockBottom = 700;
+
+// The button's user value is the page it leads to.
+void GoToPage(const char*, CUIEvent* e) { frontend::SwitchTo(static_cast<int>(e->m_nUser)); }
+
+} // namespace
+
+const plat::Point CPlayPage::kSparkles[kSparkleCount] = {
+    {726, 262}, {699, 273}, {713, 277}, {735, 279}, {746, 278}, {772, 278}, {788, 287}, {788, 297},
+    {806, 300}, {804, 315}, {821, 327}, {765, 312}, {739, 298}, {733, 306}, {702, 294}, {729, 292},
+    {648, 332}, {686, 334}, {702, 339}, {673, 342}, {686, 348}, {709, 355}, {673, 365}, {683, 367},
+    {740, 367}, {682, 375}, {706, 382}, {750, 385}, {708, 400}, {761, 428}, {680, 272}, {826, 305},
+    {762, 296}, {730, 402}, {833, 370}, {779, 418}, {692, 397}, {777, 398}, {811, 424}, {823, 294},
+};
+
+const plat::Point CPlayPage::kTipPlaces[kTipCount] = {{570, 465}, {180, 560}, {590, 545}, {870, 560}};
+
+void CPlayPage::SetPuzzleChooser(PuzzleChooser chooser) { Chooser() = std::move(chooser); }
+
+CPlayPage::CPlayPage()
+{
+    m_strFolder = (IsProgramFolderWritable() ? ProgramFolder() : DataFolder()) + "/Puzzle/";
+}
+
+void CPlayPage::Build()
+{
+    CreateRootWindow("main", LoadImage("Resource\\PlayBk.pic"), 0, 0, 0);
+    m_pWindow->SetSize(1024, 768);
+    const intptr_t self = reinterpret_cast<intptr_t>(this);
+
+    m_Sparkles.Build(*this, kSparkles, kSparkleCount, 50);
+    m_pFlock = new CFlockWidget("sg");
+    m_pWindow->AddWidget(m_pFlock);
+    m_pFlock->SetPosition(kFlockX, kFlockY);
+
+    m_nFont = 1;
+    auto button = [&](const char* image, int x, int y, int text, int page, UICallback action) {
+        CUITextButton* b = AddTextButton("but", LoadImage(image), GetString(text), x, y, -1, -1);
+        if (action) {
+            b->SetCallback(kCallbackActivated, action, self);
+        } else {
+            b->SetCallback(kCallbackActivated, &GoToPage, page);
+            m_PageButtons.emplace_back(b, page);
+        }
+        return b;
+    };
+    AddPicture("bk", LoadImage("Resource\\BkOverlay1.pic"), 708, 0);
+    AddPicture("bk", LoadImage("Resource\\BkOverlay2.pic"), 205, 0);
+    AddPicture("bk", LoadImage("Resource\\butbk2.pic"), 415, 505);
+    button("Resource\\button2.pic", 390, 450, 60, MainMenu::kStandardMissions, nullptr);
+    button("Resource\\button2.pic", 390, 530, 61, MainMenu::kSurvivalMissions, nullptr);
+    AddPicture("bk", LoadImage("Resource\\butbk.pic"), 100, 595);
+    button("Resource\\button.pic", 83, 555, 62, -1, [](const char*, CUIEvent* e) { PageOf(e)->StartCreator(); });
+    m_pOpen = button("Resource\\button.pic", 83, 615, 65, -1, [](const char*, CUIEvent* e) { PageOf(e)->OpenPuzzle(); });
+    AddPicture("bk", LoadImage("Resource\\butbk.pic"), 788, 595);
+    button("Resource\\button.pic", 771, 555, 64, MainMenu::kDownloadPage, nullptr);
+    button("Resource\\button.pic", 771, 615, 63, MainMenu::kHighScorePage, nullptr);
+    button("Resource\\button.pic", 350, 710, 59, MainMenu::kMainPage, nullptr);
+    button("Resource\\button.pic", 508, 710, 79, -1, [](const char*, CUIEvent*) { frontend::QuitGame(); });
+
+    m_nFont = 2;
+    AddLabel("lbl", 445, 415, 200, GetString(66), false);
+    AddLabel("lbl", 97, 530, 200, GetString(67), false);
+    AddLabel("lbl", 782, 530, 200, GetString(68), false);
+    AddLabel("lbl", 473, 685, 300, GetString(80), false);
+    AddPicture("logo", LoadImage("Resource\\logo1.pic"), 366, 70);
+
+    m_pCallout = new CCalloutBubble("callout");
+    m_pWindow->AddWidget(m_pCallout);
+    m_pCallout->SetText("Click here to play the game.");
+    m_pCallout->m_bMouseTransparent = true;
+    m_pCallout->SetVisible(false);
+}
+
+void CPlayPage::SpawnFlock()
+{
+    m_pFlock->Spawn(RandomInt(6, 12));
+    m_pFlock->SetPosition(kFlockX, kFlockY);
+}
+
+void CPlayPage::Show(bool show)
+{
+    CMenuPage::Show(show);
+    if (!show)
+        return;
+    // Buttons whose page or dialog does not exist yet stay disabled rather than lead nowhere.
+    for (auto [button, page] : m_PageButtons)
+        button->SetEnabled(frontend::Page(page) != nullptr);
+    m_pOpen->SetEnabled(static_cast<bool>(Chooser()));
+    SpawnFlock();
+    m_pCallout->SetVisible(false);
+    m_pCallout->SetPosition(0, 0);
+    m_TipTimer.Start(kTipDelay);
+    // One tip per run: from the second showing on, none.
+    if (m_bShownBefore)
+        m_bTipsAllowed = false;
+    m_bShownBefore = true;
+}
+
+void CPlayPage::Update()
+{
+    m_Sparkles.Update();
+    if (m_pFlock->m_Rect.top > kFlockBottom)
+        SpawnFlock();
+    const bool modal = UIManager::Exists() && UIManager::Get()->m_pModal;
+    if (m_pCallout->IsVisible() || !m_bTipsAllowed || modal || !m_TipTimer.Fired())
+        return;
+    if (!PlayerProfiles::Exists())
+        return;
+    PlayerProfiles* profiles = Singleton<PlayerProfiles>::Get();
+    PLAYER_PROFILE& player = profiles->Current();
+    const int seen = player.m_nTipsSeen;
+    if (seen < 0 || seen >= kTipCount)
+        return;
+    m_pCallout->SetPosition(kTipPlaces[seen].x, kTipPlaces[seen].y);
+    m_pCallout->SetText(GetString(kFirstTipString + seen));
+    m_pCallout->SetVisible(true);
+    ++player.m_nTipsSeen;
+    profiles->Save();
+}
+
+void CPlayPage::StartCreator()
+{
+    PuzzleStartInfo info;
+    info.m_nMode = 3;
+    if (MainMenu::Exists())
+        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+            transition->StartPuzzle(info, true);
+}
+
+void CPlayPage::OpenPuzzle()
+{
+    if (!Chooser())
+        return;
+    std::string chosen;
+    if (!Chooser()(m_strFolder, chosen) || chosen.empty())
+        return;
+    const size_t slash = chosen.find_last_of("/\\");
+    if (slash != std::string::npos)
+        m_strFolder = chosen.substr(0, slash + 1);
+    PuzzleStartInfo info;
+    info.m_nMode = 4;
+    info.SetPath(chosen.c_str());
+    if (MainMenu::Exists())
+        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+            transition->StartPuzzle(info, true);
+}

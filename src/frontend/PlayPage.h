@@ -1,0 +1,62 @@
+// CPlayPage: the play menu: the two mission maps, the puzzle creator, opening a puzzle file, the
+// download browser and the high scores; sparkles, a drifting flock and, once per run, a tip.
+#pragma once
+
+#include "core/Timer.h"
+#include "frontend/MenuSparkles.h"
+#include "pages/MenuPage.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CCalloutBubble;
+class CFlockWidget;
+class CUITextButton;
+class CUIWidget;
+
+class CPlayPage : public CMenuPage {
+public:
+    static constexpr int kSparkleCount = 40;
+    static const plat::Point kSparkles[kSparkleCount];
+    static constexpr int kTipCount = 4;
+    static const plat::Point kTipPlaces[kTipCount];
+    static constexpr int kFirstTipString = 810;
+    static constexpr int kTipDelay = 900;
+
+    // Asks the player for a puzzle file starting in a folder; true with the chosen file's full
+    // path. The file dialog installs it; without one the open button stays disabled.
+    using PuzzleChooser = std::function<bool(const std::string& folder, std::string& chosen)>;
+    static void SetPuzzleChooser(PuzzleChooser chooser);
+
+    CPlayPage();
+    void Build() override;
+    void Show(bool show) override;
+    void Update() override;
+
+    // Button actions.
+    void OpenPuzzle();
+    void StartCreator();
+
+    // The folder the open button starts in: the game folder's Puzzle when it can be written,
+    // else the data folder's; afterwards the folder of the last puzzle opened.
+    const std::string& PuzzleFolder() const { return m_strFolder; }
+    CCalloutBubble* Callout() const { return m_pCallout; }
+    CFlockWidget* Flock() const { return m_pFlock; }
+    bool TipsAllowed() const { return m_bTipsAllowed; }
+
+private:
+    void SpawnFlock();
+
+    CMenuSparkles m_Sparkles;
+    CFlockWidget* m_pFlock = nullptr;
+    CCalloutBubble* m_pCallout = nullptr;
+    CUITextButton* m_pOpen = nullptr;
+    // The buttons that lead to a front-end page, with that page's slot.
+    std::vector<std::pair<CUIWidget*, int>> m_PageButtons;
+    CTimer m_TipTimer;
+    bool m_bTipsAllowed = true;
+    bool m_bShownBefore = false;
+    std::string m_strFolder;
+};

@@ -1,0 +1,110 @@
+// PlayerProfiles: every player's profile (name, campaign mission states, tips seen, score totals)
+// and the current player, kept in the typed data file "profile.dat".
+#pragma once
+
+#include "core/type.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+
+// Mission states kept per profile.
+enum MissionState : int32_t { kMissionLocked = 0, kMissionAvailable = 1, kMissionCompleted = 2 };
+
+// One player's record; a new one is all zeros except its name.
+struct PLAYER_PROFILE {
+    static constexpr int kNameSize = 512; // with the terminator
+    static constexpr int kStandardMissions = 61;
+    static constexpr int kSurvivalMissions = 28;
+    static constexpr int kMaxTips = 4;
+
+    char m_szName[kNameSize] = {};
+    int32_t m_nStandard[kStandardMissions] = {};
+    int32_t m_nSurvival[kSurvivalMissions] = {};
+    int32_t m_nTipsSeen = 0;
+    int32_t m_nClassicTotal = 0; // standard-mission score total
+    int32_t m_nComboTotal = 0;   // survival score total
+
+    // Copies the name, cut to 511 characters; null gives an empty name.
+    void SetName(const char* name);
+    // The states of a series (0 standard, 1 survival), or null for another number.
+    int32_t* States(int series);
+    const int32_t* States(int series) const;
+    // Missions in a series: 61, 28, or 0 for another number.
+    static int MissionCount(int series);
+    // The mission's state; locked when the series or mission is out of range.
+    int32_t State(int series, int mission) const;
+};
+
+class PlayerProfiles : public Singleton<PlayerProfiles> {
+public:
+    static constexpr const char* kFileName = "profile.dat";
+    static constexpr const char* kDamagedName = "profile.dat.bad";
+    static constexpr const char* kTag = "PLYPF";
+    // What NextGroup answers when the series is finished.
+    static constexpr int kSeriesFinished = 0xFFFF;
+
+    enum ReadResult { kReadWhole = 0, kReadMissing = 1, kReadDamaged = 2 };
+
+    PlayerProfiles();
+    ~PlayerProfiles();
+
+    // Start-up: reads "profile.dat". A missing file gives no profiles; a damaged one keeps the
+    // profiles read before the damage and is kept as "profile.dat.bad". Unless the file was read
+    // whole, a new file is written at once. Never throws.
+    void Load();
+    // Drops every profile, then reads the file: the profiles before any damage are kept and the
+    // current index is read last. Writes nothing; never throws.
+    ReadResult Read(const char* path);
+    // Writes every profile to a temporary file and moves it over "profile.dat", so a failure
+    // midway leaves the old file whole. False (reported through the failure hook) when the file
+    // cannot be written.
+    bool Save();
+
+    // Appends a profile with that name and returns its index.
+    int Add(const char* name);
+    // Removes the profile at index (nothing when out of range). The current player stays the
+    // same person: removing an earlier profile lowers the current index by one; removing the
+    // current one makes profile 0 current.
+    void Remove(int index);
+    // The profile at index; out of range, the default record (named by string 99, all zero),
+    // whose changes are not kept.
+    PLAYER_PROFILE& Get(int index);
+    PLAYER_PROFILE& Current() { return Get(m_nCurrent); }
+    bool IsValid(int index) const { return index >= 0 && index < m_nCount; }
+
+    int Count() const { return m_nCount; }
+    int CurrentIndex() const { return m_nCurrent; }
+    void SetCurrent(int index) { m_nCurrent = index; }
+
+    // The current player's mission state (locked for the default record).
+    int32_t MissionState(int series, int mission) { return Current().State(series, mission); }
+    // Sets one mission's state of the current player (out of range: nothing) and saves.
+    void SetMissionState(int series, int mission, int32_t state);
+    // A won mission, in one step and one save: the mission becomes completed and, when next is a
+    // mission of the series (not -1 nor kSeriesFinished), missions next to next + 2 that are
+    // still locked become available.
+    void CompleteMission(int series, int mission, int next);
+
+    // Receives a clear message when Save fails (the game shows it to the player).
+    void SetFailureHook(std::function<void(const std::string&)> hook) { m_FailureHook = std::move(hook); }
+    // The temporary file a save writes first: "profile.dat.<process id>.tmp", so that two games
+    // saving at once never write into one file.
+    static std::string TempName();
+    // Why the last Save failed, empty after a good one.
+    const std::string& LastError() const { return m_strLastError; }
+
+    std::list<PLAYER_PROFILE> m_Profiles;
+    int m_nCount = 0;
+    PLAYER_PROFILE m_Default;
+    int m_nCurrent = 0;
+
+private:
+    // Keeps the damaged file beside the new one as "profile.dat.bad".
+    void KeepDamagedFile();
+    bool Fail(const std::string& message);
+
+    std::function<void(const std::string&)> m_FailureHook;
+    std::string m_strLastError;
+};

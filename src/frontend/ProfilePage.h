@@ -1,0 +1,35 @@
+// CProfilePage: the modal list of players: select one, or delete one with two presses.
+#pragma once
+
+#include "pages/MenuPage.h"
+
+class CUILabel;
+class CUIListBox;
+class CUITextButton;
+
+class CProfilePage : public CMenuPage {
+public:
+    static constexpr int kSize = 420;
+    static constexpr uint32_t kListColour = 0xFFCE6C6C;
+
+    void Build() override;
+    // Showing fills the list, selects the current player and runs the dialog modally.
+    void Show(bool show) override;
+
+    void Select();
+    // The first press shows the warning; the second deletes the selected player and refills the
+    // list without leaving the dialog.
+    void Delete();
+    void Close();
+    // Fills the list with every player's name and selects the current one.
+    void Refill();
+
+    CUIListBox* List() const { return m_pList; }
+    CUILabel* Warning() const { return m_pWarning; }
+    CUITextButton* DeleteButton() const { return m_pDelete; }
+
+private:
+    CUILabel* m_pWarning = nullptr;
+    CUIListBox* m_pList = nullptr;
+    CUITextButton* m_pDelete = nullptr;
+};

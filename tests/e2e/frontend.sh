@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# End-to-end runs of the front end: splash, menus, tips and the profile dialogs.
+# Usage: frontend.sh CASE path/to/tidewick
+#   first_start   no profile: the splash ends in the new-profile dialog; a name of at most 14
+#                 characters makes the profile and the main menu welcomes it; golden images of
+#                 the dialog and the main menu; the next start goes straight to the main menu,
+#                 whose quit entry ends the game
+#   play_menu     the play menu with its first tip (golden images before and after), one tip per
+#                 run, the count kept in the profile
+#   profiles      three players made, one chosen, deleting one before the current player and then
+#                 the current one; the last player cannot be deleted
+#   damaged       a damaged profile file is kept aside and the game starts as without profiles
+# Each case runs in a fresh game folder (links to the built data) with its own settings and data.
+set -euo pipefail
+case_name=$1
+game=$2
+data=$(dirname "$game")
+here=$(cd "$(dirname "$0")" && pwd)
+golden=$here/../data/golden
+work=$(mktemp -d)
+cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+folder=$work/game
+mkdir -p "$folder"
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons|profile.dat*) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+golden() { python3 "$here/compare_golden.py" "$1" "$golden/$2.png" "${TIDEWICK_UPDATE_GOLDEN:-}"; }
+# Runs the game on the script given on standard input; its dumps go to $work/out.
+run() {
+  cat > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt" > "$work/out"
+}
+# Checks the last run with the Python given on standard input (see frontend_check.py).
+check() {
+  cat > "$work/check.py"
+  python3 "$here/frontend_check.py" "$work/out" "$folder" "$work/check.py"
+}
+
+# From the start to the end of the splash: a click skips each picture's hold (never a fade).
+skip_splash='wait 20
+click 512 400
+wait 30
+click 512 400
+wait 40'
+
+case $case_name in
+first_start)
+  run <<EOF
+$skip_splash
+dump
+type Bartholomew Quincey
+wait 2
+screenshot $work/new_profile.png
+clickbutton sld but
+wait 5
+dump
+screenshot $work/main.png
+quit
+EOF
+  check <<'PY'
+first, made = dumps
+assert first["pages"] == ["main", "sld"] and first["modal"] == "sld", first
+assert first["profile"] is None, first["profile"]
+assert made["pages"] == ["main"] and made["modal"] is None, made
+# The name box takes 14 characters.
+assert made["profile"] == {"name": "Bartholomew Qu", "index": 0, "count": 1}, made["profile"]
+assert profiles() == (["Bartholomew Qu"], [0], 0), profiles()
+PY
+  golden "$work/new_profile.png" new_profile_dialog
+  golden "$work/main.png" main_menu
+  # With a profile the splash ends on the main menu, whose quit entry ends the game.
+  run <<EOF
+$skip_splash
+dump
+clickbutton main but 5
+wait 30
+dump
+EOF
+  check <<'PY'
+assert len(dumps) == 1, "the game went on after its quit entry"
+assert dumps[0]["pages"] == ["main"] and dumps[0]["modal"] is None, dumps[0]
+assert dumps[0]["profile"]["name"] == "Bartholomew Qu", dumps[0]
+PY
+  ;;
+play_menu)
+  run <<EOF
+$skip_splash
+type Ann
+clickbutton sld but
+wait 5
+dump
+clickbutton main but
+wait 50
+screenshot $work/play.png
+wait 70
+screenshot $work/tip.png
+clickbutton main but 7
+wait 60
+clickbutton main but
+wait 130
+dump
+quit
+EOF
+  check <<'PY'
+assert dumps[0]["pages"] == ["main"], dumps[0]
+assert dumps[1]["pages"] == ["main"], dumps[1]
+# One tip in this run, counted in the profile at once.
+assert profiles() == (["Ann"], [1], 0), profiles()
+PY
+  golden "$work/play.png" play_menu
+  golden "$work/tip.png" play_menu_tip
+  # The next run shows the next tip.
+  run <<EOF
+$skip_splash
+clickbutton main but
+wait 130
+quit
+EOF
+  check <<'PY'
+assert profiles() == (["Ann"], [2], 0), profiles()
+PY
+  ;;
+profiles)
+  run <<EOF
+$skip_splash
+type Ann
+clickbutton sld but
+wait 3
+clickbutton main lbl 3
+wait 3
+type Bo
+clickbutton sld but
+wait 3
+clickbutton main lbl 3
+wait 3
+type Cy
+clickbutton sld but
+wait 3
+dump
+clickbutton main lbl 4
+wait 3
+clickrow sld file 1
+wait 2
+clickbutton sld but 1
+wait 3
+dump
+clickbutton main lbl 4
+wait 3
+clickrow sld file 0
+wait 2
+clickbutton sld but 2
+wait 2
+clickbutton sld but 2
+wait 3
+dump
+clickrow sld file 0
+wait 2
+clickbutton sld but 2
+wait 2
+clickbutton sld but 2
+wait 3
+dump
+clickbutton sld but 2
+wait 2
+clickbutton sld but 2
+wait 2
+clickbutton sld but 3
+wait 3
+dump
+quit
+EOF
+  check <<'PY'
+made, chosen, before, current, closed = dumps
+assert made["profile"] == {"name": "Cy", "index": 2, "count": 3}, made
+assert chosen["profile"] == {"name": "Bo", "index": 1, "count": 3}, chosen
+# Deleting Ann, who stands before Bo, keeps Bo the current player.
+assert before["modal"] == "sld", before
+assert before["profile"] == {"name": "Bo", "index": 0, "count": 2}, before
+# Deleting the current player makes the first one current.
+assert current["profile"] == {"name": "Cy", "index": 0, "count": 1}, current
+# The last player stays: delete does nothing, close leaves the dialog.
+assert closed["modal"] is None and closed["profile"] == {"name": "Cy", "index": 0, "count": 1}, closed
+assert profiles() == (["Cy"], [0], 0), profiles()
+PY
+  ;;
+damaged)
+  printf 'GFXPLYPFn\0\0\0\2\0\0\0s\0\0\0\3\0\0\0Ann' > "$folder/profile.dat"
+  cp "$folder/profile.dat" "$work/original"
+  run <<EOF
+$skip_splash
+dump
+quit
+EOF
+  check <<'PY'
+assert dumps[0]["modal"] == "sld" and dumps[0]["profile"] is None, dumps[0]
+assert profiles() == ([], [], 0), profiles()
+PY
+  cmp "$folder/profile.dat.bad" "$work/original" || fail "the damaged file was not kept as it was"
+  [ ! -e "$folder/ErrorLog.html" ] || fail "a damaged profile file must not end the game"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,334 @@
+// Player profiles: the file's exact layout, round trips, damaged files, deletion and campaign
+// progress.
+#include "frontend/PlayerProfiles.h"
+
+#include "core/Files.h"
+#include "core/StringTable.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Word(uint32_t v)
+{
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+}
+std::string IntField(int32_t v) { return "n" + std::string(3, '\0') + Word(static_cast<uint32_t>(v)); }
+std::string StringField(const std::string& s) { return "s" + std::string(3, '\0') + Word(static_cast<uint32_t>(s.size())) + s; }
+std::string BlockField(const std::string& bytes)
+{
+    return "b" + std::string(3, '\0') + Word(static_cast<uint32_t>(bytes.size())) + "b" + std::string(3, '\0') + bytes;
+}
+
+// One profile as the file holds it, written by hand from the layout.
+struct StoredProfile {
+    std::string name;
+    std::vector<int32_t> standard; // first states; the rest 0
+    std::vector<int32_t> survival;
+    int32_t tips = 0, classic = 0, combo = 0;
+
+    std::string Bytes() const
+    {
+        std::string s, v;
+        for (int i = 0; i < 61; ++i)
+            s += Word(static_cast<uint32_t>(i < static_cast<int>(standard.size()) ? standard[i] : 0));
+        for (int i = 0; i < 28; ++i)
+            v += Word(static_cast<uint32_t>(i < static_cast<int>(survival.size()) ? survival[i] : 0));
+        return StringField(name) + BlockField(s) + BlockField(v) + IntField(tips) + IntField(classic) + IntField(combo);
+    }
+};
+
+std::string StoredFile(const std::vector<StoredProfile>& profiles, int current)
+{
+    std::string bytes = "GFXPLYPF" + IntField(static_cast<int32_t>(profiles.size()));
+    for (const StoredProfile& p : profiles)
+        bytes += p.Bytes();
+    return bytes + IntField(current);
+}
+
+// States with the given values at the given missions, locked before them.
+std::vector<int32_t> Spread(std::initializer_list<std::pair<int, int32_t>> states)
+{
+    std::vector<int32_t> out;
+    for (auto [mission, state] : states) {
+        out.resize(std::max<size_t>(out.size(), static_cast<size_t>(mission) + 1));
+        out[static_cast<size_t>(mission)] = state;
+    }
+    return out;
+}
+
+const std::vector<StoredProfile> kThree = {
+    {"Ann", {2, 2, 1, 1}, {2}, 4, 1500, 0},
+    {"Bartholomew Q.", {2, 1, 1, 1}, {}, 1, 0, 320},
+    {"Cy", {2, 2, 2, 2, 1, 1, 1}, {2, 1, 1, 1}, 2, 8700, 12},
+};
+
+class PlayerProfilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_strOldProgram = ProgramFolder();
+        m_strOldData = DataFolder();
+        m_bOldWritable = IsProgramFolderWritable();
+        SetFolders(Data().string(), Data().string(), true);
+        StringTable::Instance().Parse("99 \"Player\"");
+    }
+    void TearDown() override
+    {
+        StringTable::Instance().Clear();
+        SetFolders(m_strOldProgram, m_strOldData, m_bOldWritable);
+    }
+    fs::path Data() const { return m_Temp.Path() / "data"; }
+    fs::path FileOf(const char* name) const { return Data() / name; }
+
+    TempFolder m_Temp;
+    std::string m_strOldProgram, m_strOldData;
+    bool m_bOldWritable = true;
+};
+
+void ExpectProfile(PLAYER_PROFILE& got, const StoredProfile& want)
+{
+    EXPECT_STREQ(got.m_szName, want.name.c_str());
+    for (int i = 0; i < 61; ++i)
+        EXPECT_EQ(got.m_nStandard[i], i < static_cast<int>(want.standard.size()) ? want.standard[i] : 0) << i;
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(got.m_nSurvival[i], i < static_cast<int>(want.survival.size()) ? want.survival[i] : 0) << i;
+    EXPECT_EQ(got.m_nTipsSeen, want.tips);
+    EXPECT_EQ(got.m_nClassicTotal, want.classic);
+    EXPECT_EQ(got.m_nComboTotal, want.combo);
+}
+
+TEST_F(PlayerProfilesTest, ThreeProfilesWithCurrentTwoLoadAndSaveByteForByte)
+{
+    const std::string stored = StoredFile(kThree, 2);
+    WriteFile(FileOf("profile.dat"), stored);
+    {
+        PlayerProfiles profiles;
+        profiles.Load();
+        ASSERT_EQ(profiles.Count(), 3);
+        EXPECT_EQ(profiles.CurrentIndex(), 2);
+        for (int i = 0; i < 3; ++i)
+            ExpectProfile(profiles.Get(i), kThree[i]);
+        EXPECT_STREQ(profiles.Current().m_szName, "Cy");
+        // A whole file is neither rewritten nor kept aside.
+        EXPECT_FALSE(fs::exists(FileOf("profile.dat.bad")));
+        ASSERT_TRUE(profiles.Save());
+    }
+    EXPECT_EQ(ReadFile(FileOf("profile.dat")), stored);
+    EXPECT_FALSE(fs::exists(FileOf(PlayerProfiles::TempName().c_str())));
+}
+
+TEST_F(PlayerProfilesTest, ProfilesMadeInTheGameSurviveARestart)
+{
+    {
+        PlayerProfiles profiles;
+        profiles.Load();
+        EXPECT_EQ(profiles.Count(), 0);
+        // A missing file is written at once, empty.
+        EXPECT_EQ(ReadFile(FileOf("profile.dat")), "GFXPLYPF" + IntField(0) + IntField(0));
+        for (const StoredProfile& p : kThree) {
+            PLAYER_PROFILE& made = profiles.Get(profiles.Add(p.name.c_str()));
+            std::copy(p.standard.begin(), p.standard.end(), made.m_nStandard);
+            std::copy(p.survival.begin(), p.survival.end(), made.m_nSurvival);
+            made.m_nTipsSeen = p.tips;
+            made.m_nClassicTotal = p.classic;
+            made.m_nComboTotal = p.combo;
+        }
+        profiles.SetCurrent(2);
+        ASSERT_TRUE(profiles.Save());
+    }
+    PlayerProfiles again;
+    again.Load();
+    ASSERT_EQ(again.Count(), 3);
+    EXPECT_EQ(again.CurrentIndex(), 2);
+    for (int i = 0; i < 3; ++i)
+        ExpectProfile(again.Get(i), kThree[i]);
+}
+
+TEST_F(PlayerProfilesTest, NamesAreCutToTheField)
+{
+    PlayerProfiles profiles;
+    const std::string longName(600, 'x');
+    profiles.Add(longName.c_str());
+    profiles.Add(nullptr);
+    EXPECT_EQ(std::string(profiles.Get(0).m_szName), longName.substr(0, 511));
+    EXPECT_STREQ(profiles.Get(1).m_szName, "");
+}
+
+TEST_F(PlayerProfilesTest, DeletingKeepsTheSamePlayerCurrent)
+{
+    struct Case {
+        const char* what;
+        int current;
+        int removed;
+        int wantCurrent;
+        int wantCount;
+    };
+    const Case cases[] = {
+        {"before the current one", 2, 0, 1, 2},
+        {"just before the current one", 2, 1, 1, 2},
+        {"the current one", 1, 1, 0, 2},
+        {"the last, current one", 2, 2, 0, 2},
+        {"after the current one", 0, 2, 0, 2},
+        {"out of range", 1, 3, 1, 3},
+        {"negative index", 1, -1, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerProfiles profiles;
+        for (const StoredProfile& p : kThree)
+            profiles.Add(p.name.c_str());
+        profiles.SetCurrent(c.current);
+        const std::string currentName = profiles.Current().m_szName;
+        profiles.Remove(c.removed);
+        EXPECT_EQ(profiles.Count(), c.wantCount);
+        EXPECT_EQ(profiles.CurrentIndex(), c.wantCurrent);
+        if (c.removed != c.current) {
+            EXPECT_EQ(profiles.Current().m_szName, currentName);
+        }
+    }
+}
+
+TEST_F(PlayerProfilesTest, AnIndexOutOfRangeGivesAFreshDefaultRecord)
+{
+    PlayerProfiles profiles;
+    profiles.Add("Ann");
+    profiles.SetCurrent(4);
+    PLAYER_PROFILE& fallback = profiles.Current();
+    EXPECT_STREQ(fallback.m_szName, "Player");
+    fallback.m_nTipsSeen = 3;
+    fallback.m_nStandard[0] = kMissionCompleted;
+    // Nothing written into the default record lingers, and nothing is saved for it.
+    EXPECT_EQ(profiles.Get(-1).m_nTipsSeen, 0);
+    EXPECT_EQ(profiles.Get(7).m_nStandard[0], kMissionLocked);
+    profiles.CompleteMission(0, 0, 1);
+    EXPECT_EQ(profiles.Get(0).m_nStandard[0], kMissionLocked);
+    EXPECT_EQ(profiles.MissionState(0, 0), kMissionLocked);
+}
+
+TEST_F(PlayerProfilesTest, DamagedFilesKeepWhatCouldBeReadAndTheOriginalAside)
+{
+    const std::string whole = StoredFile(kThree, 2);
+    const std::string header = "GFXPLYPF";
+    StoredProfile badState = kThree[1];
+    badState.standard = {2, 7, -3};
+    badState.tips = 9;
+    StoredProfile longName = kThree[1];
+    longName.name = std::string(512, 'n');
+    // The second profile's standard block is one word short.
+    std::string shortBlock = header + IntField(2) + kThree[0].Bytes() + StringField("Bo") +
+                             BlockField(std::string(240, '\0'));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int wantCount; // profiles kept, in order from kThree (or the mended one)
+        bool mendedSecond;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", 0, false},
+        {"other tag", "GFXRATED" + IntField(0) + IntField(0), 0, false},
+        {"cut inside the second profile", whole.substr(0, header.size() + 12 + kThree[0].Bytes().size() + 20), 1, false},
+        {"current index missing", whole.substr(0, whole.size() - 8), 3, false},
+        {"negative count", header + IntField(-2) + IntField(0), 0, false},
+        {"count larger than the profiles", header + IntField(5) + kThree[0].Bytes() + IntField(0), 1, false},
+        {"block of the wrong size", shortBlock, 1, false},
+        {"name longer than the field", header + IntField(2) + kThree[0].Bytes() + longName.Bytes() + IntField(0), 1, false},
+        {"impossible states and tips", header + IntField(2) + kThree[0].Bytes() + badState.Bytes() + IntField(1), 2, true},
+        {"integer where the name belongs", header + IntField(1) + IntField(4), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(FileOf("profile.dat.bad"));
+        WriteFile(FileOf("profile.dat"), c.bytes);
+        {
+            PlayerProfiles profiles;
+            profiles.Load();
+            ASSERT_EQ(profiles.Count(), c.wantCount);
+            for (int i = 0; i < c.wantCount && !(c.mendedSecond && i == 1); ++i)
+                ExpectProfile(profiles.Get(i), kThree[i]);
+            if (c.mendedSecond) {
+                PLAYER_PROFILE& mended = profiles.Get(1);
+                EXPECT_EQ(mended.m_nStandard[0], kMissionCompleted);
+                EXPECT_EQ(mended.m_nStandard[1], kMissionLocked);
+                EXPECT_EQ(mended.m_nStandard[2], kMissionLocked);
+                EXPECT_EQ(mended.m_nTipsSeen, 4);
+            }
+            EXPECT_EQ(profiles.CurrentIndex(), 0);
+        }
+        // The damaged original is kept byte for byte; the new file reads whole.
+        ASSERT_TRUE(fs::exists(FileOf("profile.dat.bad")));
+        EXPECT_EQ(ReadFile(FileOf("profile.dat.bad")), c.bytes);
+        PlayerProfiles reread;
+        EXPECT_EQ(reread.Read(FileOf("profile.dat").c_str()), PlayerProfiles::kReadWhole);
+        EXPECT_EQ(reread.Count(), c.wantCount);
+    }
+}
+
+TEST_F(PlayerProfilesTest, AFailedSaveLeavesTheOldFileAndSaysSo)
+{
+    WriteFile(FileOf("profile.dat"), StoredFile(kThree, 2));
+    PlayerProfiles profiles;
+    profiles.Load();
+    std::string told;
+    profiles.SetFailureHook([&](const std::string& message) { told = message; });
+    // The temporary file's place is taken by a folder, so it cannot be created.
+    fs::create_directories(FileOf(PlayerProfiles::TempName().c_str()));
+    profiles.Remove(0);
+    EXPECT_FALSE(profiles.Save());
+    EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+    EXPECT_EQ(told, profiles.LastError());
+    EXPECT_EQ(ReadFile(FileOf("profile.dat")), StoredFile(kThree, 2));
+    fs::remove(FileOf(PlayerProfiles::TempName().c_str()));
+    EXPECT_TRUE(profiles.Save());
+    EXPECT_TRUE(profiles.LastError().empty());
+    EXPECT_EQ(ReadFile(FileOf("profile.dat")), StoredFile({kThree[1], kThree[2]}, 1));
+}
+
+TEST_F(PlayerProfilesTest, CompletingAMissionStoresTheUnlockedGroupAtOnce)
+{
+    struct Case {
+        const char* what;
+        int series;
+        std::vector<int32_t> before;
+        int mission;
+        int next;
+        std::vector<int32_t> after; // first states after; the rest stay locked
+    };
+    const std::vector<Case> cases = {
+        {"mission 0 opens the first group", 0, {}, 0, 1, {2, 1, 1, 1}},
+        {"nothing opens", 0, {2, 1, 1, 1}, 2, -1, {2, 1, 2, 1}},
+        {"a completed mission opens nothing again", 0, {2, 2, 1, 2, 1, 1, 1}, 1, -1, {2, 2, 1, 2, 1, 1, 1}},
+        {"a group opens beside completed missions", 0, {2, 2, 2, 1}, 3, 4, {2, 2, 2, 2, 1, 1, 1}},
+        {"the series is finished", 1, {2, 2, 2, 2}, 3, PlayerProfiles::kSeriesFinished, {2, 2, 2, 2}},
+        {"a group past the series' end is cut", 1, {}, 25, 26, Spread({{25, 2}, {26, 1}, {27, 1}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(FileOf("profile.dat"));
+        {
+            PlayerProfiles profiles;
+            profiles.Add("Ann");
+            std::copy(c.before.begin(), c.before.end(), profiles.Current().States(c.series));
+            profiles.CompleteMission(c.series, c.mission, c.next);
+        }
+        const std::vector<int32_t>& want = c.after;
+        // The change is on disk at once.
+        PlayerProfiles reread;
+        ASSERT_EQ(reread.Read(FileOf("profile.dat").c_str()), PlayerProfiles::kReadWhole);
+        const int count = PLAYER_PROFILE::MissionCount(c.series);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(reread.Get(0).State(c.series, i), i < static_cast<int>(want.size()) ? want[i] : 0) << i;
+    }
+}
+
+} // namespace
