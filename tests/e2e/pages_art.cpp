@@ -115,9 +115,10 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 18) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+    EXPECT_EQ(windows, 22) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
                               "the main and play menus, the two profile dialogs, the splash and the win screen; "
-                              "the file dialog, the puzzle creator, the backdrop editor and its canvas";
+                              "the file dialog, the puzzle creator, the backdrop editor and its canvas; "
+                              "the upload, e-mail, rate and request progress dialogs";
 }
 
 namespace {
