@@ -46,7 +46,8 @@ start_server() {
   "$server" --port 0 --game "$data" --data "$work/exchange" 2> "$work/server.log" &
   server_pid=$!
   for _ in $(seq 300); do
-    port=$(sed -n 's/.*listening on [^ ]* port \([0-9]*\).*/\1/p' "$work/server.log" | head -1)
+    port=$(sed -n 's/.*listening on [^ ]* port \([0-9]*\).*/\1/p' "$work/server.log")
+    port=${port%%$'\n'*}
     [ -n "$port" ] && return 0
     sleep 0.1
   done
