@@ -6,6 +6,7 @@
 #include "frontend/ScorePage.h"
 #include "pages/ComicPage.h"
 #include "pages/CreatorPage.h"
+#include "pages/ExchangePages.h"
 #include "pages/FilePage.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
@@ -25,8 +26,15 @@ GameMenu::~GameMenu()
 
 CMenuPage* GameMenu::MakePage(int slot)
 {
-    // The e-mail, request, upload and rate dialogs take their slots here as they are written.
     switch (slot) {
+    case kEmailPage:
+        return new CEmailPage();
+    case kRequestPage:
+        return new CRequestPage();
+    case kUploadPage:
+        return new CUploadPage();
+    case kRatePage:
+        return new CRatePage();
     case kBackdropEditorPage:
         return new CBackdropEditorPage();
     case kCanvasPage:

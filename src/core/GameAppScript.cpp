@@ -14,6 +14,7 @@
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
 #include "pages/CreatorPage.h"
+#include "pages/ExchangePages.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/FilePage.h"
 #include "pages/GameMenu.h"
@@ -139,6 +140,10 @@ void DumpEditorPages(std::ostringstream& json)
         }
         json << "]}";
     }
+    // The exchange dialog on screen (or the last request's outcome).
+    const std::string exchangeDialog = DumpExchangeDialog();
+    if (!exchangeDialog.empty())
+        json << ",\"exchange\":{" << exchangeDialog << "}";
 }
 
 } // namespace

@@ -1,0 +1,439 @@
+// The upload, e-mail, rate and request-progress dialogs of the game.
+#include "pages/ExchangePages.h"
+
+#include "core/StringTable.h"
+#include "net/ExchangeRequests.h"
+#include "net/HttpConnection.h"
+#include "net/HttpRequest.h"
+#include "pages/GameMenu.h"
+#include "puzzle/GameControl.h"
+#include "puzzle/PuzzleStartInfo.h"
+#include "ui/UIButton.h"
+#include "ui/UICheckBox.h"
+#include "ui/UIEditBox.h"
+#include "ui/UILabel.h"
+#include "ui/UIManager.h"
+#include "ui/UIMessageBox.h"
+#include "ui/UIScrollBar.h"
+#include "ui/UITextArea.h"
+#include "ui/UIWindow.h"
+
+#include <sstream>
+
+namespace {
+
+// Strings of the dialogs.
+constexpr int kStringCancel = 17;
+constexpr int kStringSend = 37;
+constexpr int kStringConnecting = 43;
+constexpr int kStringSending = 44;
+constexpr int kStringReceiving = 45;
+constexpr int kStringUpload = 47;
+constexpr int kStringEmailSent = 52;
+constexpr int kStringUploaded = 53;
+constexpr int kStringRate = 169;
+constexpr int kStringYourRating = 170;
+constexpr int kStringFailed = 904;
+constexpr int kStringNoPuzzleFile = 909;
+
+constexpr int kRequestWidth = 430;
+
+template <class Page> Page* Self(CUIEvent* event) { return reinterpret_cast<Page*>(event->m_nUser); }
+
+void CloseDialog() { UIManager::Get()->EndModal(-1); }
+
+// The framed window every exchange dialog sits in, centred on the 1024 x 768 screen.
+void MakeFrame(CMenuPage& page, const char* name, int w, int h)
+{
+    page.CreateRootWindow(name, -1, 0, 0, 2);
+    page.Window()->SetSize(w, h);
+    page.Window()->SetPosition((1024 - w) / 2, (768 - h) / 2);
+    page.AddFrame("bk", page.LoadImage("Resource\\PageBk.pic"), 0, 0, w, h, 55, 55, true);
+}
+
+CUIEditBox* AddTextBox(CMenuPage& page, int x, int y, int maxLength)
+{
+    CUIEditBox* box = page.AddEditBox("tb", page.LoadImage("Resource\\textbox.pic"), x, y, "", -1);
+    box->SetMaxLength(maxLength);
+    box->SetTextColour(0xFF000000);
+    return box;
+}
+
+CUITextArea* AddArea(CMenuPage& page, const char* name, int x, int y)
+{
+    CUITextArea* area = page.AddTextArea(name, page.LoadImage("Resource\\editbox.pic"), x, y, "", -1);
+    area->SetTextColour(0xFF000000);
+    return area;
+}
+
+CUIScrollBar* AddSmallScrollBar(CMenuPage& page, int x, int y)
+{
+    return page.AddScrollBar("sb", page.LoadImage("Resource\\sml_scrollbk.pic"),
+                             page.LoadImage("Resource\\sml_scroll.pic"), page.LoadImage("Resource\\ScrollArrow.pic"), x,
+                             y, 0, 100, 1, true);
+}
+
+CRequestPage* RequestPage()
+{
+    if (!GameMenu::Exists())
+        return nullptr;
+    return dynamic_cast<CRequestPage*>(GameMenu::Get()->Page(GameMenu::kRequestPage));
+}
+
+// Hands a started request to the progress dialog; false when there is none to take it.
+bool HandOver(int code, std::unique_ptr<CHttpRequest> request)
+{
+    CRequestPage* progress = RequestPage();
+    if (!progress)
+        return false;
+    progress->Wait(code, std::move(request));
+    return true;
+}
+
+void JsonString(std::ostringstream& json, const char* text)
+{
+    json << '"';
+    for (const char* c = text ? text : ""; *c; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (*c == '"' || *c == '\\')
+            json << '\\' << *c;
+        else if (u < 0x20)
+            json << "\\u00" << "0123456789abcdef"[u >> 4] << "0123456789abcdef"[u & 15];
+        else
+            json << *c;
+    }
+    json << '"';
+}
+
+} // namespace
+
+// ---- progress dialog ----
+
+CRequestPage::CRequestPage()
+{
+    m_nTextColour = 0xFFFFFFFF;
+    m_nHighlightColour = 0xFFFFFFFF;
+    m_nTextMarginX = 7;
+    m_nTextMarginY = 7;
+}
+
+CRequestPage::~CRequestPage()
+{
+    if (m_pRequest)
+        m_pRequest->Cancel();
+}
+
+void CRequestPage::Build()
+{
+    MakeFrame(*this, "sld", kRequestWidth, 200);
+    m_pStatus = AddLabel("status", 20, 25, 380, "", true);
+    m_pCancel = AddTextButton("cancel", LoadImage("Resource\\button.pic"), GetString(kStringCancel), 135, 138, -1, -1);
+    m_pCancel->SetCallback(
+        kCallbackActivated, [](const char*, CUIEvent* e) { Self<CRequestPage>(e)->OnCancel(); },
+        reinterpret_cast<intptr_t>(this));
+}
+
+void CRequestPage::Wait(int code, std::unique_ptr<CHttpRequest> request)
+{
+    if (m_pRequest)
+        m_pRequest->Cancel();
+    m_pRequest = std::move(request);
+    m_nCode = code;
+    m_nShownString = -1;
+    if (m_pStatus)
+        m_pStatus->SetText("");
+    // The dialog that started the request closes; this one opens once its loop has ended, so
+    // the two nested loops never overlap.
+    UIManager::Get()->EndModal(-1);
+    CUIPage::Show(true);
+    m_bOpenPending = true;
+}
+
+void CRequestPage::Update()
+{
+    if (m_bOpenPending) {
+        if (UIManager::Get()->m_pModal)
+            return;
+        m_bOpenPending = false;
+        // The nested loop steps this page again each frame until completion or cancel.
+        UIManager::Get()->RunModal(m_pWindow);
+        if (!m_pRequest)
+            CUIPage::Show(false);
+        // The outcome's message box opens only now that the progress dialog's loop has ended.
+        if (m_nMessage) {
+            const int message = m_nMessage;
+            m_nMessage = 0;
+            ShowMessage(message, true, false, nullptr, nullptr);
+        }
+        return;
+    }
+    if (!m_pRequest)
+        return;
+    switch (m_pRequest->GetStatus()) {
+    case kHttpStarted: ShowStatus(kStringConnecting); break;
+    case kHttpSending: ShowStatus(kStringSending); break;
+    case kHttpReading: ShowStatus(kStringReceiving); break;
+    case kHttpDone: Complete(); break;
+    case kHttpFailed: Fail(); break;
+    default: break;
+    }
+}
+
+void CRequestPage::Complete()
+{
+    std::unique_ptr<CHttpRequest> request = std::move(m_pRequest);
+    // A server that answered with an error did not take the puzzle: that is a failure too.
+    if (request->HttpStatus() != 200) {
+        m_pRequest = std::move(request);
+        Fail();
+        return;
+    }
+    m_nShownString = m_nCode == kEmailSent ? kStringEmailSent : kStringUploaded;
+    m_nMessage = m_nShownString;
+    UIManager::Get()->EndModal(0);
+}
+
+void CRequestPage::Fail()
+{
+    // Shown once; the request stays until the player cancels.
+    if (m_nShownString == 0)
+        return;
+    std::string text = GetString(kStringFailed);
+    const std::string reason =
+        m_pRequest->GetStatus() == kHttpFailed ? m_pRequest->FailureText()
+                                               : "HTTP " + std::to_string(m_pRequest->HttpStatus());
+    if (!reason.empty())
+        text += "\n" + reason;
+    ShowText(text.c_str());
+    m_nShownString = 0;
+}
+
+void CRequestPage::OnCancel()
+{
+    if (m_pRequest)
+        m_pRequest->Cancel();
+    m_pRequest.reset();
+    m_bOpenPending = false;
+    UIManager::Get()->EndModal(-1);
+    CUIPage::Show(false);
+}
+
+void CRequestPage::ShowStatus(int stringNumber)
+{
+    if (stringNumber == m_nShownString)
+        return;
+    m_nShownString = stringNumber;
+    ShowText(GetString(stringNumber));
+}
+
+void CRequestPage::ShowText(const char* text)
+{
+    if (!m_pStatus)
+        return;
+    m_pStatus->SetText(text);
+    m_pStatus->SetPosition((kRequestWidth - m_pStatus->Width()) / 2, 25);
+}
+
+const char* CRequestPage::StatusText() const { return m_pStatus ? m_pStatus->GetText() : ""; }
+
+// ---- upload dialog ----
+
+void CUploadPage::Build()
+{
+    MakeFrame(*this, "sld", 450, 490);
+    const int button = LoadImage("Resource\\button.pic");
+    m_pCancel = AddTextButton("but", button, GetString(kStringCancel), 240, 415, -1, -1);
+    m_pSend = AddTextButton("but", button, GetString(kStringUpload), 40, 415, -1, -1);
+    AddLabel("lbl", 40, 40, 350, GetString(48), false);
+    AddLabel("lbl", 40, 60, 350, GetString(49), false);
+    m_pName = AddTextBox(*this, 40, 80, 255);
+    AddLabel("lbl", 40, 130, 350, GetString(50), false);
+    AddLabel("lbl", 40, 150, 350, GetString(51), false);
+    m_pDescription = AddArea(*this, "desc", 40, 170);
+    m_pScroll = AddSmallScrollBar(*this, 375, 160);
+    m_pError = AddLabel("errmsg", 40, 390, 360, "", true);
+    m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { CloseDialog(); }, 0);
+    m_pSend->SetCallback(
+        kCallbackActivated, [](const char*, CUIEvent* e) { Self<CUploadPage>(e)->OnSend(); },
+        reinterpret_cast<intptr_t>(this));
+}
+
+void CUploadPage::Show(bool show)
+{
+    if (!show || !m_pWindow)
+        return;
+    // No player profiles yet: the name starts empty.
+    m_pName->SetText("");
+    m_pDescription->SetText("");
+    m_pError->SetText("");
+    m_pWindow->SetFocus(m_pDescription);
+    UIManager::Get()->EndModal(-1);
+    UIManager::Get()->ShowWindow(m_pWindow);
+    UIManager::Get()->RunModal(m_pWindow);
+    UIManager::Get()->HideWindow(m_pWindow);
+}
+
+void CUploadPage::OnSend()
+{
+    const char* owner = m_pName->GetText();
+    if (int problem = exchange::UploadFormProblem(owner)) {
+        m_pError->SetText(GetString(problem));
+        return;
+    }
+    std::unique_ptr<CHttpRequest> request =
+        exchange::StartPuzzleUpload(GetExchangeConnection(), owner, m_pDescription->GetText());
+    // The name is there, so only a missing or unreadable puzzle file stops the upload.
+    if (!request) {
+        m_pError->SetText(GetString(kStringNoPuzzleFile));
+        return;
+    }
+    if (!HandOver(CRequestPage::kUploaded, std::move(request)))
+        CloseDialog();
+}
+
+const char* CUploadPage::ErrorText() const { return m_pError ? m_pError->GetText() : ""; }
+
+// ---- e-mail dialog ----
+
+void CEmailPage::Build()
+{
+    MakeFrame(*this, "sld", 455, 550);
+    const int button = LoadImage("Resource\\button.pic");
+    m_pCancel = AddTextButton("but", button, GetString(kStringCancel), 250, 475, -1, -1);
+    m_pSend = AddTextButton("but", button, GetString(kStringSend), 40, 475, -1, -1);
+    m_pSender = AddTextBox(*this, 155, 40, 255);
+    AddLabel("lbl", 40, 45, 200, GetString(38), false);
+    m_pAddress = AddTextBox(*this, 155, 80, 255);
+    AddLabel("lbl", 40, 85, 200, GetString(39), false);
+    m_pCopy = AddTextBox(*this, 155, 120, 512);
+    AddLabel("lbl", 40, 125, 200, GetString(40), false);
+    m_pSubject = AddTextBox(*this, 155, 160, 255);
+    AddLabel("lbl", 40, 165, 200, GetString(41), false);
+    AddLabel("lbl", 40, 205, 200, GetString(42), false);
+    m_pMessage = AddArea(*this, "msg", 40, 232);
+    m_pScroll = AddSmallScrollBar(*this, 375, 222);
+    m_pError = AddLabel("errmsg", 40, 450, 360, "", true);
+    m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { CloseDialog(); }, 0);
+    m_pSend->SetCallback(
+        kCallbackActivated, [](const char*, CUIEvent* e) { Self<CEmailPage>(e)->OnSend(); },
+        reinterpret_cast<intptr_t>(this));
+}
+
+void CEmailPage::Show(bool show)
+{
+    if (!show || !m_pWindow)
+        return;
+    // The sender keeps what was typed last time.
+    for (CUIWidget* box : {static_cast<CUIWidget*>(m_pAddress), static_cast<CUIWidget*>(m_pCopy),
+                           static_cast<CUIWidget*>(m_pSubject), static_cast<CUIWidget*>(m_pMessage),
+                           static_cast<CUIWidget*>(m_pError)})
+        box->SetText("");
+    m_pWindow->SetFocus(m_pSender);
+    UIManager::Get()->EndModal(-1);
+    UIManager::Get()->ShowWindow(m_pWindow);
+    UIManager::Get()->RunModal(m_pWindow);
+    UIManager::Get()->HideWindow(m_pWindow);
+}
+
+void CEmailPage::OnSend()
+{
+    const char* sender = m_pSender->GetText();
+    const char* address = m_pAddress->GetText();
+    if (int problem = exchange::EmailFormProblem(sender, address)) {
+        m_pError->SetText(GetString(problem));
+        return;
+    }
+    std::unique_ptr<CHttpRequest> request =
+        exchange::StartPuzzleEmail(GetExchangeConnection(), address, sender, m_pCopy->GetText(),
+                                   m_pSubject->GetText(), m_pMessage->GetText());
+    if (!request) {
+        m_pError->SetText(GetString(kStringNoPuzzleFile));
+        return;
+    }
+    if (!HandOver(CRequestPage::kEmailSent, std::move(request)))
+        CloseDialog();
+}
+
+const char* CEmailPage::ErrorText() const { return m_pError ? m_pError->GetText() : ""; }
+
+// ---- rate dialog ----
+
+void CRatePage::Build()
+{
+    MakeFrame(*this, "rpuzz", 300, 400);
+    AddPicture("stars", LoadImage("Resource\\RateMenu.pic"), 100, 85);
+    const int check = LoadImage("Resource\\check.pic");
+    for (int i = 0; i < 5; ++i)
+        m_pStars[i] = AddRadioButton("opt", check, 50, 80 + 45 * i, "", i == 0, -1);
+    m_nFont = 0;
+    m_pRate = AddTextButton("rate", LoadImage("Resource\\button.pic"), GetString(kStringRate), 67, 320, -1, -1);
+    m_pRate->SetCallback(
+        kCallbackActivated, [](const char*, CUIEvent* e) { Self<CRatePage>(e)->OnRate(); },
+        reinterpret_cast<intptr_t>(this));
+    CUILabel* caption = AddLabel("lbl", 40, 30, 300, GetString(kStringYourRating), false);
+    caption->SetFont(1);
+}
+
+void CRatePage::Show(bool show)
+{
+    if (!show || !m_pWindow)
+        return;
+    UIManager::Get()->EndModal(-1);
+    UIManager::Get()->ShowWindow(m_pWindow);
+    UIManager::Get()->RunModal(m_pWindow);
+    UIManager::Get()->HideWindow(m_pWindow);
+}
+
+int CRatePage::Rating() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (m_pStars[i] && m_pStars[i]->IsChecked())
+            return i + 1;
+    return 0;
+}
+
+void CRatePage::OnRate()
+{
+    UIManager::Get()->EndModal(0);
+    IGameControl* game = GameControl();
+    if (!game)
+        return;
+    const PuzzleStartInfo& info = game->StartInfo();
+    exchange::StartPuzzleRating(GetExchangeConnection(), info.m_nNumber, Rating(), info.m_szPath);
+    if (GameMenu::Exists())
+        GameMenu::Get()->ShowRateLink(false);
+}
+
+// ---- state dump ----
+
+std::string DumpExchangeDialog()
+{
+    if (!GameMenu::Exists() || !UIManager::Exists())
+        return "";
+    std::ostringstream json;
+    GameMenu* menu = GameMenu::Get();
+    const CUIWindow* modal = UIManager::Get()->m_pModal;
+    auto* request = dynamic_cast<CRequestPage*>(menu->Page(GameMenu::kRequestPage));
+    auto* upload = dynamic_cast<CUploadPage*>(menu->Page(GameMenu::kUploadPage));
+    auto* email = dynamic_cast<CEmailPage*>(menu->Page(GameMenu::kEmailPage));
+    auto* rate = dynamic_cast<CRatePage*>(menu->Page(GameMenu::kRatePage));
+    if (request && request->IsShown()) {
+        json << "\"name\":\"request\",\"code\":" << request->m_nCode << ",\"status\":"
+             << (request->Request() ? request->Request()->GetStatus() : -1) << ",\"string\":" << request->ShownString()
+             << ",\"text\":";
+        JsonString(json, request->StatusText());
+    } else if (upload && modal && upload->Window() == modal) {
+        json << "\"name\":\"upload\",\"error\":";
+        JsonString(json, upload->ErrorText());
+    } else if (email && modal && email->Window() == modal) {
+        json << "\"name\":\"email\",\"error\":";
+        JsonString(json, email->ErrorText());
+    } else if (rate && modal && rate->Window() == modal) {
+        json << "\"name\":\"rate\",\"rating\":" << rate->Rating();
+    } else {
+        // The last request's outcome stays readable after its dialog closed.
+        if (request && request->ShownString() > 0 && !request->HasRequest())
+            json << "\"name\":\"done\",\"string\":" << request->ShownString();
+    }
+    return json.str();
+}

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# End-to-end runs of the game's exchange dialogs against the reference server on loopback.
+# Usage: exchange.sh CASE path/to/tidewick path/to/tidewick-exchange
+#   upload_and_email  a puzzle built in the creator is uploaded (the server lists it) and e-mailed
+#                     (the message waits in the server's outbox); an empty name is refused first
+#   server_down       the same upload with the server stopped: the progress dialog shows the
+#                     failure, the game goes on running and cancel closes the dialog
+set -euo pipefail
+case_name=$1
+game=$2
+server=$3
+data=$(dirname "$game")
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+folder=$work/game
+mkdir -p "$folder"
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+check() {
+  python3 -c "
+import json, sys
+dumps = [json.loads(line) for line in open(sys.argv[1])]
+exec(sys.stdin.read())
+" "$1"
+}
+run() {
+  cat > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt" --creator > "$work/out" \
+    || fail "the script failed"
+}
+
+# The server on a free loopback port with its own data folder; its port from its log.
+start_server() {
+  mkdir -p "$work/exchange"
+  "$server" --port 0 --game "$data" --data "$work/exchange" 2> "$work/server.log" &
+  server_pid=$!
+  for _ in $(seq 300); do
+    port=$(sed -n 's/.*listening on [^ ]* port \([0-9]*\).*/\1/p' "$work/server.log")
+    port=${port%%$'\n'*}
+    [ -n "$port" ] && return 0
+    sleep 0.1
+  done
+  fail "the server did not start: $(cat "$work/server.log")"
+}
+# A port that was free a moment ago: nobody listens there.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+point_game_at() {
+  mkdir -p "$XDG_CONFIG_HOME/tidewick"
+  "$game" --headless --frames 2 --data "$folder" > /dev/null # writes the first-run settings
+  local settings=$XDG_CONFIG_HOME/tidewick/settings.ini
+  sed -i -e '/^ExchangeHost=/d' -e '/^ExchangePort=/d' "$settings"
+  printf 'ExchangeHost=string:127.0.0.1\nExchangePort=dword:%s\n' "$1" >> "$settings"
+}
+
+# Templates in order: Bull Cabbage Cat Dog Eggs FAV Fox GUARD Grain Hay Hen ...
+scroll_down() { for _ in $(seq "$1"); do echo "click 646 734"; echo "wait 2"; done; }
+add_fox_grain_hen() {
+  echo "clickbutton sld but 2" # no tour, thanks
+  echo "wait 3"
+  scroll_down 6
+  echo "click 480 590" # Fox
+  echo "wait 2"
+  echo "click 480 690" # Grain
+  echo "wait 2"
+  scroll_down 4
+  echo "click 480 590" # Hen
+  echo "wait 20"
+}
+# The creator's buttons: 1 save, 2 load, 3 exit, 4 try it, 5 e-mail, 6 upload.
+upload_as() {
+  echo "clickbutton bkeditor but 6"
+  echo "wait 3"
+  echo "clickbutton sld tb 1"
+  [ -z "$1" ] || echo "type $1"
+  echo "clickbutton sld desc 1"
+  echo "type Three to carry"
+  echo "dump"
+  echo "clickbutton sld but 2" # upload
+}
+# Dumps every few frames, so that the checks can look for the first dump that shows an outcome.
+dumps() { for _ in $(seq "$1"); do echo "wait 10"; echo "dump"; done; }
+# The first dump from index start on whose exchange state passes test.
+first_where='
+def first_where(start, test):
+    for d in dumps[start:]:
+        if test(d.get("exchange", {})):
+            return d
+    raise AssertionError("never: " + json.dumps([d.get("exchange") for d in dumps[start:]]))
+'
+
+case $case_name in
+upload_and_email)
+  start_server
+  point_game_at "$port"
+  {
+    echo "wait 30"
+    add_fox_grain_hen
+    upload_as ""
+    echo "wait 2"
+    echo "dump" # 1: the name is missing
+    echo "clickbutton sld tb 1"
+    echo "type Ann"
+    echo "clickbutton sld but 2"
+    dumps 60    # 2..61: progress, then the thanks
+    echo "clickbutton sld but 1" # the thanks' OK
+    echo "wait 3"
+    echo "clickbutton bkeditor but 5" # e-mail
+    echo "wait 3"
+    echo "clickbutton sld tb 1"
+    echo "type Ann"
+    echo "clickbutton sld tb 2"
+    echo "type bob@example.org"
+    echo "clickbutton sld tb 4"
+    echo "type Try this one"
+    echo "clickbutton sld but 2"
+    dumps 60
+    echo "clickbutton sld but 1"
+    echo "wait 3"
+    echo "dump"
+  } | run
+  check "$work/out" <<PY
+$first_where
+assert dumps[0]["exchange"]["name"] == "upload" and dumps[0]["exchange"]["error"] == "", dumps[0]
+assert dumps[1]["exchange"] == {"name": "upload", "error": "Please type your name first."}, dumps[1]
+# A loopback server answers within a few frames: the thanks (a message box) may be the first
+# thing seen after the press.
+done = first_where(2, lambda e: e.get("name") != "request")
+assert done["exchange"] == {"name": "done", "string": 53} and done["modal"] == "sld", done
+uploaded_at = dumps.index(done)
+mailed = first_where(uploaded_at + 1, lambda e: e.get("name") == "done" and e["string"] == 52)
+assert mailed["modal"] == "sld", mailed
+assert "exchange" not in dumps[-1] or dumps[-1]["exchange"].get("name") == "done", dumps[-1]
+assert dumps[-1]["modal"] is None, dumps[-1]
+PY
+  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
+  db=$work/exchange/exchange.sqlite
+  [ "$(sqlite3 "$db" "SELECT owner || '|' || description FROM puzzles")" = "Ann|Three to carry" ] \
+    || fail "the server lists: $(sqlite3 "$db" 'SELECT owner, description FROM puzzles')"
+  [ "$(sqlite3 "$db" "SELECT recipient || '|' || sender || '|' || subject || '|' || length(puzzle) FROM outbox")" \
+    = "bob@example.org|Ann|Try this one|$(sqlite3 "$db" 'SELECT length(data) FROM puzzles')" ] \
+    || fail "the outbox holds: $(sqlite3 "$db" 'SELECT recipient, sender, subject, length(puzzle) FROM outbox')"
+  ;;
+server_down)
+  point_game_at "$(free_port)"
+  {
+    echo "wait 30"
+    add_fox_grain_hen
+    upload_as Ann
+    dumps 30
+    echo "clickbutton sld cancel"
+    echo "wait 3"
+    echo "dump"
+    echo "click 480 640" # the game still answers: a unit more on the dock
+    echo "wait 3"
+    echo "dump"
+  } | run
+  check "$work/out" <<PY
+$first_where
+failed = first_where(1, lambda e: e.get("name") == "request" and e["string"] == 0)
+assert failed["exchange"]["status"] == 7, failed
+assert failed["exchange"]["text"].startswith("Something went wrong."), failed
+assert len(failed["exchange"]["text"].split("\n")[1]) > 0, failed
+assert failed["modal"] == "sld", failed
+cancelled, edited = dumps[-2], dumps[-1]
+assert cancelled["modal"] is None and "exchange" not in cancelled, cancelled
+units = lambda d: [u for u in d["level"]["docks"][0] if u]
+assert units(edited) == units(cancelled) + ["Mouse"], (units(cancelled), units(edited))
+PY
+  ;;
+*) fail "unknown case $case_name" ;;
+esac
+echo "ok"
