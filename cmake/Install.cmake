@@ -28,4 +28,4 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/install/tidewick.in ${CMAKE_BINARY_DI
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/tidewick DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/install/tidewick.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/install/tidewick.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/install/tidewick.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/install/com.vellumcraft.tidewick.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -1,6 +1,9 @@
 // The front-end's page table.
 #include "pages/MainMenu.h"
 
+#include "frontend/CreditsPage.h"
+#include "frontend/HelpPage.h"
+#include "frontend/OptionsPage.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
@@ -22,6 +25,12 @@ CMenuPage* MainMenu::MakePage(int slot)
     // request dialog, splash, win screen and high scores take their slots here as they are
     // written; slot 14 stays empty, as nothing shows it.
     switch (slot) {
+    case kOptionsPage:
+        return new COptionsPage();
+    case kHelpPage:
+        return new CHelpPage();
+    case kCreditsPage:
+        return new CCreditsPage();
     case kTransitionPage:
         return new CTransitionPage();
     default:

@@ -21,9 +21,10 @@ std::string CommandLineHelp()
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"
            "  --windowed       play in a window\n"
-           "  --fullscreen     play full screen (the default)\n"
+           "  --fullscreen     play full screen (the default is the stored setting)\n"
            "  --data DIR       use DIR as the game folder instead of the program's folder\n"
            "  --headless       run without a display or sound, on a virtual clock\n"
+           "  --with-launcher  on quit, start the launcher's closing window in a headless run too\n"
            "  --frames N       stop after N frames\n"
            "  --script FILE    replay the input script FILE (see README.md)\n";
 }
@@ -61,6 +62,8 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
             options.windowed = false;
         } else if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--with-launcher") {
+            options.withLauncher = true;
         } else if (argument == "--data") {
             const std::string* value = needValue("--data");
             if (!value)

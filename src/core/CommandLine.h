@@ -10,6 +10,7 @@ struct LaunchOptions {
     bool windowed = false;
     bool fullScreen = false;
     bool headless = false;
+    bool withLauncher = false; // headless runs start the launcher on quit only when asked
     int frames = -1;           // stop after this many frames; -1 runs until the player quits
     std::string dataFolder;    // the game folder; empty means the program's own folder
     std::string scriptPath;

@@ -18,6 +18,7 @@
 #include "pages/GameMenu.h"
 #include "pages/MainMenu.h"
 #include "pages/MenuPage.h"
+#include "pages/TransitionPage.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTypeRegistration.h"
@@ -96,6 +97,9 @@ int CGameApp::Run(const LaunchOptions& options)
         hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
         hooks.quit = [this] { Quit(); };
         hooks.gallery = [this](std::string& why) { return ShowWidgetGallery(why); };
+        hooks.openPage = [this](const std::string& page, int topic, std::string& why) {
+            return OpenFrontEndPage(page, topic, why);
+        };
         hooks.locate = [this](const ScriptCommand& command, int& x, int& y, std::string& why) {
             return LocateScriptTarget(command, x, y, why);
         };
@@ -143,8 +147,10 @@ void CGameApp::StartUp()
     m_pSpriteManager = std::make_unique<CSpriteManager>();
     m_pRenderer->Init(&m_Window, m_Options.m_nScrWidth, m_Options.m_nScrHeight, m_Options.m_nBitDepth);
     const plat::PresentParams& screen = m_pRenderer->GetDevice()->m_PresentParams;
+    // The stored window mode, unless the command line asks for the other one for this run.
+    const bool fullScreen = m_Launch.fullScreen || (!m_Launch.windowed && m_Options.m_bFullScreen);
     m_Window.BecomeGameScreen(static_cast<int>(screen.backBufferWidth), static_cast<int>(screen.backBufferHeight),
-                              !m_Launch.windowed || m_Launch.fullScreen);
+                              fullScreen);
     m_pRenderer->SetPointFilter(!m_Options.m_bSmoothImage);
     m_pRenderer->LoadCursors("Cursors.cif");
     m_pRenderer->SelectCursor(0);
@@ -244,6 +250,31 @@ bool CGameApp::ShowWidgetGallery(std::string& error)
     return true;
 }
 
+bool CGameApp::OpenFrontEndPage(const std::string& name, int topic, std::string& why)
+{
+    const int slot = name == "options" ? MainMenu::kOptionsPage : name == "help" ? MainMenu::kHelpPage
+                                                                                 : MainMenu::kCreditsPage;
+    CMenuPage* page = m_pMainMenu ? m_pMainMenu->Page(slot) : nullptr;
+    if (!page) {
+        why = "the front-end has no such page";
+        return false;
+    }
+    if (m_nMode != kMenuMode) {
+        why = "front-end pages open in the menus, not during play";
+        return false;
+    }
+    if (slot == MainMenu::kCreditsPage) {
+        m_PendingPage = [this] { m_pMainMenu->Transition()->SwitchTo(MainMenu::kCreditsPage, CTransitionPage::kShowPage); };
+        return true;
+    }
+    m_PendingPage = [page, topic] {
+        if (auto* topics = dynamic_cast<ITopicPage*>(page))
+            topics->SetTopic(topic);
+        page->Show(true);
+    };
+    return true;
+}
+
 std::string CGameApp::LanguageCode() const { return std::string(m_Options.m_szLanguage).substr(0, 3); }
 
 bool CGameApp::PumpMessages()
@@ -274,8 +305,16 @@ bool CGameApp::RunScriptStep()
 {
     if (!m_pScript)
         return true;
-    if (m_pScript->BeforeFrame())
+    if (m_pScript->BeforeFrame()) {
+        // A page opened by the script may run its own modal loop, which replays the rest of the
+        // script; it opens here, after the script runner has returned.
+        if (m_PendingPage) {
+            auto open = std::move(m_PendingPage);
+            m_PendingPage = nullptr;
+            open();
+        }
         return true;
+    }
     std::fprintf(stderr, "tidewick: %s\n", m_pScript->Error().c_str());
     m_nExitCode = 2;
     return false;
@@ -446,9 +485,16 @@ void CGameApp::EnterMenuMode()
 
 void CGameApp::Quit()
 {
-    // The launcher's closing window; a missing launcher is no reason not to quit.
-    if (!m_Launch.headless)
-        plat::StartProgram(plat::JoinPath(plat::ExecutableFolder(), "launcher"), {"-end"});
+    // The launcher's closing window, once: a quit from inside a modal dialog comes here again
+    // when the dialog's loop passes it on. A missing launcher is no reason not to quit. A
+    // headless run starts it only when asked to (--with-launcher), headless as well.
+    if (!m_bLauncherStarted && (!m_Launch.headless || m_Launch.withLauncher)) {
+        m_bLauncherStarted = true;
+        std::vector<std::string> arguments{"-end"};
+        if (m_Launch.headless)
+            arguments.push_back("--headless");
+        plat::StartProgram(plat::JoinPath(plat::ExecutableFolder(), "launcher"), arguments);
+    }
     if (m_hWnd)
         m_hWnd->PostMessage(WM_GAME_QUIT);
 }

@@ -13,6 +13,7 @@
 #include "engine/CharSet.h"
 #include "platform/Window.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -92,6 +93,10 @@ private:
     // The page with one widget of each kind, shown only by the script command "gallery".
     bool ShowWidgetGallery(std::string& error);
     std::unique_ptr<CWidgetGallery> m_pGallery;
+    // The script commands options, help [topic] and credits.
+    bool OpenFrontEndPage(const std::string& name, int topic, std::string& why);
+    std::function<void()> m_PendingPage;
+    bool m_bLauncherStarted = false;
 
     // The three-letter language code ("eng") from the language file name.
     std::string LanguageCode() const;

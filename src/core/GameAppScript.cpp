@@ -2,6 +2,9 @@
 // clicks (a unit, a seat, a widget) go to.
 #include "core/GameApp.h"
 
+#include "audio/CommonSounds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
 #include "pages/ExtraInfoRenderer.h"
@@ -63,7 +66,21 @@ std::string CGameApp::DumpState() const
          << ",\"WorldDetail\":" << o.m_nWorldDetail << ",\"ShadowDetail\":" << o.m_nShadowDetail
          << ",\"MeshDetail\":" << o.m_nMeshDetail << ",\"Video\":" << o.m_bVideo
          << ",\"SmoothImage\":" << o.m_bSmoothImage << ",\"Verbose\":" << o.m_bVerbose
-         << ",\"EditorHelp\":" << o.m_bEditorHelp << "}";
+         << ",\"EditorHelp\":" << o.m_bEditorHelp << ",\"FullScreen\":" << o.m_bFullScreen
+         << ",\"SiteBase\":\"" << JsonEscape(o.m_strSiteBase) << "\"}";
+    // What is in force now: the volumes heard, the drawing filter and the window mode.
+    json << ",\"heard\":{\"sound\":"
+         << (Singleton<SoundManager>::Exists() ? SoundManager::Get()->GroupVolume(CommonSounds::kGroup) : -1)
+         << ",\"music\":" << (Singleton<MusicPlayer>::Exists() ? MusicPlayer::Get()->MusicVolume() : -1) << "}";
+    json << ",\"pointFilter\":" << (m_pRenderer ? static_cast<int>(m_pRenderer->m_bPointFilter) : -1);
+    json << ",\"window\":{\"fullscreen\":" << (m_hWnd && m_hWnd->IsFullScreen() ? "true" : "false");
+    if (m_hWnd) {
+        int w = 0, h = 0;
+        m_hWnd->OutputSize(w, h);
+        json << ",\"size\":[" << w << "," << h << "],\"backBuffer\":[" << m_hWnd->BackBufferWidth() << ","
+             << m_hWnd->BackBufferHeight() << "]";
+    }
+    json << "}";
     json << ",\"mouse\":[" << (m_hWnd ? m_hWnd->MouseX() : 0) << "," << (m_hWnd ? m_hWnd->MouseY() : 0) << "]";
     json << ",\"keys\":{\"left\":" << m_Input.IsDown(Input::kLeftButton)
          << ",\"right\":" << m_Input.IsDown(Input::kRightButton) << "}";

@@ -19,7 +19,7 @@ struct VerbShape {
 const std::map<std::string, VerbShape> kVerbs = {
     {"wait", {1, 1}},   {"move", {2, 2}},   {"click", {2, 2}},      {"rclick", {2, 2}}, {"dblclick", {2, 2}},
     {"key", {1, 1}},    {"type", {1, -1}},  {"dump", {0, 0}},       {"screenshot", {1, -1}},
-    {"quit", {0, 0}},   {"gallery", {0, 0}},
+    {"quit", {0, 0}},   {"gallery", {0, 0}},   {"options", {0, 0}},    {"help", {0, 1}},   {"credits", {0, 0}},
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}},
 };
@@ -119,6 +119,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
         }
         if (command.verb == "clickbutton" && command.args.size() == 3 && !inRange(2, 1, 1000)) {
             error = here + "clickbutton counts its widgets from 1";
+            return false;
+        }
+        if (command.verb == "help" && !command.args.empty() && !inRange(0, 1, 8)) {
+            error = "script line " + std::to_string(number) + ": help topics are 1 to 8";
             return false;
         }
         if (command.verb == "waitidle" && !command.args.empty() && !inRange(0, 1, 1000000)) {
@@ -243,6 +247,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.gallery || !m_Hooks.gallery(why))
             return fail("cannot show the widget gallery" + (why.empty() ? std::string() : ": " + why));
+    } else if (verb == "options" || verb == "help" || verb == "credits") {
+        const int topic = command.args.empty() ? 1 : std::atoi(command.args[0].c_str());
+        std::string why;
+        if (!m_Hooks.openPage || !m_Hooks.openPage(verb, topic, why))
+            return fail("cannot open the " + verb + " page" + (why.empty() ? std::string() : ": " + why));
     } else if (IsNamedClick(verb)) {
         int x = 0, y = 0;
         std::string why;

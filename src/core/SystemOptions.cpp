@@ -67,17 +67,14 @@ void SystemOptions::Load()
     if (auto host = store.GetString("ExchangeHost"))
         m_strExchangeHost = *host;
     ReadInt(store, "ExchangePort", m_nExchangePort);
+    ReadBool(store, "FullScreen", m_bFullScreen);
+    if (auto site = store.GetString("SiteBase"))
+        m_strSiteBase = *site;
+    if (auto address = store.GetString("SupportAddress"))
+        m_strSupportAddress = *address;
 }
 
-void SystemOptions::Save()
-{
-    plat::SettingsStore probe(m_strStorePath, kKeyName);
-    if (!probe.Load()) {
-        WriteDefaults();
-        return;
-    }
-    WriteAll();
-}
+bool SystemOptions::Save() { return WriteAll(); }
 
 void SystemOptions::WriteDefaults()
 {
@@ -106,6 +103,9 @@ void SystemOptions::SetFirstRunValues()
     m_bEditorHelp = true;
     m_strExchangeHost = "localhost";
     m_nExchangePort = 8080;
+    m_bFullScreen = true;
+    m_strSiteBase = kDefaultSiteBase;
+    m_strSupportAddress = kDefaultSupportAddress;
 }
 
 bool SystemOptions::WriteAll()
@@ -132,5 +132,8 @@ bool SystemOptions::WriteAll()
     store.SetDword("EditorHelp", m_bEditorHelp ? 1 : 0);
     store.SetString("ExchangeHost", m_strExchangeHost);
     store.SetDword("ExchangePort", static_cast<uint32_t>(m_nExchangePort));
+    store.SetDword("FullScreen", m_bFullScreen ? 1 : 0);
+    store.SetString("SiteBase", m_strSiteBase);
+    store.SetString("SupportAddress", m_strSupportAddress);
     return store.Save();
 }

@@ -12,7 +12,10 @@ public:
 
     // Reads the settings file; a missing or damaged file gives the first-run values, written whole.
     void Load();
-    void Save();
+    // Writes every member; a file that vanished or was damaged since the start is written anew
+    // with the members as they are, so that what the player chose is never replaced. False when
+    // the file cannot be written.
+    bool Save();
     void WriteDefaults();
 
     // Where the settings live; the default is the user's configuration folder.
@@ -42,6 +45,14 @@ public:
     // The puzzle exchange's server.
     std::string m_strExchangeHost = "localhost";
     int m_nExchangePort = 8080;
+    // The window mode at start-up (the command line may override it for one run).
+    bool m_bFullScreen = true;
+    // The publisher's web site (the launcher's links are built on it) and support address.
+    std::string m_strSiteBase = kDefaultSiteBase;
+    std::string m_strSupportAddress = kDefaultSupportAddress;
+
+    static constexpr const char* kDefaultSiteBase = "https://vellumcraft.example";
+    static constexpr const char* kDefaultSupportAddress = "support@vellumcraft.example";
 
 private:
     void SetFirstRunValues();

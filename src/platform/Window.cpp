@@ -129,8 +129,22 @@ void Window::ToggleFullScreen()
         return;
     // Desktop full screen: the display mode never changes, the frame is letterboxed instead.
     Uint32 flags = m_bFullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(m_pImpl->window, flags) == 0)
-        m_bFullScreen = !m_bFullScreen;
+    if (SDL_SetWindowFullscreen(m_pImpl->window, flags) != 0)
+        return;
+    m_bFullScreen = !m_bFullScreen;
+    // Back in a window: the size of the back buffer again, which a desktop without a window
+    // manager would not restore by itself.
+    if (!m_bFullScreen && m_nBackWidth > 0 && m_nBackHeight > 0) {
+        SDL_SetWindowSize(m_pImpl->window, m_nBackWidth, m_nBackHeight);
+        SDL_SetWindowPosition(m_pImpl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void Window::OutputSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_pImpl->window && !m_bHeadless)
+        SDL_GetWindowSize(m_pImpl->window, &width, &height);
 }
 
 namespace {

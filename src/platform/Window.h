@@ -43,6 +43,8 @@ public:
     void BecomeGameScreen(int backBufferWidth, int backBufferHeight, bool fullScreen);
     void ToggleFullScreen();
     bool IsFullScreen() const { return m_bFullScreen; }
+    // The window's size on the desktop as the display reports it (0 x 0 headless).
+    void OutputSize(int& width, int& height) const;
     int BackBufferWidth() const { return m_nBackWidth; }
     int BackBufferHeight() const { return m_nBackHeight; }
 

@@ -139,11 +139,11 @@ def main():
             measured = sample(text)
             if room.startswith("w:"):
                 limit = int(room[2:])
-                for part in measured.split("\n"):
-                    width = m.measure(part)[0]
-                    if width > limit:
-                        errors.append(f"{here}: string {number} ({where}) is {width} px wide in font "
-                                      f"{font}, the room is {limit} px: {part!r}")
+                # Measured whole, as the game does: a scale or colour escape lasts over line breaks.
+                width = m.measure(measured)[0]
+                if width > limit:
+                    errors.append(f"{here}: string {number} ({where}) is {width} px wide in font "
+                                  f"{font}, the room is {limit} px: {measured!r}")
             elif room.startswith("lines:"):
                 _, wrap, most = room.split(":")
                 lines = m.wrap_lines(measured, int(wrap))

@@ -15,7 +15,7 @@ protected:
     testsupport::TempFolder m_Folder;
 };
 
-TEST_F(SettingsTest, FirstRunWritesAllTwentyOneValues)
+TEST_F(SettingsTest, FirstRunWritesEveryValue)
 {
     SystemOptions options;
     EXPECT_EQ(options.m_nScrWidth, 800) << "constructed values before loading";
@@ -36,7 +36,10 @@ TEST_F(SettingsTest, FirstRunWritesAllTwentyOneValues)
                     "SoundVolumn=dword:100\nMusicOn=dword:1\nSoundOn=dword:1\nFirstRun=dword:1\nAutosaved=dword:1\n"
                     "GameSpeed=dword:1065353216\nSmoothImage=dword:1\nVerbose=dword:1\nTextureDetail=dword:0\n"
                     "WorldDetail=dword:0\nShadowDetail=dword:0\nMeshDetail=dword:0\nLanguage=string:eng.lang\n"
-                    "Video=dword:1\nEditorHelp=dword:1\nExchangeHost=string:localhost\nExchangePort=dword:8080\n");
+                    "Video=dword:1\nEditorHelp=dword:1\nExchangeHost=string:localhost\nExchangePort=dword:8080\n"
+                    "FullScreen=dword:1\n"
+                    "SiteBase=string:https://vellumcraft.example\n"
+                    "SupportAddress=string:support@vellumcraft.example\n");
 }
 
 TEST_F(SettingsTest, SavedValuesReadBack)
@@ -65,6 +68,38 @@ TEST_F(SettingsTest, SavedValuesReadBack)
     EXPECT_EQ(again.m_strExchangeHost, "exchange.example.org");
     EXPECT_EQ(again.m_nExchangePort, 80);
     EXPECT_EQ(again.m_nScrWidth, 1024);
+}
+
+// The options dialog saves what the player chose even when the file went away or was damaged
+// while the game ran: the choice is written, not the first-run values.
+TEST_F(SettingsTest, SavingAfterTheFileVanishedOrWasDamagedKeepsTheChosenValues)
+{
+    for (const char* replacement : {"", "garbage without a header\n"}) {
+        {
+            SystemOptions options;
+            options.SetStorePath(Path());
+            options.Load();
+            options.m_nScrWidth = 800;
+            options.m_nScrHeight = 600;
+            options.m_nBitDepth = 16;
+            options.m_bFullScreen = false;
+            options.m_strSiteBase = "https://puzzles.example.org";
+            if (*replacement)
+                testsupport::WriteFile(Path(), replacement);
+            else
+                std::filesystem::remove(Path());
+            options.Save();
+        }
+        SystemOptions again;
+        again.SetStorePath(Path());
+        again.Load();
+        EXPECT_EQ(again.m_nScrWidth, 800) << replacement;
+        EXPECT_EQ(again.m_nScrHeight, 600);
+        EXPECT_EQ(again.m_nBitDepth, 16);
+        EXPECT_FALSE(again.m_bFullScreen);
+        EXPECT_EQ(again.m_strSiteBase, "https://puzzles.example.org");
+        std::filesystem::remove(Path());
+    }
 }
 
 TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndAreRewrittenWhole)

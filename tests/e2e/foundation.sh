@@ -28,7 +28,7 @@ first_run)
   "$game" --headless --frames 60 --data "$folder"
   settings=$XDG_CONFIG_HOME/tidewick/settings.ini
   expect_file "$settings"
-  [ "$(grep -c '=' "$settings")" -eq 19 ] || fail "settings file does not hold 19 values"
+  [ "$(grep -c '=' "$settings")" -eq 24 ] || fail "settings file does not hold 24 values"
   grep -qx 'ScrWidth=dword:1024' "$settings" || fail "ScrWidth"
   grep -qx 'Language=string:eng.lang' "$settings" || fail "Language"
   expect_file "$folder/keys.dat"
@@ -65,7 +65,7 @@ import json, sys
 state = json.loads(open(sys.argv[1]).read())
 assert state["mode"] == 1, state
 assert state["settings"]["ScrWidth"] == 1024 and state["settings"]["Language"] == "eng.lang", state
-assert len(state["settings"]) == 19, len(state["settings"])
+assert len(state["settings"]) == 21, len(state["settings"])  # the stored values but the support address
 assert state["mouse"] == [100, 200], state["mouse"]
 assert state["frame"] == 3, state["frame"]
 PY

@@ -114,7 +114,7 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 5) << "the transition, level, level buttons, rules and comic pages";
+    EXPECT_EQ(windows, 8) << "the options, help, credits, transition, level, level buttons, rules and comic pages";
 }
 
 namespace {

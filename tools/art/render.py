@@ -21,12 +21,14 @@ require("numpy")
 
 import artlist  # noqa: E402
 import helppics  # noqa: E402
+import launcherpics  # noqa: E402
 import scenes  # noqa: E402
 import widgets  # noqa: E402
 
 KINDS = dict(widgets.KINDS)
 KINDS.update(scenes.KINDS)
 KINDS.update(helppics.KINDS)
+KINDS.update(launcherpics.KINDS)
 
 
 def render_entry(entry, source, line_number):

@@ -13,3 +13,12 @@ foreach(font IN ITEMS normal_eng big_eng medium_eng title_eng)
     VERBATIM)
   tidewick_game_files(${outputs})
 endforeach()
+
+# The launcher draws its texts with SDL2_ttf from DejaVu Sans, shipped beside the game.
+set(launcher_font ${TIDEWICK_GAME_DIR}/Font/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${launcher_font}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TIDEWICK_DEJAVU_DIR}/DejaVuSans.ttf ${launcher_font}
+  DEPENDS ${TIDEWICK_DEJAVU_DIR}/DejaVuSans.ttf
+  COMMENT "Copying the launcher's font"
+  VERBATIM)
+tidewick_game_files(${launcher_font})

@@ -1,0 +1,236 @@
+// The options dialog.
+#include "frontend/OptionsPage.h"
+
+#include "audio/CommonSounds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "core/StringTable.h"
+#include "core/SystemOptions.h"
+#include "engine/CDevice.h"
+#include "engine/CRenderer.h"
+#include "pages/PageArt.h"
+#include "platform/Window.h"
+#include "ui/UIButton.h"
+#include "ui/UICheckBox.h"
+#include "ui/UILabel.h"
+#include "ui/UIMessageBox.h"
+#include "ui/UIManager.h"
+#include "ui/UIScrollBar.h"
+#include "ui/UIWindow.h"
+
+namespace {
+
+constexpr int kWidth = 530;
+// Forty pixels taller than the six settings need, for the row of the full-screen switch.
+constexpr int kHeight = 540;
+
+COptionsPage* PageOf(CUIEvent* event) { return reinterpret_cast<COptionsPage*>(event->m_nUser); }
+
+SystemOptions* Options() { return Singleton<SystemOptions>::Exists() ? SystemOptions::Get() : nullptr; }
+
+plat::Window* GameWindow()
+{
+    CRenderer* renderer = pageart::Renderer();
+    CDevice* device = renderer ? renderer->GetDevice() : nullptr;
+    return device ? device->GetWindow() : nullptr;
+}
+
+} // namespace
+
+void COptionsPage::Build()
+{
+    CreateRootWindow("option", -1, 0, 0, 0);
+    m_pWindow->SetSize(kWidth, kHeight);
+    m_pWindow->SetPosition((1024 - kWidth) / 2, (768 - kHeight) / 2);
+    AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kWidth, kHeight, 55, 55, true);
+    m_nFont = 2;
+    const intptr_t self = reinterpret_cast<intptr_t>(this);
+
+    const int button = LoadImage("Resource\\button.pic");
+    auto* accept = AddTextButton("accept", button, GetString(2), 60, 455, -1, -1);
+    accept->SetFont(2);
+    accept->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Accept(); }, self);
+    auto* back = AddTextButton("back", button, GetString(3), 285, 455, -1, -1);
+    back->SetFont(2);
+    back->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Back(); }, self);
+
+    AddLabel("graphic", 160, 35, 500, GetString(103), false)->SetFont(1);
+    AddLabel("resolution", 40, 95, 200, GetString(7), false);
+    const UICallback switchSize = [](const char*, CUIEvent* e) { PageOf(e)->SwitchScreenSize(); };
+    AddButton("ps", LoadImage("Resource\\LeftArrow.pic"), 250, 82, -1, -1)
+        ->SetCallback(kCallbackActivated, switchSize, self);
+    AddButton("rs", LoadImage("Resource\\RightArrow.pic"), 445, 82, -1, -1)
+        ->SetCallback(kCallbackActivated, switchSize, self);
+    m_pResolution = AddLabel("res", 315, 95, 200, GetString(12), false);
+
+    const int check = LoadImage("Resource\\check.pic");
+    AddLabel("lbl", 40, 140, 300, GetString(6), false);
+    const UICallback depthChanged = [](const char*, CUIEvent* e) { PageOf(e)->UpdateMessage(); };
+    m_pDepth32 = AddRadioButton("bd", check, 220, 135, GetString(10), true, -1);
+    m_pDepth32->SetCallback(kCallbackChanged, depthChanged, self);
+    m_pDepth16 = AddRadioButton("bd", check, 350, 135, GetString(9), false, -1);
+    m_pDepth16->SetCallback(kCallbackChanged, depthChanged, self);
+    m_pSmooth = AddCheckBox("smooth", check, 75, 185, GetString(8), -1);
+    m_pVerbose = AddCheckBox("vm", check, 305, 185, GetString(102), -1);
+    // The window mode changes as soon as the box is clicked.
+    m_pFullScreen = AddCheckBox("full", check, 75, 225, GetString(137), -1);
+    m_pFullScreen->SetCallback(kCallbackChanged, [](const char*, CUIEvent* e) { ApplyFullScreen(e->m_nValue != 0); },
+                               self);
+
+    const int track = LoadImage("Resource\\hbig_scrollbk.pic");
+    const int thumb = LoadImage("Resource\\hbig_scroll.pic");
+    const int arrows = LoadImage("Resource\\hScrollArrow.pic");
+    AddLabel("lbl1", 40, 280, 200, GetString(100), false);
+    m_pSound = AddScrollBar("sound", track, thumb, arrows, 100, 310, 0, 100, 1, false);
+    // Volumes are heard while the slider moves.
+    m_pSound->SetCallback(kCallbackChanged, [](const char*, CUIEvent* e) { ApplySoundVolume(e->m_nValue); }, self);
+    AddLabel("lbl1", 40, 355, 200, GetString(101), false);
+    m_pMusic = AddScrollBar("sound", track, thumb, arrows, 100, 385, 0, 100, 1, false);
+    m_pMusic->SetCallback(kCallbackChanged, [](const char*, CUIEvent* e) { ApplyMusicVolume(e->m_nValue); }, self);
+    m_pMessage = AddLabel("msg", 30, 428, 420, GetString(14), false);
+
+    // The stored volumes and filter are in force from start-up.
+    LoadValues();
+    if (SystemOptions* options = Options()) {
+        ApplySoundVolume(options->m_nSoundVolume);
+        ApplyMusicVolume(options->m_nMusicVolume);
+        ApplySmoothImage(options->m_bSmoothImage);
+    }
+    m_pMessage->SetVisible(false);
+}
+
+void COptionsPage::Show(bool show)
+{
+    // Hiding ends the dialog's own modal loop, never another window's.
+    if (!show) {
+        if (UIManager::Get()->m_pModal == m_pWindow)
+            UIManager::Get()->EndModal(-1);
+        return;
+    }
+    if (UIManager::Get()->m_pModal)
+        return;
+    m_pMessage->SetVisible(false);
+    LoadValues();
+    // Shown while the modal loop runs, so that the page table steps it every frame.
+    m_bShown = true;
+    m_bSaveFailed = false;
+    UIManager::Get()->RunModal(m_pWindow);
+    m_bShown = false;
+    // The choices stay in force for this run even when they could not be stored.
+    if (m_bSaveFailed)
+        ShowMessage(913, true, false, nullptr, nullptr);
+}
+
+void COptionsPage::Update()
+{
+    if (m_pSound->GetPosition() != m_nHeardSound)
+        ApplySoundVolume(m_nHeardSound = m_pSound->GetPosition());
+    if (m_pMusic->GetPosition() != m_nHeardMusic)
+        ApplyMusicVolume(m_nHeardMusic = m_pMusic->GetPosition());
+}
+
+void COptionsPage::LoadValues()
+{
+    SystemOptions* options = Options();
+    if (!options)
+        return;
+    m_pSound->Scroll(-100);
+    m_pSound->Scroll(options->m_nSoundVolume);
+    m_pMusic->Scroll(-100);
+    m_pMusic->Scroll(options->m_nMusicVolume);
+    m_nHeardSound = m_pSound->GetPosition();
+    m_nHeardMusic = m_pMusic->GetPosition();
+    m_nChosenWidth = options->m_nScrWidth == 1024 ? 1024 : 800;
+    m_pResolution->SetText(GetString(m_nChosenWidth == 1024 ? 13 : 12));
+    if (options->m_nBitDepth == 32)
+        m_pDepth32->SetChecked(true);
+    else
+        m_pDepth16->SetChecked(true);
+    m_pSmooth->SetChecked(options->m_bSmoothImage);
+    m_pVerbose->SetChecked(options->m_bVerbose);
+    // The box shows the window as it is (F11 may have switched it since the last start); a
+    // headless run has no window mode of its own and shows the stored one.
+    plat::Window* window = GameWindow();
+    m_bOpenedFullScreen = window && !window->IsHeadless() ? window->IsFullScreen() : options->m_bFullScreen;
+    m_pFullScreen->SetChecked(m_bOpenedFullScreen);
+    UpdateMessage();
+}
+
+void COptionsPage::UpdateMessage()
+{
+    SystemOptions* options = Options();
+    if (!options)
+        return;
+    const bool depthDiffers = (m_pDepth32->IsChecked() && options->m_nBitDepth == 16) ||
+                              (m_pDepth16->IsChecked() && options->m_nBitDepth == 32);
+    m_pMessage->SetVisible(depthDiffers || m_nChosenWidth != options->m_nScrWidth);
+}
+
+void COptionsPage::SwitchScreenSize()
+{
+    m_nChosenWidth = m_nChosenWidth == 1024 ? 800 : 1024;
+    m_pResolution->SetText(GetString(m_nChosenWidth == 1024 ? 13 : 12));
+    UpdateMessage();
+}
+
+void COptionsPage::Accept()
+{
+    if (SystemOptions* options = Options()) {
+        options->m_nScrWidth = m_nChosenWidth == 1024 ? 1024 : 800;
+        options->m_nScrHeight = m_nChosenWidth == 1024 ? 768 : 600;
+        options->m_nBitDepth = m_pDepth32->IsChecked() ? 32 : 16;
+        options->m_bSmoothImage = m_pSmooth->IsChecked();
+        options->m_bVerbose = m_pVerbose->IsChecked();
+        options->m_bFullScreen = m_pFullScreen->IsChecked();
+        options->m_nSoundVolume = m_pSound->GetPosition();
+        options->m_nMusicVolume = m_pMusic->GetPosition();
+        m_bSaveFailed = !options->Save();
+        ApplySoundVolume(options->m_nSoundVolume);
+        ApplyMusicVolume(options->m_nMusicVolume);
+        ApplySmoothImage(options->m_bSmoothImage);
+        ApplyFullScreen(options->m_bFullScreen);
+    }
+    UIManager::Get()->EndModal(0);
+}
+
+void COptionsPage::Back()
+{
+    // The sliders are reloaded when the dialog opens again; what was heard goes back now.
+    if (SystemOptions* options = Options()) {
+        ApplySoundVolume(m_nHeardSound = options->m_nSoundVolume);
+        ApplyMusicVolume(m_nHeardMusic = options->m_nMusicVolume);
+    }
+    ApplyFullScreen(m_bOpenedFullScreen);
+    UIManager::Get()->EndModal(-1);
+}
+
+void COptionsPage::ApplySoundVolume(int volume)
+{
+    if (Singleton<SoundManager>::Exists())
+        SoundManager::Get()->SetGroupVolume(volume, CommonSounds::kGroup);
+}
+
+void COptionsPage::ApplyMusicVolume(int volume)
+{
+    if (Singleton<MusicPlayer>::Exists())
+        MusicPlayer::Get()->SetMusicVolume(volume);
+}
+
+void COptionsPage::ApplySmoothImage(bool smooth)
+{
+    if (CRenderer* renderer = pageart::Renderer())
+        renderer->SetPointFilter(!smooth);
+}
+
+void COptionsPage::ApplyFullScreen(bool fullScreen)
+{
+    plat::Window* window = GameWindow();
+    if (window && !window->IsHeadless() && window->IsFullScreen() != fullScreen)
+        window->ToggleFullScreen();
+}
+
+bool COptionsPage::WindowIsFullScreen()
+{
+    plat::Window* window = GameWindow();
+    return window && window->IsFullScreen();
+}

@@ -1,0 +1,59 @@
+// COptionsPage: the options dialog. Edits the screen size and colour depth (used at the next
+// start), smooth pictures, tutorials, full screen, and the sound and music volumes, which are
+// heard at once while the dialog is open; Back puts back what was in force when it opened.
+#pragma once
+
+#include "pages/MenuPage.h"
+
+class CUICheckBox;
+class CUILabel;
+class CUIRadioButton;
+class CUIScrollBar;
+
+class COptionsPage : public CMenuPage {
+public:
+    void Build() override;
+    // Shows the dialog modally with the stored values; hiding it ends the modal loop.
+    void Show(bool show) override;
+    // While the dialog is open: a slider moved by any means (drag, arrows, held arrows) is heard.
+    void Update() override;
+
+    // Puts the stored values into the widgets; the sliders move through -100 so that they
+    // redraw even when the value is the same.
+    void LoadValues();
+    // The message is shown while the chosen screen size or colour depth differs from the stored one.
+    void UpdateMessage();
+    void SwitchScreenSize();
+    // Stores every value, applies the volumes, the filter and the window mode, closes with 0.
+    void Accept();
+    // Puts back the volumes and window mode in force when the dialog opened, closes with -1.
+    void Back();
+
+    // What the settings mean for the running game: the group 2 sound volume, the music volume,
+    // the drawing filter and the window mode; each is skipped when its service is not running.
+    static void ApplySoundVolume(int volume);
+    static void ApplyMusicVolume(int volume);
+    static void ApplySmoothImage(bool smooth);
+    static void ApplyFullScreen(bool fullScreen);
+    // True while the game window covers the desktop (false without a window).
+    static bool WindowIsFullScreen();
+
+    CUILabel* m_pResolution = nullptr;
+    CUIRadioButton* m_pDepth32 = nullptr;
+    CUIRadioButton* m_pDepth16 = nullptr;
+    CUICheckBox* m_pSmooth = nullptr;
+    CUICheckBox* m_pVerbose = nullptr;
+    CUICheckBox* m_pFullScreen = nullptr;
+    CUIScrollBar* m_pSound = nullptr;
+    CUIScrollBar* m_pMusic = nullptr;
+    CUILabel* m_pMessage = nullptr;
+    // The screen width chosen with the arrows: 1024 or 800.
+    int m_nChosenWidth = 1024;
+    // The volumes last applied from the sliders.
+    int m_nHeardSound = -1;
+    int m_nHeardMusic = -1;
+    // Set by Accept when the settings file could not be written; told once the dialog is closed.
+    bool m_bSaveFailed = false;
+    // The window mode when the dialog opened, for Back.
+    bool m_bOpenedFullScreen = false;
+};
