@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "core/common.h"
 #include "engine/CDevice.h"
 #include "engine/CRenderer.h"
 #include "engine/CSpriteManager.h"
@@ -196,12 +197,22 @@ void CGameApp::StartUp()
     m_pMusic = std::make_unique<MusicPlayer>();
     m_pCommonSounds = std::make_unique<CommonSounds>();
     m_pOverlay = std::make_unique<ExtraInfoRenderer>();
-    // 8. Fonts 0, 1 and 2: normal, big and medium.
+    // 8. Fonts 0, 1 and 2: normal, big and medium; font 3, the end-of-level title, where the
+    // language has one (the game controller draws the big font larger without it).
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
         char path[300];
         std::snprintf(path, sizeof path, pattern, code.c_str());
         m_pRenderer->LoadFont(path);
+    }
+    {
+        char path[300];
+        std::snprintf(path, sizeof path, "Font\\title_%s.font", code.c_str());
+        try {
+            m_pRenderer->LoadFont(path);
+        } catch (Exception* e) {
+            delete e;
+        }
     }
     // 9. Front-end screens.
     m_pMainMenu = std::make_unique<MainMenu>();

@@ -40,6 +40,12 @@ constexpr const char* kEditorScript = "Template\\editor.txt";
 constexpr int kNoMoreMissions = 0xFFFF;
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kHalfScreen = 512.0f;
+// The end text: the title's bottom and the second line's top, the panel behind them.
+constexpr float kEndTextTop = 384.0f;
+constexpr int kTitleFont = 3;
+constexpr int kEndPanelCorner = 25;
+constexpr int kEndPanelMarginX = 30;
+constexpr int kEndPanelMarginY = 14;
 
 CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
 
@@ -467,10 +473,63 @@ void GameUI::Draw(int layer)
 
 void GameUI::DrawEndText()
 {
+    CRenderer* renderer = Renderer();
+    if (!renderer)
+        return;
     const bool won = m_pLevel && m_pLevel->m_nState == kStateWon;
-    DrawCentredText(1, GetString(won ? 86 : 85), m_fEndTextScale, kHalfScreen, 384.0f, true);
-    if (m_fEndTextScale >= 2.0f && !m_Info.m_bTestPlay)
-        DrawCentredText(2, GetString(won ? 88 : 87), 1.0f, kHalfScreen, 384.0f, false);
+    // The title grows to the full size of the font made for it; without that font, the big
+    // font drawn twice as large.
+    int titleFont = kTitleFont;
+    float titleScale = m_fEndTextScale / 2.0f;
+    if (!renderer->GetFont(kTitleFont)) {
+        titleFont = 1;
+        titleScale = m_fEndTextScale;
+    }
+    const char* title = GetString(won ? 86 : 85);
+    const char* line = m_fEndTextScale >= 2.0f && !m_Info.m_bTestPlay ? GetString(won ? 88 : 87) : nullptr;
+    CFont* titleFace = renderer->GetFont(titleFont);
+    CFont* lineFace = renderer->GetFont(2);
+    const plat::Point titleSize = titleFace && title ? titleFace->Measure(title, titleScale) : plat::Point{};
+    const plat::Point lineSize = lineFace && line ? lineFace->Measure(line, 1.0f) : plat::Point{};
+    // A dark panel behind both lines, so that they read on every backdrop.
+    const int width = std::max(titleSize.x, lineSize.x) + 2 * kEndPanelMarginX;
+    const int top = static_cast<int>(kEndTextTop) - titleSize.y - kEndPanelMarginY;
+    const int bottom = static_cast<int>(kEndTextTop) + lineSize.y + kEndPanelMarginY;
+    const int left = static_cast<int>(kHalfScreen) - width / 2;
+    DrawEndPanel(left, top, left + width, bottom);
+    DrawCentredText(titleFont, title, titleScale, kHalfScreen, kEndTextTop, true);
+    if (line)
+        DrawCentredText(2, line, 1.0f, kHalfScreen, kEndTextTop, false);
+}
+
+void GameUI::DrawEndPanel(int left, int top, int right, int bottom)
+{
+    CRenderer* renderer = Renderer();
+    // The renderer keeps the picture once loaded; a folder without it shows the text alone.
+    int panel = -1;
+    try {
+        panel = renderer->LoadImage("Resource\\PanelBk.pic");
+    } catch (Exception* e) {
+        delete e;
+        return;
+    }
+    const IMAGE_ENTRY* image = renderer->GetImage(panel);
+    if (!image)
+        return;
+    // Nine parts: the corners as they are, the edges and the middle stretched. A panel smaller
+    // than two corners grows to hold them.
+    const int c = kEndPanelCorner;
+    const int w = image->nWidth, h = image->nHeight;
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const int halfW = std::max((right - left) / 2, c), halfH = std::max((bottom - top) / 2, c);
+    const int sx[4] = {0, c, w - c, w};
+    const int sy[4] = {0, c, h - c, h};
+    const int dx[4] = {cx - halfW, cx - halfW + c, cx + halfW - c, cx + halfW};
+    const int dy[4] = {cy - halfH, cy - halfH + c, cy + halfH - c, cy + halfH};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            renderer->DrawImage(panel, {dx[col], dy[row], dx[col + 1], dy[row + 1]},
+                                {sx[col], sy[row], sx[col + 1], sy[row + 1]}, 0xFFFFFFFFu);
 }
 
 void GameUI::OnMouse(int event)

@@ -113,6 +113,7 @@ private:
     void SetWidgetInput(bool on);
     void EdgeScroll();
     void DrawEndText();
+    void DrawEndPanel(int left, int top, int right, int bottom);
 
     PuzzleStartInfo m_Info;
     std::list<int> m_TypedKeys;

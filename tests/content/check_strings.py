@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tidewick_content import fontfile, strtable  # noqa: E402
 from tidewick_content.errors import SourceError  # noqa: E402
 
-FONTS = {"0": ("normal_eng", None), "1": ("big_eng", None), "2": ("medium_eng", None)}
+FONTS = {"0": ("normal_eng", None), "1": ("big_eng", None), "2": ("medium_eng", None), "3": ("title_eng", None)}
 
 # How the code asks the string table for a text by its number.
 CODE_PATTERNS = [
@@ -51,7 +51,7 @@ def read_uses(path):
                 numbers = list(range(int(first), int(last) + 1))
             else:
                 numbers = [int(numbers)]
-            if font not in ("0", "1", "2", "-"):
+            if font not in ("0", "1", "2", "3", "-"):
                 raise SourceError(path, number, f"unknown font {font}")
             conversions = [] if fmt == "-" else fmt.split(",")
             uses.append((numbers, font, room, conversions, where, number))

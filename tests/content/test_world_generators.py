@@ -163,6 +163,11 @@ class BackdropAndParticleSources(WorldCase):
             ("doc2_bot2_x.txt", "layout 1\nmood meadow\npicture back_meadow\nadd dragon 10 10\n", 4, "no decoration 'dragon'"),
             ("doc2_bot2_x.txt", "layout 1\nmood meadow\npicture back_meadow\nadd fish r3+10 500\n", 4, "layout 1 has 1 of those"),
             ("doc2_bot2_x.txt", "layout 1\nmood sunset\n", 2, "expected: mood"),
+            # creatures among the units: behind the hay of dock 0, and a frog past the last place of dock 1
+            ("doc2_bot1_x.txt", "layout 4\nmood meadow\npicture back_meadow\nadd heron 235 440 1 0.7\n", 4,
+             "the heron stands among the units of dock 0"),
+            ("doc2_bot1_x.txt", "layout 4\nmood meadow\npicture back_meadow\nadd otter 900 300\nadd frog 1025 438\n",
+             5, "the frog stands among the units of dock 1"),
         ]
         for name, text, line, words in cases:
             with self.subTest(words=words):

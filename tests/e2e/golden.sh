@@ -1,4 +1,6 @@
-# Sourced by the end-to-end scripts; needs $golden, the folder of the golden images.
+# The golden-image comparison the end-to-end cases share (sourced by them).
+golden=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../data/golden
+
 # Compares a screenshot with its golden image, pixel by pixel; TIDEWICK_UPDATE_GOLDEN=1 writes it.
 compare_golden() {
   python3 - "$1" "$golden/$2.png" "${TIDEWICK_UPDATE_GOLDEN:-}" <<'PY'

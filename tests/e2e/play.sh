@@ -15,7 +15,7 @@ game=$2
 solve=$3
 data=$(dirname "$game")
 here=$(cd "$(dirname "$0")" && pwd)
-golden=$here/../data/golden
+source "$here/golden.sh"
 work=$(mktemp -d)
 cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
 trap cleanup EXIT
@@ -124,8 +124,6 @@ assert left["mode"] == 1 and left["level"] is None and left["pages"] == ["main"]
 assert len(dumps) == 69, len(dumps)
 PY
 }
-
-source "$here/golden.sh"
 
 case $case_name in
 whole_game)

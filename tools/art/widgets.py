@@ -601,14 +601,24 @@ def bubble(width, height, params):
     body_h = height * 0.78
     m = 6.0
 
+    r = body_h * 0.32
+    tip = (width * 0.06, height - 3)
+    right = width * 0.30
+    left = max(width * 0.16, m + r + 2)
+
     def path(c):
-        s.rounded_rect(c, m, m, width - 2 * m, body_h - m, body_h * 0.32)
-        c.move_to(width * 0.16, body_h - 4)
-        c.curve_to(width * 0.14, body_h + (height - body_h) * 0.5, width * 0.09, height - 10, width * 0.06, height - 3)
-        c.curve_to(width * 0.16, height - 14, width * 0.26, body_h + 20, width * 0.30, body_h - 4)
+        # One contour around body and tail, so that the outline runs down the tail's sides and
+        # never across its base.
+        c.move_to(m + r, m)
+        c.arc(width - m - r, m + r, r, -math.pi / 2, 0)
+        c.arc(width - m - r, body_h - r, r, 0, math.pi / 2)
+        c.line_to(right, body_h)
+        c.curve_to(width * 0.26, body_h + 20, width * 0.16, height - 14, *tip)
+        c.curve_to(width * 0.09, height - 10, width * 0.14, body_h + (height - body_h) * 0.5, left, body_h)
+        c.arc(m + r, body_h - r, r, math.pi / 2, math.pi)
+        c.arc(m + r, m + r, r, math.pi, 3 * math.pi / 2)
         c.close_path()
 
-    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     path(ctx)
     s.fill(ctx, s.vgradient(0, height, s.rgb("#fffaf0"), s.CREAM))
     # outline drawn inside the shape so the silhouette stays a clean opaque blob

@@ -53,7 +53,7 @@ def main():
     game_dir, image_list, output = sys.argv[1:4]
     font = preview.BitmapFont(os.path.join(game_dir, "Font", "normal_eng.font"))
     fonts = [preview.BitmapFont(os.path.join(game_dir, "Font", n + ".font"))
-             for n in ("normal_eng", "big_eng", "medium_eng")]
+             for n in ("normal_eng", "big_eng", "medium_eng", "title_eng")]
     cells = []
     for _, _, entry in artlist.read(image_list):
         path = os.path.join(game_dir, *entry.path.split("\\"))

@@ -1,8 +1,8 @@
-# The three bitmap fonts "Font/<name>.font" with their glyph strips, from content/fonts/fonts.txt.
+# The four bitmap fonts "Font/<name>.font" with their glyph strips, from content/fonts/fonts.txt.
 include(${CMAKE_CURRENT_LIST_DIR}/../lib/ContentTools.cmake)
 
 set(fonts_source ${PROJECT_SOURCE_DIR}/content/fonts/fonts.txt)
-foreach(font IN ITEMS normal_eng big_eng medium_eng)
+foreach(font IN ITEMS normal_eng big_eng medium_eng title_eng)
   set(outputs ${TIDEWICK_GAME_DIR}/Font/${font}.font ${TIDEWICK_GAME_DIR}/Font/${font}.pic)
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${TIDEWICK_PY} ${CMAKE_CURRENT_LIST_DIR}/build_font.py

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Checks the generated sounds of a game folder: every effect is a readable 16-bit WAV of the
 expected length that starts and ends at silence (or, for loops, runs on from its end into its
-start) and peaks below full scale; both pieces of music decode, last at least 90 seconds, stay
-below full scale and end where they begin.
+start) and peaks below full scale; the story's sounds (won, lost, the fight) lead the mix, each
+at least LEAD_DB louder than every voice a unit speaks on hover (the RMS of the loudest 300 ms,
+in dB); the tiger's growl has energy above 4 kHz; both pieces of music decode, last at least 90
+seconds, stay below full scale and end where they begin.
 
     check_sounds.py GAME_FOLDER [--oggdec PATH]
 """
 
 import argparse
 import array
+import math
 import os
 import statistics
 import struct
@@ -35,6 +38,11 @@ EFFECTS = [
     ("fight.wav", 0.6, 2.5, False),
     ("cling.wav", 0.3, 1.5, False),
 ]
+STORY = ["Win.wav", "Lost.wav", "fight.wav"]
+VOICES = ["Bull.wav", "Cat.wav", "Hay.wav", "Tiger.wav", "Fox.wav", "Dog.wav", "Sheep.wav", "Skunk.wav", "Snake.wav"]
+LEAD_DB = 2.0
+# The tiger's growl: the share of its energy above 4 kHz, in dB, at least this.
+BITE = ("Tiger.wav", 4000.0, -30.0)
 MUSIC = ["Music1.ogg", "Music2.ogg"]  # in Sound/, the effects in sound/ (as the game spells them)
 
 PEAK_LIMIT = 0.95      # of full scale
@@ -113,6 +121,66 @@ def check_effect(path, shortest, longest, loop):
     return problems
 
 
+def loudest_level(samples, rate, seconds=0.3):
+    """The RMS of the loudest window of a sound (all of it when shorter), in dB of full scale."""
+    window = max(1, min(len(samples), int(rate * seconds)))
+    squares = [v * v for v in samples]
+    total = sum(squares[:window])
+    most = total
+    for i in range(window, len(squares)):
+        total += squares[i] - squares[i - window]
+        most = max(most, total)
+    return 10.0 * math.log10(max(most / window, 1e-20))
+
+
+def high_share(samples, rate, cutoff):
+    """The energy above cutoff (two second-order high-pass sections) over all of it, in dB."""
+    w = 2.0 * math.pi * cutoff / rate
+    alpha = math.sin(w) / (2.0 * 0.7071)
+    cos_w = math.cos(w)
+    a0 = 1.0 + alpha
+    b = [(1.0 + cos_w) / 2.0 / a0, -(1.0 + cos_w) / a0, (1.0 + cos_w) / 2.0 / a0]
+    a = [-2.0 * cos_w / a0, (1.0 - alpha) / a0]
+    x = samples
+    for _ in range(2):
+        y, x1, x2, y1, y2 = [], 0.0, 0.0, 0.0, 0.0
+        for v in x:
+            out = b[0] * v + b[1] * x1 + b[2] * x2 - a[0] * y1 - a[1] * y2
+            x2, x1, y2, y1 = x1, v, y1, out
+            y.append(out)
+        x = y
+    high = sum(v * v for v in x)
+    total = sum(v * v for v in samples)
+    return 10.0 * math.log10(max(high, 1e-20) / max(total, 1e-20))
+
+
+def mix_problems(folder):
+    """The mix's order and the tiger's bite; unreadable files are told by the effects' check."""
+    levels = {}
+    for name in STORY + VOICES:
+        try:
+            rate, _, samples = read_wave(os.path.join(folder, name))
+        except (OSError, ValueError, struct.error):
+            continue
+        levels[name] = loudest_level(samples, rate)
+    problems = []
+    for story in STORY:
+        for voice in VOICES:
+            if story in levels and voice in levels and levels[story] < levels[voice] + LEAD_DB:
+                problems.append("%s (%.1f dB) does not lead %s (%.1f dB) by %.0f dB"
+                                % (story, levels[story], voice, levels[voice], LEAD_DB))
+    name, cutoff, least = BITE
+    try:
+        rate, _, samples = read_wave(os.path.join(folder, name))
+        share = high_share(samples, rate, cutoff)
+        if share < least:
+            problems.append("%s: %.1f dB of its energy above %.0f Hz, want at least %.0f dB"
+                            % (name, share, cutoff, least))
+    except (OSError, ValueError, struct.error):
+        pass
+    return problems
+
+
 def check_music(path, oggdec):
     with tempfile.TemporaryDirectory() as work:
         decoded = os.path.join(work, "decoded.wav")
@@ -152,7 +220,10 @@ def main():
             print("%s: %s" % (name, problem))
         failures += bool(problems)
     print("%d of %d sound files pass" % (len(checks) - failures, len(checks)))
-    return 1 if failures else 0
+    mix = mix_problems(os.path.join(args.game, "sound"))
+    for problem in mix:
+        print("mix: %s" % problem)
+    return 1 if failures or mix else 0
 
 
 if __name__ == "__main__":

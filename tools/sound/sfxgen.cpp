@@ -262,6 +262,11 @@ Signal Tiger()
     // Chest rumble under the voice.
     Signal rumble = NoiseBand(1.6, Curve(90.0), 1.0, {{0.0, 0.0}, {0.4, 0.5}, {1.0, 0.4}, {1.6, 0.0}}, 67);
     Mix(s, rumble, 0.0, 0.4);
+    // The rasp of the open roar: a band of breath above 4 kHz, strongest at the peak, so the
+    // growl has bite.
+    Signal rasp = NoiseBand(1.6, {{0.0, 4800}, {0.5, 5600}, {1.6, 4600}}, 1.4,
+                            {{0.0, 0.0}, {0.3, 0.2}, {0.5, 1.0}, {1.0, 0.7}, {1.6, 0.0}}, 69);
+    Mix(s, rasp, 0.0, 0.05);
     return s;
 }
 
@@ -502,20 +507,53 @@ Signal Cling()
 struct Effect {
     const char* file;
     std::function<Signal()> make;
-    double peak;   // loudness, as peak level (full scale is 1)
+    double level;  // loudness: the RMS of the loudest 300 ms in dB of full scale (see LoudestLevel)
     bool loop;     // loops are left exactly as made: no fades, no filtering that could break the seam
 };
 
+// The mix: the story's sounds (won, lost, the fight) lead; the voices a unit speaks when the
+// mouse rests on it sit well below them; steps, the boat and the cling in between. A sound
+// whose peak would pass kPeakCeiling at its level is made quieter instead.
+constexpr double kStory = -10.0;
+constexpr double kVoice = -18.0;
+constexpr double kPeakCeiling = 0.9;
 const Effect kEffects[] = {
-    {"Walk.wav", Walk, 0.5, true},        {"Bull.wav", Bull, 0.8, false},
-    {"Cat.wav", Cat, 0.75, false},        {"Hay.wav", Hay, 0.6, false},
-    {"Tiger.wav", Tiger, 0.85, false},    {"Fox.wav", Fox, 0.75, false},
-    {"Dog.wav", Dog, 0.8, false},         {"Sheep.wav", Sheep, 0.75, false},
-    {"Skunk.wav", Skunk, 0.7, false},   {"Snake.wav", Snake, 0.6, false},
-    {"Win.wav", Win, 0.7, false},         {"Lost.wav", Lost, 0.7, false},
-    {"Boat.wav", Boat, 0.65, false},      {"SnakeWalk.wav", SnakeWalk, 0.35, true},
-    {"fight.wav", Fight, 0.8, false},     {"cling.wav", Cling, 0.55, false},
+    {"Walk.wav", Walk, -21.5, true},       {"Bull.wav", Bull, kVoice, false},
+    {"Cat.wav", Cat, kVoice, false},       {"Hay.wav", Hay, kVoice - 2.0, false},
+    {"Tiger.wav", Tiger, kVoice, false},   {"Fox.wav", Fox, kVoice, false},
+    {"Dog.wav", Dog, kVoice, false},       {"Sheep.wav", Sheep, kVoice, false},
+    {"Skunk.wav", Skunk, kVoice, false},   {"Snake.wav", Snake, kVoice, false},
+    {"Win.wav", Win, kStory, false},       {"Lost.wav", Lost, kStory, false},
+    {"Boat.wav", Boat, -16.0, false},      {"SnakeWalk.wav", SnakeWalk, -21.0, true},
+    {"fight.wav", Fight, kStory, false},   {"cling.wav", Cling, -16.0, false},
 };
+
+// The RMS of the loudest 300 ms of a sound (all of it when shorter), in dB of full scale.
+double LoudestLevel(const Signal& s)
+{
+    const size_t window = std::min(s.size(), Samples(0.3));
+    if (window == 0)
+        return -200.0;
+    double sum = 0.0, most = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += s[i] * s[i];
+        if (i >= window)
+            sum -= s[i - window] * s[i - window];
+        if (i + 1 >= window)
+            most = std::max(most, sum);
+    }
+    return 10.0 * std::log10(std::max(most / static_cast<double>(window), 1e-20));
+}
+
+// Scales a sound to its level, or below it where its peak would pass the ceiling.
+void Level(Signal& s, double level)
+{
+    const double gain = std::pow(10.0, (level - LoudestLevel(s)) / 20.0);
+    const double peak = Peak(s) * gain;
+    const double scale = peak > kPeakCeiling ? gain * kPeakCeiling / peak : gain;
+    for (double& x : s)
+        x *= scale;
+}
 
 void Put16(std::string& out, uint32_t v) { out.push_back(char(v & 0xFF)), out.push_back(char((v >> 8) & 0xFF)); }
 void Put32(std::string& out, uint32_t v) { Put16(out, v & 0xFFFF), Put16(out, v >> 16); }
@@ -567,7 +605,7 @@ int main(int argc, char** argv)
             HighPassBoth(s, 40.0);
             FadeEnds(s, 0.004, 0.03);
         }
-        Normalize(s, effect.peak);
+        Level(s, effect.level);
         const std::string path = folder + "/" + effect.file;
         if (!WriteWave(path, s)) {
             std::fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());

@@ -15,6 +15,9 @@ banks):
                                 (dock k's x, river k's left bank, land k's left end) with
                                 an offset: r0+120, d1-40
 
+Creatures (onlookers, fish, birds) must keep out of the band where a dock's units stand (see
+layouts.unit_bands): onlookers watch from behind the bank.
+
 Usage: build_backdrops.py CATALOGUE GAME_DIR SOURCE..."""
 
 import os
@@ -134,6 +137,26 @@ def resolve_x(b, text, number):
     return table[k] + offset
 
 
+CREATURES = ("onlooker", "fish", "bird")
+
+
+def check_clear_of_units(b, known, game_dir):
+    """Fails on a creature whose picture reaches into the band of a dock's units."""
+    bands = layouts.unit_bands(b.layout)
+    for name, x_text, y, _, scale, number in b.adds:
+        entry = known[name]
+        if entry.drawing not in CREATURES:
+            continue
+        w, h = picture_size(game_dir, entry.picture)
+        x = resolve_x(b, x_text, number)
+        box = (x - w * scale / 2, y - h * scale, x + w * scale / 2, y)
+        for k, (left, top, right, bottom) in enumerate(bands):
+            if box[0] < right and box[2] > left and box[1] < bottom and box[3] > top:
+                raise SourceError(b.source, number, f"the {name} stands among the units of dock {k} "
+                                  f"(x {left:.0f} to {right:.0f}, y {top} to {bottom}): move it behind the "
+                                  f"bank (its feet at y {top} or higher up) or away from the dock")
+
+
 def records(b, known, game_dir):
     """The decoration records (path, x, y, facing, scale), in drawing order."""
     out = []
@@ -199,6 +222,7 @@ def main():
     pictures = sorted(f"{e.name}.pic" for e in entries if e.kind == "picture")
     for source in sys.argv[3:]:
         b = read_source(source, known)
+        check_clear_of_units(b, known, game_dir)
         index = pictures.index(f"{b.picture}.pic")
         recs = records(b, known, game_dir)
         worldfiles.write_bytes(game_dir, b.output, encode(b.layout, index, recs))

@@ -4,6 +4,7 @@
 
 Usage: build_unit.py SOURCE GAME_DIR"""
 
+import math
 import os
 import sys
 
@@ -57,14 +58,17 @@ def icon(figure, pose, width, height):
     ctx = s.context(out)
     s.ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 1.2, ICON / 2 - 1.2)
     s.fill_outline(ctx, s.radial(ICON * 0.4, ICON * 0.35, ICON * 0.6, s.CREAM, s.PARCHMENT_DARK), 1.4)
-    s.ellipse(ctx, ICON / 2, ICON - 9, ICON * 0.3, 2.5)
+    # The figure's box, centred, fits inside the badge's inner circle corner to corner, so no
+    # head, horn or tail is cut by the rim.
+    inner = ICON / 2 - 3.5
+    scale = min(1.3, 2 * inner / math.hypot(x1 - x0, y1 - y0))
+    feet = ICON / 2 + (y1 - y0) * scale / 2
+    s.ellipse(ctx, ICON / 2, feet - 1, (x1 - x0) * scale * 0.4, 2.0)
     s.fill(ctx, (0.3, 0.2, 0.1, 0.25))
-    room = ICON - 5
-    scale = min(1.3, room / max(x1 - x0, y1 - y0))
     ctx.save()
     s.ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 2, ICON / 2 - 2)
     ctx.clip()
-    ctx.translate(ICON / 2 - (x0 + x1) / 2 * scale, ICON - 7 - y1 * scale)
+    ctx.translate(ICON / 2 - (x0 + x1) / 2 * scale, feet - y1 * scale)
     ctx.scale(scale, scale)
     ctx.set_source_surface(frame, 0, 0)
     ctx.paint()

@@ -20,6 +20,12 @@ BANK_INSET = 10
 PIER_LAND = 30
 PIER_WATER = 4
 WATER_OVERLAP = 16
+# Where the units stand on a dock: a band as wide as the places plus half a unit on either side,
+# reaching from the feet (12 pixels below the dock line) to the units' height above the line.
+# Nothing that looks like a creature may stand in it, or players take it for a unit.
+UNIT_HALF_WIDTH = 24
+UNIT_HEIGHT = 70
+FEET_Y = DOCK_Y + 12
 
 
 def layout_number(lands, seats):
@@ -81,3 +87,12 @@ def pier(dock):
         return left, stop + PIER_WATER - left, False
     left = stop - PIER_WATER
     return left, bank + PIER_LAND - left, True
+
+
+def unit_bands(layout):
+    """(left, top, right, bottom) of the band where each dock's units stand."""
+    out = []
+    for k in range(len(docks(layout))):
+        xs = [place_x(layout, k, p) for p in range(places(layout))]
+        out.append((min(xs) - UNIT_HALF_WIDTH, DOCK_Y - UNIT_HEIGHT, max(xs) + UNIT_HALF_WIDTH, FEET_Y))
+    return out

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Screenshots of the shipped world checked for how they read. Usage:
+#   look.sh CASE path/to/tidewick path/to/solve PYTHON
+#   end_text   every backdrop mood's level won and lost: the end text's lines measured for
+#              contrast against what is behind them; golden images on the meadow and the snow
+# The levels are compiled from tests/data/look/ into a fresh game folder (the built data, linked).
+set -euo pipefail
+case_name=$1
+game=$2
+solve=$3
+python=$4
+data=$(dirname "$game")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/golden.sh"
+work=$(mktemp -d)
+cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || true; }
+trap cleanup EXIT
+[ -z "${TIDEWICK_KEEP_SHOTS:-}" ] || trap "cp \"\$work\"/*.png \"$TIDEWICK_KEEP_SHOTS\"; cleanup" EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+folder=$work/game
+mkdir -p "$folder"
+for entry in "$data"/*; do
+  name=$(basename "$entry")
+  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons|Puzzle) continue ;; esac
+  cp -rs "$entry" "$folder/$name"
+done
+mkdir -p "$folder/Puzzle"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Compiles a level of tests/data/look/ into the folder (the solver proves it as for the shipped ones).
+level() {
+  "$python" "$here/../../tools/world/build_puzzle.py" "$here/../data/look/$1.txt" "$folder" "$solve" \
+    "$work/$1.solution" >/dev/null || fail "the level $1 does not build"
+}
+
+case $case_name in
+end_text)
+  shots=()
+  for mood in meadow autumn winter dusk; do
+    level "end_$mood"
+    for result in won lost; do
+      if [ "$result" = won ]; then ending="type kiwiplumjam"; else ending="sail"; fi
+      printf 'wait 3\n%s\nwaitidle 2000\nwait 70\nscreenshot %s\ndump\nquit\n' \
+        "$ending" "$work/${result}_$mood.png" > "$work/script.txt"
+      "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/end_$mood.puz" \
+        > "$work/out" || fail "$mood $result: the script failed"
+      grep -q "\"$result\":true" "$work/out" || fail "$mood: the level was not $result: $(tail -1 "$work/out")"
+      shots+=("$work/${result}_$mood.png:$result")
+    done
+  done
+  "$python" -B "$here/../content/check_end_text.py" "$data" "${shots[@]}" || fail "an end text does not read"
+  for shot in won_meadow lost_meadow won_winter lost_winter; do
+    compare_golden "$work/$shot.png" "end_text_$shot"
+  done
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
