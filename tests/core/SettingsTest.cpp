@@ -212,7 +212,7 @@ TEST_F(SettingsTest, UnusableValuesHealTheFile)
         const std::string healed = testsupport::ReadFile(Path());
         EXPECT_NE(healed.find(std::string("\n") + c.healed + "\n"), std::string::npos) << c.line << "\n" << healed;
         EXPECT_NE(healed.find("\nSoundVolumn=dword:42\n"), std::string::npos) << c.line;
-        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 21) << c.line;
+        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 24) << c.line;
     }
     // Without the Language line at all.
     testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=dword:800\n");

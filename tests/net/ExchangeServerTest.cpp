@@ -101,6 +101,9 @@ TEST_F(ExchangeServerTest, APuzzleMakesTheWholeRoundThroughTheServer)
     }
     if (puzzle.empty())
         GTEST_SKIP() << "the game folder ships no puzzles";
+    // The downloaded level is checked against the game's own backdrops and unit types; what the
+    // game writes goes to the test's folder.
+    SetFolders(TIDEWICK_GAME_DIR, m_Folder.Str(), false);
 
     ExchangeServer server(m_Folder.Path() / "server");
     ASSERT_TRUE(server.WaitUntilListening());
