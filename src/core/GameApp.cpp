@@ -12,6 +12,8 @@
 #include "engine/CSpriteManager.h"
 #include "engine/ParticleManager.h"
 #include "engine/Screenshot.h"
+#include "frontend/PlayPage.h"
+#include "pages/FilePage.h"
 #include "frontend/WinPage.h"
 #include "frontend/CampaignHooks.h"
 #include "net/HttpConnection.h"
@@ -222,6 +224,18 @@ void CGameApp::StartUp()
     m_pGameUI->Hooks().isRated = [](const char* path) { return CRatedPuzzles().Contains(path); };
     // The win screen takes its texts when a series is finished, before the game leaves for it.
     m_pGameUI->Hooks().setUpWinScreen = [](int series) { frontend::SetUpWinScreen(series); };
+    // The play menu opens puzzle files through the game's own file dialog.
+    CPlayPage::SetPuzzleChooser([](const std::string& folder, std::string& chosen) {
+        auto* dialog = GameMenu::Exists() ? dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage)) : nullptr;
+        if (!dialog)
+            return false;
+        dialog->SetFilter(".puz");
+        dialog->SetMode(false);
+        if (!dialog->ListFolder(folder) || !dialog->Run())
+            return false;
+        chosen = dialog->ChosenPath();
+        return true;
+    });
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
     InstallCampaignHooks(m_pGameUI->Hooks());

@@ -115,15 +115,30 @@ assert profiles() == (["Ann"], [1], 0), profiles()
 PY
   golden "$work/play.png" play_menu
   golden "$work/tip.png" play_menu_tip
-  # The next run shows the next tip.
+  # The next run shows the next tip; "open puzzle" lists the puzzle folder in the file dialog
+  # and plays the chosen file.
   run <<EOF
 $skip_splash
 clickbutton main but
 wait 130
+clickbutton main but 4
+wait 5
+dump
+clickitem sld file 01_sheep_supper.puz
+wait 2
+clickbutton sld load
+wait 150
+dump
 quit
 EOF
   check <<'PY'
 assert profiles() == (["Ann"], [2], 0), profiles()
+dialog, playing = dumps
+assert dialog["modal"] == "sld" and dialog["filedialog"]["save"] is False, dialog
+assert dialog["filedialog"]["folder"].endswith("/Puzzle"), dialog["filedialog"]
+assert "01_sheep_supper.puz" in dialog["filedialog"]["entries"], dialog["filedialog"]
+assert playing["game"]["mode"] == 4 and playing["game"]["path"].endswith("/Puzzle/01_sheep_supper.puz"), playing["game"]
+assert playing["level"] is not None and playing["modal"] is None, playing
 PY
   ;;
 profiles)
