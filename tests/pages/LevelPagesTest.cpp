@@ -149,6 +149,7 @@ TEST_F(LevelPagesTest, RestartGoesToTheController)
 TEST_F(LevelPagesTest, HelpOpensAtTheSurvivalTopicInASurvivalMission)
 {
     auto* help = new TopicPage();
+    delete m_Menu.m_pPages[MainMenu::kHelpPage];
     m_Menu.m_pPages[MainMenu::kHelpPage] = help;
     help->Build();
     const struct {
@@ -185,6 +186,7 @@ TEST_F(LevelPagesTest, RateLinkShowsTheRateDialogSlotWhenThereIsOne)
 {
     m_pLevelPage->ShowRateLink(true);
     auto* rate = new TopicPage();
+    delete m_Pages.m_pPages[GameMenu::kRatePage];
     m_Pages.m_pPages[GameMenu::kRatePage] = rate;
     rate->Build();
     ClickOn(m_pLevelPage->m_pRate);

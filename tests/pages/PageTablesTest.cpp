@@ -11,11 +11,12 @@
 
 namespace {
 
-// Puts a built page into an empty slot of a table, as the later pages will be.
+// Puts a built page into a slot of a table in place of the page the table made there.
 template <class Table>
 PlainPage* Install(Table& table, int slot, const char* name, bool keepImages = true)
 {
     auto* page = new PlainPage(name, keepImages);
+    delete table.m_pPages[slot];
     table.m_pPages[slot] = page;
     page->Build();
     return page;

@@ -461,7 +461,7 @@ TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
     folder.Write("Template/back.puzz", withSpeed("-1.5"));
     folder.Write("Template/nan.puzz", withSpeed("nan"));
     folder.Write("Template/fast.puzz", withSpeed("1e30"));
-    folder.Write("Template/binary.puzz", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 12) + hen);
+    folder.Write("Template/binary.puzz", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + hen);
     folder.Write("Template/huge.puzz", hen + std::string(70 * 1024, ' '));
     folder.Write("Template/few.puzz", "\"a.spt\" \"b.pic\" 1 \"hen\"");
     std::filesystem::create_directories(folder.Path("Template/folder.puzz"));
