@@ -26,7 +26,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN = os.path.join(HERE, "..", "data", "golden")
@@ -295,58 +294,15 @@ def looks(dump):
 
 # ---- Golden images ---------------------------------------------------------------------------------
 
-def png_pixels(path):
-    data = open(path, "rb").read()
-    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path}: not a PNG")
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, _, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = {2: 3, 6: 4}[colour]
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        previous = line
-    return (width, height), [row[x:x + 3] for row in rows for x in range(0, stride, channels)]
-
-
 def compare_golden(shot, name):
     reference = os.path.join(GOLDEN, name + ".png")
-    if os.environ.get("TIDEWICK_UPDATE_GOLDEN") == "1":
-        if not os.path.exists(reference) or png_pixels(shot) != png_pixels(reference):
-            shutil.copyfile(shot, reference)
-            print("golden image written:", reference)
-        return
-    check(os.path.exists(reference), f"golden image missing: {reference} (TIDEWICK_UPDATE_GOLDEN=1 writes it)")
-    (size, got), (want_size, want) = png_pixels(shot), png_pixels(reference)
-    check(size == want_size, f"{name}: size {size}, golden {want_size}")
-    differ = sum(1 for a, b in zip(got, want) if a != b)
-    if differ:
-        keep = os.path.join(tempfile.gettempdir(), "tidewick-" + name + ".png")
-        shutil.copyfile(shot, keep)
-        raise Failure(f"{differ} pixels differ from {reference} (drawn: {keep})")
+    update = "1" if os.environ.get("TIDEWICK_UPDATE_GOLDEN") == "1" else ""
+    result = subprocess.run([sys.executable, os.path.join(HERE, "compare_golden.py"), shot, reference, update],
+                            capture_output=True, text=True)
+    if result.stdout:
+        print(result.stdout, end="")
+    if result.returncode != 0:
+        raise Failure(result.stderr.strip() or f"{name}: golden comparison failed")
 
 
 # ---- Cases ----------------------------------------------------------------------------------------

@@ -17,23 +17,9 @@ cleanup() {
   [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-folder=$work/game
-mkdir -p "$folder"
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
-  cp -rs "$entry" "$folder/$name"
-done
+source "$(cd "$(dirname "$0")" && pwd)/game_folder.sh"
+make_game_folder
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-check() {
-  python3 -c "
-import json, sys
-dumps = [json.loads(line) for line in open(sys.argv[1])]
-exec(sys.stdin.read())
-" "$1"
-}
 run() {
   cat > "$work/script.txt"
   "$game" --headless --data "$folder" --script "$work/script.txt" --creator > "$work/out" \

@@ -19,18 +19,11 @@ source "$here/golden.sh"
 work=$(mktemp -d)
 cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
 trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-folder=$work/game
-mkdir -p "$folder"
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
-  cp -rs "$entry" "$folder/$name"
-done
+source "$(cd "$(dirname "$0")" && pwd)/game_folder.sh"
+make_game_folder
 # The shipped puzzles play on the shipped world; every other case on the fixture's.
 [ "$case_name" = shipped ] || python3 "$here/play_fixture.py" "$folder"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The solver's moves as script commands, each waiting for the level to come to rest.
 # $1: bound of waitidle; $2: the puzzle (default the fixture's river).
@@ -39,15 +32,6 @@ moves() {
     | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk -v bound="$1" '{print; print "waitidle " bound}'
 }
 
-# Checks the dumps (one JSON object a line) with the Python given on standard input;
-# `dumps` holds them in order.
-check() {
-  python3 -c "
-import json, sys
-dumps = [json.loads(line) for line in open(sys.argv[1])]
-exec(sys.stdin.read())
-" "$1"
-}
 
 # The whole game. $1: bound of waitidle; $2: non-empty to take screenshots.
 whole_script() {
