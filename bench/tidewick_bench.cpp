@@ -1,5 +1,5 @@
 // Canvas speed on a 1024 x 768 back buffer, against the floor of copying one frame; text and
-// particles through the renderer; whole frames of the game itself (a level, the rules dialog).
+// particles through the renderer; whole frames of the game itself (a level, the main menu).
 // Every benchmark reports its CPU time per iteration as a ratio to one frame copy (counter
 // x_memcpy, and the summary printed at the end against BM_FrameMemcpy of the same run).
 // Targets: opaque <= 2x, alpha <= 4x, bilinear <= 10x, a level frame <= 13x.
@@ -9,6 +9,7 @@
 #include "engine/CRenderer.h"
 #include "engine/ParticleManager.h"
 #include "engine/ParticleSystem.h"
+#include "pages/MainMenu.h"
 #include "platform/ImageDecoder.h"
 #include "platform/gfx/SoftDevice.h"
 
@@ -359,11 +360,17 @@ namespace fs = std::filesystem;
 // The shipped puzzle played: three rivers, six docks, decorations and a dozen units.
 constexpr const char* kPuzzle = "Puzzle/15_long_voyage.puz";
 // The frame (counted from 0) at which the level has settled at its start, and the one at
-// which the rules dialog, opened by its button a few frames before, is shown over it.
+// which the main menu shows, the script having left the level for the play menu and gone on
+// from there to the main menu by its button (each page's transition over well before).
 constexpr long kLevelFrame = 120;
-constexpr long kRulesFrame = 160;
+constexpr long kMenuFrame = 380;
+constexpr const char* kScript = "wait 130\n"
+                                "clickbutton standard but 4\n" // leave the level: the play menu
+                                "wait 90\n"
+                                "clickbutton main but 7\n" // its way back to the main menu
+                                "wait 200\n";
 
-enum class Shown { Level, Rules };
+enum class Shown { Level, Menu };
 
 // A benchmark handed to the game's thread, timed there on the frame it asks for.
 struct Request {
@@ -373,9 +380,9 @@ struct Request {
 };
 
 // The game, headless on a copy of the game folder (its files linked), in a thread of its own:
-// it starts the puzzle as the command line does, a script opens the rules dialog, and at the two
-// frames above its main loop stops to draw that frame as often as the benchmark asks, through
-// the application's own Render.
+// it starts the puzzle as the command line does, a script takes it to the main menu, and at the
+// two frames above its main loop stops to draw that frame as often as the benchmark asks,
+// through the application's own Render.
 class Game : public CGameApp {
 public:
     static Game& Instance()
@@ -393,6 +400,7 @@ public:
 
 private:
     void Serve(Shown here);
+    bool MainMenuShown() const;
 
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
@@ -432,9 +440,7 @@ bool Game::Start(std::string& why)
     // Settings (smoothing on by default), saves and the file type stay in the copy.
     setenv("XDG_CONFIG_HOME", (m_Folder / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (m_Folder / "data").c_str(), 1);
-    std::ofstream(m_Folder / "script.txt") << "wait " << kRulesFrame - 10 << "\n"
-                                           << "clickbutton standard but 1\n"
-                                           << "wait 40\n";
+    std::ofstream(m_Folder / "script.txt") << kScript;
     LaunchOptions options;
     options.headless = true;
     options.scriptPath = (m_Folder / "script.txt").string();
@@ -497,8 +503,8 @@ void Game::Render()
 {
     if (FrameCount() == kLevelFrame)
         Serve(Shown::Level);
-    else if (FrameCount() == kRulesFrame)
-        Serve(Shown::Rules);
+    else if (FrameCount() == kMenuFrame)
+        Serve(Shown::Menu);
     CGameApp::Render();
 }
 
@@ -516,6 +522,8 @@ void Game::Serve(Shown here)
             return; // the game goes on to that frame
         if (request.shown < here)
             request.state->SkipWithError("that frame of the game has passed (benchmarks ran out of order)");
+        else if (here == Shown::Menu && !MainMenuShown())
+            request.state->SkipWithError("the script did not reach the main menu");
         else
             RatioLoop(*request.state, [this] { CGameApp::Render(); });
         request.done = true;
@@ -524,13 +532,21 @@ void Game::Serve(Shown here)
     }
 }
 
+// The main menu alone on screen, in menu mode, its transition over.
+bool Game::MainMenuShown() const
+{
+    MainMenu* menu = MainMenu::Get();
+    return Mode() == kMenuMode && menu && menu->m_pCurrent == menu->Page(MainMenu::kMainPage) &&
+           menu->m_pCurrent->IsShown() && menu->Transition()->m_nPhase == CTransitionPage::kIdle;
+}
+
 // A level page: the river world with six docks, its decorations and units, the HUD, as the game
 // draws it with smoothing on.
 void BM_LevelFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Level); }
 TIDEWICK_BENCHMARK(BM_LevelFrame);
 
-// The rules dialog over that level.
-void BM_MenuFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Rules); }
+// The main menu: the front end's main page with its animals, sparkles and welcome sign.
+void BM_MenuFrame(benchmark::State& state) { Game::Instance().Run(state, Shown::Menu); }
 TIDEWICK_BENCHMARK(BM_MenuFrame);
 
 } // namespace gameframes
