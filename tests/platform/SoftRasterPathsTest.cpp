@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -241,6 +243,91 @@ TEST_F(RasterPathsTest, SpanRoutinesMatchTheReferenceOnRandomScenes)
         ASSERT_EQ(active, reference) << "seed " << seed << " " << FirstDifference(active, reference);
         ASSERT_EQ(baseline, reference) << "seed " << seed << " " << FirstDifference(baseline, reference);
     }
+}
+
+// Sprites as the game has them: runs of fully transparent and fully opaque texels between
+// soft edges, drawn one texel a pixel from any texel column to any screen column, over a busy
+// background, with every blend, alpha test and colour kind: both instruction sets give the
+// reference pipeline's pixels, on the skipped and copied blocks and the blended ones alike.
+TEST_F(RasterPathsTest, OneToOneSpansOverRunsOfClearAndOpaqueTexelsMatchTheReference)
+{
+    // A power-of-two width keeps whole texel offsets exact, so the spans shade straight from the
+    // texture's rows.
+    constexpr int kTexWidth = 128, kTexHeight = 16;
+    std::mt19937 rng(11);
+    std::vector<uint32_t> texels(kTexWidth * kTexHeight);
+    for (size_t i = 0; i < texels.size();) {
+        const size_t run = std::min<size_t>(texels.size() - i, 1 + rng() % 24);
+        const uint32_t kind = rng() % 4; // clear, opaque, soft, clear but coloured
+        for (size_t k = 0; k < run; ++k, ++i) {
+            const uint32_t colour = static_cast<uint32_t>(rng()) & 0x00FFFFFFu;
+            const uint32_t alpha = kind == 1 ? 255u : kind == 2 ? static_cast<uint32_t>(rng() % 256) : 0u;
+            texels[i] = (alpha << 24) | (kind == 0 ? 0u : colour);
+        }
+    }
+    SoftTexture* sprite = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(kTexWidth, kTexHeight, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &sprite),
+              kDevOk);
+    m_Textures.push_back(sprite);
+    LockedRect lr;
+    sprite->LockRect(0, &lr, nullptr, 0);
+    for (int y = 0; y < kTexHeight; ++y)
+        std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, texels.data() + y * kTexWidth, kTexWidth * 4);
+    sprite->UnlockRect(0);
+    SoftTexture* background = MakeTexture(kWidth, kHeight, PixelFormat::A8R8G8B8, 12);
+    Filter(kTexFilterPoint);
+
+    auto scene = [&](std::mt19937& r) {
+        m_pDevice->SetTexture(0, background);
+        m_pDevice->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        m_pDevice->SetRenderState(RenderState::AlphaTestEnable, 0);
+        Quad(0, 0, kWidth, kHeight, 0xFFFFFFFF, 0, 0, 0, 1, 1);
+        m_pDevice->SetTexture(0, sprite);
+        for (int i = 0; i < 24; ++i) {
+            uint32_t diffuse = 0, specular = 0;
+            RandomPipeline(r, diffuse, specular);
+            // Any width up to the texture's, from any texel column, to any screen column.
+            const int w = 1 + static_cast<int>(r() % kTexWidth), h = 1 + static_cast<int>(r() % kTexHeight);
+            const int tx = static_cast<int>(r() % (kTexWidth - w + 1)), ty = static_cast<int>(r() % (kTexHeight - h + 1));
+            const float l = float(int(r() % (kWidth + 40)) - 20), t = float(int(r() % (kHeight + 10)) - 5);
+            Quad(l, t, l + float(w), t + float(h), diffuse, specular, float(tx) / kTexWidth, float(ty) / kTexHeight,
+                 float(tx + w) / kTexWidth, float(ty + h) / kTexHeight);
+        }
+    };
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        const auto reference = Draw(Path::Reference, seed, scene);
+        const auto active = Draw(Path::Active, seed, scene);
+        const auto baseline = Draw(Path::Baseline, seed, scene);
+        ASSERT_EQ(active, reference) << "seed " << seed << " " << FirstDifference(active, reference);
+        ASSERT_EQ(baseline, reference) << "seed " << seed << " " << FirstDifference(baseline, reference);
+    }
+}
+
+// Scaling by the diffuse colour, every channel value against every texel value: both
+// instruction sets round each product as the reference does (the AVX2 routines scale in one
+// rounding multiplication whose factor is worked out per channel value).
+TEST(SpanShadeTest, DiffuseScalingRoundsEveryProductAsTheReference)
+{
+    std::vector<uint32_t> src(256);
+    for (uint32_t t = 0; t < 256; ++t)
+        src[t] = t * 0x01010101u;
+    std::vector<const raster::SpanKernels*> sets{&raster::KernelsSse2()};
+    if (raster::CpuHasAvx2())
+        sets.push_back(&raster::KernelsAvx2());
+    for (const raster::SpanKernels* kernels : sets)
+        for (uint32_t c = 0; c < 256; ++c) {
+            // Each channel its own value, so a factor in the wrong lane shows.
+            raster::SpanShade shade;
+            shade.diffuse = c << 24 | (255u - c) << 16 | ((c * 7u) & 255u) << 8 | (c / 2u);
+            std::vector<uint32_t> dst(256, 0);
+            kernels->shade[raster::kBlendKindReplace][1][0](src.data(), dst.data(), 256, shade);
+            for (uint32_t t = 0; t < 256; ++t) {
+                uint32_t expected = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    expected |= raster::Div255(t * ((shade.diffuse >> shift) & 255u)) << shift;
+                ASSERT_EQ(dst[t], expected) << kernels->name << " diffuse " << std::hex << shade.diffuse << " texel " << t;
+            }
+        }
 }
 
 // The shading routines alone, on spans of every length around the vector widths: both
