@@ -1,6 +1,7 @@
 // The software device's fast paths against its reference pipeline on random scenes: draws at
 // one texel per pixel centre take point sampling whatever the filter, filtered rectangles are
-// blended row by row, and the SSE2 and AVX2 span routines give the reference's pixels exactly.
+// blended row by row, and the SSE2, AVX2 and AVX-512 span routines give the reference's pixels
+// exactly.
 #include "platform/gfx/PixelConvert.h"
 #include "platform/gfx/SoftDevice.h"
 #include "platform/gfx/SoftRaster.h"
@@ -25,8 +26,9 @@ struct Vertex {
 constexpr uint32_t kFvf = kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | kFvfTex1;
 constexpr int kWidth = 200, kHeight = 120;
 
-// How a scene is drawn: which span routines, or the reference pipeline.
-enum class Path { Active, Baseline, Reference };
+// How a scene is drawn: which span routines (this processor's widest, at most AVX2, SSE2), or
+// the reference pipeline.
+enum class Path { Active, Avx2, Baseline, Reference };
 
 class RasterPathsTest : public ::testing::Test {
 protected:
@@ -123,12 +125,12 @@ protected:
     std::vector<uint32_t> Draw(Path path, uint32_t seed, const std::function<void(std::mt19937&)>& scene)
     {
         SoftGraphics::Hooks().forceBaselineSpans = path == Path::Baseline;
+        SoftGraphics::Hooks().forceAvx2Spans = path == Path::Avx2;
         SoftGraphics::Hooks().forceReferencePipeline = path == Path::Reference;
         std::mt19937 r(seed);
         m_pDevice->Clear(0, nullptr, kClearTarget, 0xFF336699, 1.0f, 0);
         scene(r);
-        SoftGraphics::Hooks().forceBaselineSpans = false;
-        SoftGraphics::Hooks().forceReferencePipeline = false;
+        SoftGraphics::Hooks() = SoftGraphics::TestHooks{};
         return std::vector<uint32_t>(m_pDevice->BackBufferPixels(), m_pDevice->BackBufferPixels() + kWidth * kHeight);
     }
 
@@ -206,7 +208,7 @@ TEST_F(RasterPathsTest, OneTexelPerPixelCentreLooksTheSameFilteredOrNot)
 
 // Scaled, flipped, clipped and rotated draws of every blend, alpha test and colour kind, filtered
 // or not, on textures with alpha, opaque ones and one a texel wide: the span routines of this
-// processor and the SSE2 baseline give the reference pipeline's pixels.
+// processor, the AVX2 ones and the SSE2 baseline give the reference pipeline's pixels.
 TEST_F(RasterPathsTest, SpanRoutinesMatchTheReferenceOnRandomScenes)
 {
     SoftTexture* textures[] = {MakeTexture(37, 23, PixelFormat::A8R8G8B8, 4), MakeTexture(50, 31, PixelFormat::X8R8G8B8, 5),
@@ -238,16 +240,17 @@ TEST_F(RasterPathsTest, SpanRoutinesMatchTheReferenceOnRandomScenes)
     };
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const auto reference = Draw(Path::Reference, seed, scene);
-        const auto active = Draw(Path::Active, seed, scene);
-        const auto baseline = Draw(Path::Baseline, seed, scene);
-        ASSERT_EQ(active, reference) << "seed " << seed << " " << FirstDifference(active, reference);
-        ASSERT_EQ(baseline, reference) << "seed " << seed << " " << FirstDifference(baseline, reference);
+        for (Path path : {Path::Active, Path::Avx2, Path::Baseline}) {
+            const auto image = Draw(path, seed, scene);
+            ASSERT_EQ(image, reference) << "seed " << seed << " path " << static_cast<int>(path) << " "
+                                        << FirstDifference(image, reference);
+        }
     }
 }
 
 // Sprites as the game has them: runs of fully transparent and fully opaque texels between
 // soft edges, drawn one texel a pixel from any texel column to any screen column, over a busy
-// background, with every blend, alpha test and colour kind: both instruction sets give the
+// background, with every blend, alpha test and colour kind: every instruction set gives the
 // reference pipeline's pixels, on the skipped and copied blocks and the blended ones alike.
 TEST_F(RasterPathsTest, OneToOneSpansOverRunsOfClearAndOpaqueTexelsMatchTheReference)
 {
@@ -296,25 +299,34 @@ TEST_F(RasterPathsTest, OneToOneSpansOverRunsOfClearAndOpaqueTexelsMatchTheRefer
     };
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const auto reference = Draw(Path::Reference, seed, scene);
-        const auto active = Draw(Path::Active, seed, scene);
-        const auto baseline = Draw(Path::Baseline, seed, scene);
-        ASSERT_EQ(active, reference) << "seed " << seed << " " << FirstDifference(active, reference);
-        ASSERT_EQ(baseline, reference) << "seed " << seed << " " << FirstDifference(baseline, reference);
+        for (Path path : {Path::Active, Path::Avx2, Path::Baseline}) {
+            const auto image = Draw(path, seed, scene);
+            ASSERT_EQ(image, reference) << "seed " << seed << " path " << static_cast<int>(path) << " "
+                                        << FirstDifference(image, reference);
+        }
     }
 }
 
-// Scaling by the diffuse colour, every channel value against every texel value: both
-// instruction sets round each product as the reference does (the AVX2 routines scale in one
-// rounding multiplication whose factor is worked out per channel value).
+// The span routines of every instruction set this processor has.
+std::vector<const raster::SpanKernels*> KernelSets()
+{
+    std::vector<const raster::SpanKernels*> sets{&raster::KernelsSse2()};
+    if (raster::CpuHasAvx2())
+        sets.push_back(&raster::KernelsAvx2());
+    if (raster::CpuHasAvx512())
+        sets.push_back(&raster::KernelsAvx512());
+    return sets;
+}
+
+// Scaling by the diffuse colour, every channel value against every texel value: every
+// instruction set rounds each product as the reference does (the AVX2 and AVX-512 routines
+// scale in one rounding multiplication whose factor is worked out per channel value).
 TEST(SpanShadeTest, DiffuseScalingRoundsEveryProductAsTheReference)
 {
     std::vector<uint32_t> src(256);
     for (uint32_t t = 0; t < 256; ++t)
         src[t] = t * 0x01010101u;
-    std::vector<const raster::SpanKernels*> sets{&raster::KernelsSse2()};
-    if (raster::CpuHasAvx2())
-        sets.push_back(&raster::KernelsAvx2());
-    for (const raster::SpanKernels* kernels : sets)
+    for (const raster::SpanKernels* kernels : KernelSets())
         for (uint32_t c = 0; c < 256; ++c) {
             // Each channel its own value, so a factor in the wrong lane shows.
             raster::SpanShade shade;
@@ -330,9 +342,10 @@ TEST(SpanShadeTest, DiffuseScalingRoundsEveryProductAsTheReference)
         }
 }
 
-// The shading routines alone, on spans of every length around the vector widths: both
-// instruction sets give the same pixels for every blend kind and colour combination.
-TEST(SpanShadeTest, BothInstructionSetsShadeAlike)
+// The shading routines alone, on spans of every length around the vector widths: every
+// instruction set of this processor gives the SSE2 baseline's pixels for every blend kind and
+// colour combination.
+TEST(SpanShadeTest, TheInstructionSetsShadeAlike)
 {
     if (!raster::CpuHasAvx2())
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -350,11 +363,14 @@ TEST(SpanShadeTest, BothInstructionSetsShadeAlike)
         for (int kind = 0; kind < raster::kBlendKindCount; ++kind)
             for (int modulate = 0; modulate < 2; ++modulate)
                 for (int specular = 0; specular < 2; ++specular) {
-                    std::vector<uint32_t> a = dst, b = dst;
-                    raster::KernelsSse2().shade[kind][modulate][specular](src.data(), a.data(), n, shade);
-                    raster::KernelsAvx2().shade[kind][modulate][specular](src.data(), b.data(), n, shade);
-                    ASSERT_EQ(a, b) << "n " << n << " kind " << kind << " modulate " << modulate << " specular "
-                                    << specular;
+                    std::vector<uint32_t> baseline = dst;
+                    raster::KernelsSse2().shade[kind][modulate][specular](src.data(), baseline.data(), n, shade);
+                    for (const raster::SpanKernels* kernels : KernelSets()) {
+                        std::vector<uint32_t> image = dst;
+                        kernels->shade[kind][modulate][specular](src.data(), image.data(), n, shade);
+                        ASSERT_EQ(image, baseline) << kernels->name << " n " << n << " kind " << kind << " modulate "
+                                                   << modulate << " specular " << specular;
+                    }
                 }
     }
 }

@@ -330,6 +330,7 @@ public:
         uint32_t displayHeight = 768;
         uint32_t maxTextureSize = 4096;            // reported maximum texture width and height
         bool forceBaselineSpans = false;           // use the SSE2 span routines even with AVX2
+        bool forceAvx2Spans = false;               // use the AVX2 span routines even with AVX-512
         bool forceReferencePipeline = false;       // shade every pixel on the per-pixel reference path
     };
     static TestHooks& Hooks();

@@ -695,11 +695,22 @@ bool CpuHasAvx2()
     return has;
 }
 
+// Foundation and byte/word instructions, with the system saving their registers (the
+// processor check covers that).
+bool CpuHasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 const SpanKernels& ActiveKernels()
 {
-    if (CpuHasAvx2() && !SoftGraphics::Hooks().forceBaselineSpans)
+    const SoftGraphics::TestHooks& hooks = SoftGraphics::Hooks();
+    if (hooks.forceBaselineSpans || !CpuHasAvx2())
+        return KernelsSse2();
+    if (hooks.forceAvx2Spans || !CpuHasAvx512())
         return KernelsAvx2();
-    return KernelsSse2();
+    return KernelsAvx512();
 }
 
 void DrawTriangles(const RasterTarget& target, const RasterState& state, const RVertex* vertices, size_t triangleCount)

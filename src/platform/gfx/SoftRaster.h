@@ -127,8 +127,11 @@ struct SpanKernels {
 
 const SpanKernels& KernelsSse2();
 const SpanKernels& KernelsAvx2();
-// The kernels of this machine (AVX2 when the processor has it, unless a test forces SSE2).
+const SpanKernels& KernelsAvx512(); // the AVX2 set with shading 16 pixels a register
+// The kernels of this machine (the widest its processor has, unless a test forces a narrower
+// set).
 const SpanKernels& ActiveKernels();
 bool CpuHasAvx2();
+bool CpuHasAvx512();
 
 } // namespace plat::raster

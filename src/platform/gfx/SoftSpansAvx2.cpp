@@ -5,6 +5,7 @@
 #include "platform/gfx/SoftRaster.h"
 
 #define SPAN_AVX2 1
+#define SPAN_AVX512 0
 #include "platform/gfx/SoftSpans.inc"
 
 namespace plat::raster {
