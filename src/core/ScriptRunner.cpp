@@ -3,11 +3,13 @@
 
 #include "platform/KeyTranslation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,7 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
     {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}}, {"showpage", {1, 1}},
+    {"waitms", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
@@ -58,6 +61,7 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
     m_Commands.clear();
     m_nNext = 0;
     m_nWait = 0;
+    m_bRealWait = false;
     m_bDrawingOff = false;
     std::istringstream lines(text);
     std::string line;
@@ -148,6 +152,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
             error = "script line " + std::to_string(number) + ": help topics are 1 to 8";
             return false;
         }
+        if (command.verb == "waitms" && !inRange(0, 0, 600000)) {
+            error = here + "waitms needs 0 to 600000 milliseconds";
+            return false;
+        }
         if (command.verb == "waitidle" && !command.args.empty() && !inRange(0, 1, 1000000)) {
             error = here + "waitidle needs a bound of at least one frame";
             return false;
@@ -166,6 +174,14 @@ bool ScriptRunner::BeforeFrame()
     if (m_nWait > 0) {
         --m_nWait;
         return true;
+    }
+    if (m_bRealWait) {
+        if (std::chrono::steady_clock::now() < m_RealWaitEnd) {
+            // Frames go on meanwhile, a few hundred a second rather than as fast as they can.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return true;
+        }
+        m_bRealWait = false;
     }
     if (m_nIdleLeft > 0) {
         if (!m_Hooks.levelSettled || m_Hooks.levelSettled()) {
@@ -187,7 +203,7 @@ bool ScriptRunner::BeforeFrame()
             return true;
         }
         // waitidle always lets one frame run, so that input posted just before it is seen.
-        if (command.verb == "waitidle")
+        if (command.verb == "waitidle" || command.verb == "waitms")
             return true;
         if (command.verb == "quit")
             return true;
@@ -204,14 +220,14 @@ bool ScriptRunner::ScreenshotMayComeNext() const
 {
     // The next frame's commands run only when no wait is pending; a waitidle pending may end
     // there, so what follows it counts as well.
-    if (m_nWait > 0)
+    if (m_nWait > 0 || m_bRealWait)
         return false;
     for (size_t i = m_nNext; i < m_Commands.size(); ++i) {
         const ScriptCommand& command = m_Commands[i];
         if (command.verb == "screenshot")
             return true;
         if ((command.verb == "wait" && std::strtol(command.args[0].c_str(), nullptr, 10) > 0) ||
-            command.verb == "waitidle" || command.verb == "quit")
+            command.verb == "waitidle" || command.verb == "waitms" || command.verb == "quit")
             return false;
     }
     return false;
@@ -308,6 +324,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.showPage || !m_Hooks.showPage(std::atoi(command.args[0].c_str()), why))
             return fail("cannot show page " + command.args[0] + (why.empty() ? std::string() : ": " + why));
+    } else if (verb == "waitms") {
+        m_RealWaitEnd = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(std::strtol(command.args[0].c_str(), nullptr, 10));
+        m_bRealWait = true;
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;
