@@ -181,7 +181,10 @@ bool ScriptRunner::BeforeFrame()
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return true;
         }
+        // This frame ends the wait; what follows runs before the next one, so that a screenshot
+        // there finds this frame drawn.
         m_bRealWait = false;
+        return true;
     }
     if (m_nIdleLeft > 0) {
         if (!m_Hooks.levelSettled || m_Hooks.levelSettled()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -91,7 +92,8 @@ TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
                            "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
                            "walk now",      "waitidle 0",    "waitidle many",   "clickitem sld file",
                            "dblclickitem sld",
-                           "draw",          "draw maybe",    "draw on off"};
+                           "draw",          "draw maybe",    "draw on off",     "waitms",
+                           "waitms -1",     "waitms soon",   "waitms 600001"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;
@@ -214,6 +216,38 @@ TEST_F(ScriptTest, WaitIdleRunsUntilTheLevelRestsOrItsBound)
 
 // Frames a replay may leave undrawn: "draw off" until "draw on"; a frame whose next commands may
 // save a screenshot is asked for whatever the setting (a pending waitidle may end at any frame).
+// waitms lets frames run until that much real time has passed (a request on its own thread
+// meanwhile), and no screenshot is taken ahead of its end.
+TEST(ScriptRealWaitTest, FramesRunUntilTheTimeHasPassed)
+{
+    ScriptRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.LoadText("waitms 120\nscreenshot shot.png\n", error)) << error;
+    int shots = 0;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string&, std::string&) { return ++shots > 0; };
+    runner.SetHooks(hooks);
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    bool drawnBeforeShot = false;
+    while (shots == 0 && frames < 100000) {
+        ASSERT_TRUE(runner.BeforeFrame());
+        if (shots == 0) {
+            ++frames;
+            EXPECT_FALSE(runner.Finished());
+            drawnBeforeShot = runner.ScreenshotMayComeNext();
+            if (drawnBeforeShot) {
+                EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120))
+                    << "only the frame that ends the wait is drawn for the screenshot";
+            }
+        }
+    }
+    EXPECT_TRUE(drawnBeforeShot);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+    EXPECT_GT(frames, 1) << "the game went on running frames while it waited";
+    EXPECT_EQ(shots, 1);
+}
+
 TEST(ScriptDrawTest, DrawingFollowsTheCommandsAndScreenshotsAhead)
 {
     const std::string script = "wait 2\n"          // frames 0, 1

@@ -67,6 +67,8 @@ downloads() { find "$folder/Puzzle/Download" "$XDG_DATA_HOME" -name 'f_*' 2>/dev
 
 # Dumps every few frames, so that the checks can find the first dump that shows an outcome.
 dumps() { for _ in $(seq "$1"); do echo "wait ${2:-10}"; echo "dump"; done; }
+# Dumps every $2 (default 100) milliseconds of real time, while a request runs on its own thread.
+net_dumps() { for _ in $(seq "$1"); do echo "waitms ${2:-100}"; echo "dump"; done; }
 # The play menu, then its browse button, which lights up now that the browser exists.
 open_browser='wait 10
 showpage 1
@@ -107,7 +109,7 @@ upload_three() {
   echo "clickbutton sld desc 1"
   echo "type Three to carry"
   echo "clickbutton sld but 2"
-  dumps 60
+  net_dumps 30
 }
 
 # A refresh that cannot get through, with the browser showing one entry from before: the failure
@@ -155,12 +157,13 @@ play_and_rate)
     echo "$open_browser"
     echo "dump" # 1: the browser, empty
     refresh 1
-    dumps 30
+    net_dumps 30
     echo "clickbutton dl puzpnl 1"
     echo "wait 5"
     echo "dump" # the detail dialog
     echo "clickbutton detail dl 1" # Play it
-    dumps 40
+    net_dumps 30
+    dumps 6
     echo "draw off"
     cat "$work/moves"
     echo "wait 30"
@@ -212,7 +215,7 @@ PY
   {
     echo "$open_browser"
     refresh 1
-    dumps 20
+    net_dumps 20
     echo "clickbutton dl puzpnl 1"
     echo "wait 5"
     echo "clickbutton detail dl 1"
@@ -241,9 +244,9 @@ server_down | silent_server)
   {
     echo "$open_browser"
     refresh 1
-    dumps 20
+    net_dumps 20
     refresh 1
-    for _ in $(seq "$count"); do echo "waitms $pause"; echo "dump"; done
+    net_dumps "$count" "$pause"
     echo "clickbutton sld cancel"
     echo "wait 3"
     echo "dump"
@@ -279,7 +282,7 @@ PY
   {
     echo "$open_browser"
     refresh 2
-    dumps 20
+    net_dumps 20
     echo "move 1000 20"
     echo "wait 5"
     echo "screenshot $work/browser.png"
