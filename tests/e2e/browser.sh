@@ -177,6 +177,9 @@ play_and_rate)
     echo "dump" # the link is gone, the level still won
     echo "click 512 300" # leaves the won level
     dumps 12
+    echo "clickbutton dl dl 2" # back
+    echo "wait 60"
+    echo "dump"
   } | run
   check "$work/out" <<PY
 $first_where
@@ -198,12 +201,14 @@ playing = first_where(dumps.index(detail) + 1, lambda d: d["mode"] == 2 and d.ge
 game = playing["game"]
 assert game["mode"] == 4 and game["path"] == "Puzzle\\\\Download\\\\f_$id.puz" and game["problem"] == "", game
 assert game["rateLink"] is True, game
-won, rating, rated, *leaving = dumps[-15:]
+won, rating, rated, *leaving, menu = dumps[-16:]
 assert won["level"]["won"] and won["game"]["rateLink"] is True, won
 assert rating["modal"] == "rpuzz" and rating["exchange"]["name"] == "rate", rating
 assert rated["modal"] is None and rated["game"]["rateLink"] is False and rated["level"]["won"], rated
 back = leaving[-1]
 assert back["mode"] != 2 and back["pages"] == ["dl"], back
+assert [p["id"] for p in back["browser"]["panels"]] == [$id], back["browser"]
+assert menu["pages"] == ["main"], menu
 PY
   [ "$(downloads)" = "$folder/Puzzle/Download/f_$id.puz" ] || fail "downloaded: $(downloads)"
   cmp -s "$folder/Puzzle/Download/f_$id.puz" "$folder/Puzzle/cache.tmp" || fail "the download differs from the upload"
