@@ -11,7 +11,7 @@ import math
 
 import cairo
 
-import creatures
+import onlookers
 import style as s
 from rig import Animation, Pose, ease, wave
 
@@ -642,7 +642,7 @@ def windmill_sheet(mood_name):
 
 # ---- Onlookers: the river folk watching from the bank ------------------------------------------
 
-FOLK = {"frog": (creatures.frog, 48, 54, 38), "heron": (creatures.heron, 60, 100, 56), "otter": (creatures.otter, 56, 88, 56)}
+FOLK = {"frog": (onlookers.frog, 48, 54, 38), "heron": (onlookers.heron, 60, 100, 56), "otter": (onlookers.otter, 56, 88, 56)}
 
 
 def onlooker_sheet(kind):
