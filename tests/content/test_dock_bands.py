@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Faults the dock-band check must find, put into real backdrops of the built game folder: busy
-scenery behind a place, a band the light units vanish into, one the dark units vanish into.
+scenery behind a place, a band the light units vanish into, one the dark units vanish into; and
+the places it measures are the game's own.
 
 Usage: test_dock_bands.py GAME_DIR"""
 
 import os
+import re
 import sys
 import unittest
 
@@ -30,6 +32,24 @@ def units(*names):
 
 
 class DockBands(unittest.TestCase):
+    def test_places_are_the_games_own(self):
+        """The check (and the backdrop generator) take docks and places from tools/world/layouts.py;
+        it must hold the game's layout table, or the bands would lie where no unit stands."""
+        with open(os.path.join(HERE, "..", "..", "src", "puzzle", "PuzzleLayout.cpp"), encoding="utf-8") as f:
+            source = f.read()
+        tables = {}
+        for count, places, width, body in re.findall(
+                r"Layout(\d)\(int32_t seats\)\s*\{\s*return \{\d, seats, (\d+), (\d+),\s*\{(.*?)\}\};", source, re.S):
+            docks = [tuple(int(v) for v in d) for d in re.findall(r"kDock\((\d+), (\d+), (\d)\)", body)]
+            tables[int(count)] = (int(places), int(width), docks)
+        self.assertEqual(tables, {k: (p, w, list(d)) for k, (p, w, d) in check.layouts.GEOMETRY.items()})
+        order = re.search(r"kLayouts\[kLayoutCount\] = \{(.*?)\};", source, re.S).group(1)
+        games = [(int(c), int(s)) for c, s in re.findall(r"Layout(\d)\((\d)\)", order)]
+        self.assertEqual(games, check.layouts.LAYOUTS)
+        self.assertIn("kPlaceSpacing = 39.0f", open(os.path.join(HERE, "..", "..", "src", "puzzle",
+                                                                 "PuzzleLayout.h"), encoding="utf-8").read())
+        self.assertEqual(check.layouts.PLACE_GAP, 39)
+
     def test_shipped_backdrops_pass(self):
         for name in ("doc2_bot1_meadow.bkf", "doc3_bot1_winter.bkf", "doc4_bot1_dusk.bkf"):
             with self.subTest(name=name):
