@@ -23,6 +23,7 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
     {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}}, {"showpage", {1, 1}},
+    {"rate", {0, 0}},
 };
 
 bool IsNamedClick(const std::string& verb)
@@ -287,7 +288,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.gallery || !m_Hooks.gallery(why))
             return fail("cannot show the widget gallery" + (why.empty() ? std::string() : ": " + why));
-    } else if (verb == "options" || verb == "help" || verb == "credits") {
+    } else if (verb == "options" || verb == "help" || verb == "credits" || verb == "rate") {
         const int topic = command.args.empty() ? 1 : std::atoi(command.args[0].c_str());
         std::string why;
         if (!m_Hooks.openPage || !m_Hooks.openPage(verb, topic, why))
