@@ -5,6 +5,7 @@
 
 #include "platform/WindowMessages.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ public:
     // Called once before every frame: runs commands until a wait or the end.
     // False when a command failed; Error() then says why.
     bool BeforeFrame();
-    bool Finished() const { return m_nNext >= m_Commands.size() && m_nWait == 0 && m_nIdleLeft == 0; }
+    bool Finished() const
+    {
+        return m_nNext >= m_Commands.size() && m_nWait == 0 && m_nIdleLeft == 0 && !m_bRealWait;
+    }
     const std::string& Error() const { return m_strError; }
     // True after "draw off" until "draw on": frames need not be drawn.
     bool DrawingOff() const { return m_bDrawingOff; }
@@ -67,6 +71,9 @@ private:
     // waitidle: frames left before giving up (0: not waiting), and its command.
     long m_nIdleLeft = 0;
     const ScriptCommand* m_pIdleCommand = nullptr;
+    // waitms: frames run until this moment of real time.
+    bool m_bRealWait = false;
+    std::chrono::steady_clock::time_point m_RealDeadline;
     bool m_bQuitSent = false;
     bool m_bDrawingOff = false;
     Hooks m_Hooks;
