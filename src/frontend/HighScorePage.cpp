@@ -195,20 +195,16 @@ void CHighScorePage::GoOnline()
             request->Cancel();
         request.reset();
     }
-    for (std::vector<SCORE_ENTRY>& list : m_Online)
-        list = OneRow(kStringAsking);
-    Fill(true);
     PlayerProfiles* profiles = Profiles();
     const PLAYER_PROFILE* player = profiles ? &profiles->Current() : nullptr;
     const std::string name = player ? player->m_szName : "";
-    if (!m_Upload)
-        return;
-    m_pRequests[kClassic] = m_Upload(name.c_str(), player ? player->m_nClassicTotal : 0, false);
-    m_pRequests[kCombo] = m_Upload(name.c_str(), player ? player->m_nComboTotal : 0, true);
-    // A request that could not even start counts as failed at once.
+    if (m_Upload) {
+        m_pRequests[kClassic] = m_Upload(name.c_str(), player ? player->m_nClassicTotal : 0, false);
+        m_pRequests[kCombo] = m_Upload(name.c_str(), player ? player->m_nComboTotal : 0, true);
+    }
+    // A column waits for its request; one that could not even start has failed already.
     for (int column = 0; column < kColumns; ++column)
-        if (!m_pRequests[column])
-            m_Online[column] = OneRow(kStringUnreachable);
+        m_Online[column] = OneRow(m_pRequests[column] ? kStringAsking : kStringUnreachable);
     Fill(true);
 }
 

@@ -5,7 +5,7 @@
 #                  player's rows green; Back leads to the play menu
 #   online         the reference server's tables after Online, the player's rows green in both
 #                  columns (golden image)
-#   server_down    Online with nobody listening: the failure row in both columns
+#   server_down    Online after the server stopped: the failure row in both columns
 #   silent         Online against a host that accepts and never answers: the failure row within
 #                  the client's time limit, frames and dumps keep coming all the while
 #   upload_name    the upload dialog offers the current player's name, which reaches the server
@@ -98,8 +98,6 @@ PY
   done
   fail "the silent host did not start"
 }
-# A port that was free a moment ago: nobody listens there.
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 point_game_at() {
   mkdir -p "$XDG_CONFIG_HOME/tidewick"
   "$game" --headless --frames 2 --data "$folder" > /dev/null # writes the first-run settings
@@ -208,7 +206,14 @@ PY
   compare_golden "$work/online.png" high_scores_online
   ;;
 server_down|silent)
-  if [ "$case_name" = silent ]; then start_silent; point_game_at "$port"; else point_game_at "$(free_port)"; fi
+  if [ "$case_name" = silent ]; then
+    start_silent
+  else
+    # The reference server has been running on the port and is stopped.
+    start_server
+    kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
+  fi
+  point_game_at "$port"
   write_profiles "Ann 120 40" 0
   started=$(date +%s.%N)
   {

@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "core/SystemOptions.h"
 #include "frontend/PlayerProfiles.h"
+#include "net/ExchangeRequests.h"
 #include "net/FakeExchange.h"
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
@@ -318,6 +319,26 @@ TEST_F(HighScorePageTest, AServerThatRefusesOrCannotBeReachedGivesTheFailureRowI
         EXPECT_EQ(Rows(CHighScorePage::kCombo), Padded({{"Unreachable", "", false}}));
         EXPECT_STREQ(m_pPage->Title()->GetText(), "World");
     }
+}
+
+TEST_F(HighScorePageTest, AnUploadThatCannotStartFailsItsColumnAtOnceWhileTheOtherWaits)
+{
+    SetProfiles({Profile("Ann", 120, 40)}, 0);
+    nettest::SilentHost silent;
+    PointAt(silent.Port());
+    std::vector<std::string> asked;
+    m_pPage->SetScoreUpload([&asked](const char* name, int32_t score, bool combo) -> std::unique_ptr<CHttpRequest> {
+        asked.push_back(std::string(name) + " " + std::to_string(score) + (combo ? " combo" : " classic"));
+        return combo ? nullptr : exchange::StartHighScoreUpload(GetExchangeConnection(), name, score, combo);
+    });
+    m_pPage->Show(true);
+    m_pPage->GoOnline();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Ann 120 classic", "Ann 40 combo"}));
+    EXPECT_NE(m_pPage->Request(CHighScorePage::kClassic), nullptr);
+    EXPECT_EQ(m_pPage->Request(CHighScorePage::kCombo), nullptr);
+    m_pMenu->UpdatePages();
+    EXPECT_EQ(Rows(CHighScorePage::kClassic), Padded({{"Asking", "", false}}));
+    EXPECT_EQ(Rows(CHighScorePage::kCombo), Padded({{"Unreachable", "", false}}));
 }
 
 TEST_F(HighScorePageTest, RepliesAreReadOnlyWhileThePageIsShown)
