@@ -293,10 +293,14 @@ bool CGameApp::ShowWidgetGallery(std::string& error)
 bool CGameApp::OpenFrontEndPage(const std::string& name, int topic, std::string& why)
 {
     if (name == "rate") {
-        // The rate dialog belongs to the game's pages; it opens over whatever is shown.
+        // The rate dialog belongs to the game's pages and rates the puzzle being played.
         CMenuPage* rate = m_pGameMenu ? m_pGameMenu->Page(GameMenu::kRatePage) : nullptr;
         if (!rate) {
             why = "the game has no rate dialog";
+            return false;
+        }
+        if (m_nMode != kGameMode) {
+            why = "the rate dialog opens over a level being played";
             return false;
         }
         m_PendingPage = [rate] { rate->Show(true); };
