@@ -10,8 +10,10 @@
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
 #include "pages/MainMenu.h"
+#include "ui/UIBackend.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
+#include "ui/UIManager.h"
 #include "ui/UIWindow.h"
 
 #include <strings.h>
@@ -39,6 +41,7 @@ constexpr int kNameX[CHighScorePage::kColumns] = {100, 600};
 constexpr int kScoreX[CHighScorePage::kColumns] = {330, 830};
 constexpr int kFirstRowY = 177;
 constexpr int kRowStep = 38;
+constexpr int kNameWidth = 200;
 
 std::unique_ptr<CHttpRequest> UploadToExchange(const char* name, int32_t score, bool combo)
 {
@@ -49,6 +52,16 @@ std::unique_ptr<CHttpRequest> UploadToExchange(const char* name, int32_t score, 
 std::vector<SCORE_ENTRY> OneRow(int stringNumber) { return {SCORE_ENTRY{GetString(stringNumber), -1}}; }
 
 PlayerProfiles* Profiles() { return PlayerProfiles::Exists() ? Singleton<PlayerProfiles>::Get() : nullptr; }
+
+// The label shows as much of the text as fits its column, so that a long name never runs over
+// the score beside it.
+void ShowCut(CUILabel* label, const std::string& text, int width)
+{
+    std::string shown = text;
+    while (!shown.empty() && UIManager::Backend().MeasureText(label->Font(), shown.c_str()).x > width)
+        shown.pop_back();
+    label->SetText(shown.c_str());
+}
 
 } // namespace
 
@@ -110,7 +123,7 @@ void CHighScorePage::Build()
     m_nTextColour = kBlack;
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < kRows; ++row)
-            m_pNames[column][row] = AddLabel("lbl", kNameX[column], kFirstRowY + kRowStep * row, 200, "", false);
+            m_pNames[column][row] = AddLabel("lbl", kNameX[column], kFirstRowY + kRowStep * row, kNameWidth, "", false);
         for (int row = 0; row < kRows; ++row)
             m_pScores[column][row] = AddLabel("lbl", kScoreX[column], kFirstRowY + kRowStep * row, 90, "", false);
     }
@@ -178,7 +191,7 @@ void CHighScorePage::Fill(bool online)
                 continue;
             }
             const SCORE_ENTRY& entry = list[static_cast<size_t>(row)];
-            name->SetText(entry.m_strName.c_str());
+            ShowCut(name, entry.m_strName, kNameWidth);
             score->SetText(entry.m_nScore < 0 ? "" : std::to_string(entry.m_nScore).c_str());
             const bool own = player && highscores::IsOwnEntry(entry, player->m_szName, total);
             name->SetTextColour(own ? kOwnColour : kOtherColour);
