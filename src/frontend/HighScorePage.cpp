@@ -42,6 +42,8 @@ constexpr int kScoreX[CHighScorePage::kColumns] = {330, 830};
 constexpr int kFirstRowY = 177;
 constexpr int kRowStep = 38;
 constexpr int kNameWidth = 200;
+// A name may use the room up to a few pixels before the score column.
+constexpr int kNameRoom = 225;
 
 std::unique_ptr<CHttpRequest> UploadToExchange(const char* name, int32_t score, bool combo)
 {
@@ -53,8 +55,8 @@ std::vector<SCORE_ENTRY> OneRow(int stringNumber) { return {SCORE_ENTRY{GetStrin
 
 PlayerProfiles* Profiles() { return PlayerProfiles::Exists() ? Singleton<PlayerProfiles>::Get() : nullptr; }
 
-// The label shows as much of the text as fits its column, so that a long name never runs over
-// the score beside it.
+// The label shows as much of the text as fits, so that a long name never runs over the score
+// beside it.
 void ShowCut(CUILabel* label, const std::string& text, int width)
 {
     std::string shown = text;
@@ -191,7 +193,7 @@ void CHighScorePage::Fill(bool online)
                 continue;
             }
             const SCORE_ENTRY& entry = list[static_cast<size_t>(row)];
-            ShowCut(name, entry.m_strName, kNameWidth);
+            ShowCut(name, entry.m_strName, kNameRoom);
             score->SetText(entry.m_nScore < 0 ? "" : std::to_string(entry.m_nScore).c_str());
             const bool own = player && highscores::IsOwnEntry(entry, player->m_szName, total);
             name->SetTextColour(own ? kOwnColour : kOtherColour);

@@ -256,8 +256,9 @@ TEST_F(HighScorePageTest, OnlineUploadsBothTotalsAndShowsTheServersTables)
     SetProfiles({Profile("Bob", 7, 7), Profile("Ann", 120, 40)}, 1);
     m_pPage->Show(true);
     // Classic: twelve entries, another player named like Ann with Ann's score, Ann with another
-    // score, a negative score, a name with a colour escape, one longer than its column (200
-    // pixels, 25 characters of the recording backend). Combo: the server refuses.
+    // score, a negative score, a name with a colour escape, one longer than the room before the
+    // score column (225 pixels, 28 characters of the recording backend). Combo: the server
+    // refuses.
     Answer(200,
            "\"Zed\" 900 \"ANN\" 120 \"Ann\" 120 \"Ann\" 119 \"\\c255 0 0Eve\" 100 \"Neg\" -4 \"" +
                std::string(40, 'G') + "\" 6 \"H\" 5 "
@@ -278,7 +279,7 @@ TEST_F(HighScorePageTest, OnlineUploadsBothTotalsAndShowsTheServersTables)
                                 {"Ann", "119", false},
                                 {"c255 0 0Eve", "100", false},
                                 {"Neg", "", false},
-                                {std::string(25, 'G'), "6", false},
+                                {std::string(28, 'G'), "6", false},
                                 {"H", "5", false},
                                 {"I", "4", false},
                                 {"J", "3", false}}));
