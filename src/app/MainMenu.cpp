@@ -3,6 +3,7 @@
 
 #include "frontend/CreditsPage.h"
 #include "frontend/HelpPage.h"
+#include "frontend/HighScorePage.h"
 #include "frontend/MainPage.h"
 #include "frontend/NewProfilePage.h"
 #include "frontend/MissionPage.h"
@@ -56,6 +57,8 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CSplashPage();
     case kWinPage:
         return new CWinPage();
+    case kHighScorePage:
+        return new CHighScorePage();
     default:
         return nullptr;
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +85,36 @@ TEST_F(ScriptTest, ScreenshotWithoutDeviceFailsWithLine)
     EXPECT_NE(m_Runner.Error().find("script line 2"), std::string::npos);
 }
 
+// waitms runs frames until real time has passed (headless frames run far faster than real time),
+// at least one, and nothing after it runs earlier.
+TEST(ScriptRealWaitTest, FramesRunUntilTheRealTimeHasPassed)
+{
+    for (long milliseconds : {0L, 80L}) {
+        SCOPED_TRACE(milliseconds);
+        ScriptRunner runner;
+        std::string error;
+        ASSERT_TRUE(runner.LoadText("waitms " + std::to_string(milliseconds) + "\ndump\n", error)) << error;
+        int dumps = 0;
+        ScriptRunner::Hooks hooks;
+        hooks.dump = [&dumps] {
+            ++dumps;
+            return std::string("{}");
+        };
+        runner.SetHooks(hooks);
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (dumps == 0 && frames < 100000) {
+            ASSERT_TRUE(runner.BeforeFrame());
+            ++frames;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(milliseconds));
+        // The frame of the command itself runs; with time to wait, more follow.
+        EXPECT_GE(frames, milliseconds ? 3 : 2);
+        EXPECT_TRUE(runner.Finished());
+    }
+}
+
 TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
 {
     const char* wrong[] = {"jump 1",        "wait",          "wait -2",         "click 1024 0",
@@ -91,7 +123,8 @@ TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
                            "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
                            "walk now",      "waitidle 0",    "waitidle many",   "clickitem sld file",
                            "dblclickitem sld",
-                           "draw",          "draw maybe",    "draw on off"};
+                           "draw",          "draw maybe",    "draw on off",     "waitms",
+                           "waitms -1",     "waitms soon",   "waitms 600001"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;
