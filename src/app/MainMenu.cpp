@@ -4,6 +4,7 @@
 #include "frontend/CreditsPage.h"
 #include "frontend/DownloadPage.h"
 #include "frontend/HelpPage.h"
+#include "frontend/HighScorePage.h"
 #include "frontend/MainPage.h"
 #include "frontend/NewProfilePage.h"
 #include "frontend/MissionPage.h"
@@ -59,6 +60,8 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CSplashPage();
     case kWinPage:
         return new CWinPage();
+    case kHighScorePage:
+        return new CHighScorePage();
     // The download browser, its detail dialog and the progress dialog of their requests.
     case kDownloadPage:
         return new CDownloadPage();

@@ -10,9 +10,11 @@
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
 #include "frontend/DownloadPage.h"
+#include "frontend/HighScorePage.h"
 #include "frontend/MissionPage.h"
 #include "frontend/PuzzleInfoPage.h"
 #include "frontend/PlayerProfiles.h"
+#include "net/HttpRequest.h"
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
 #include "pages/CreatorPage.h"
@@ -178,6 +180,31 @@ void DumpEditorPages(std::ostringstream& json)
         json << ",\"exchange\":{" << exchangeDialog << "}";
 }
 
+// The high-score page, when shown: its title, which tables it shows (local or online), the
+// status of each column's request (-1 for none), the two totals and the ten rows of each column
+// as they read (name, score text, and whether the row is drawn as the player's own).
+void DumpHighScores(std::ostringstream& json, const CHighScorePage& page)
+{
+    auto text = [](const CUILabel* label) { return JsonEscape(label && label->m_szText ? label->m_szText : ""); };
+    json << ",\"highscores\":{\"title\":\"" << text(page.Title()) << "\",\"online\":"
+         << (page.ShowsOnline() ? "true" : "false") << ",\"requests\":[";
+    for (int column = 0; column < CHighScorePage::kColumns; ++column)
+        json << (column ? "," : "") << (page.Request(column) ? page.Request(column)->GetStatus() : -1);
+    json << "],\"totals\":[\"" << text(page.TotalLabel(CHighScorePage::kClassic)) << "\",\""
+         << text(page.TotalLabel(CHighScorePage::kCombo)) << "\"]";
+    for (int column = 0; column < CHighScorePage::kColumns; ++column) {
+        json << (column == CHighScorePage::kClassic ? ",\"classic\":[" : ",\"combo\":[");
+        for (int row = 0; row < CHighScorePage::kRows; ++row) {
+            const CUILabel* name = page.NameLabel(column, row);
+            json << (row ? "," : "") << "{\"name\":\"" << text(name) << "\",\"score\":\""
+                 << text(page.ScoreLabel(column, row)) << "\",\"green\":"
+                 << (name && name->TextColour() == CHighScorePage::kOwnColour ? "true" : "false") << "}";
+        }
+        json << "]";
+    }
+    json << "}";
+}
+
 } // namespace
 
 std::string CGameApp::DumpState() const
@@ -319,6 +346,9 @@ void CGameApp::DumpFrontEnd(std::ostringstream& json) const
             json << "-LOC"[map->Look(i)];
         json << "\"}";
     }
+    if (const auto* scores = dynamic_cast<const CHighScorePage*>(m_pMainMenu->Page(MainMenu::kHighScorePage));
+        scores && scores->IsShown())
+        DumpHighScores(json, *scores);
 }
 
 bool CGameApp::ShowFrontEndPage(int page, std::string& why)

@@ -25,7 +25,7 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
     {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}}, {"showpage", {1, 1}},
-    {"waitms", {1, 1}},
+    {"rate", {0, 0}}, {"waitms", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
@@ -61,7 +61,6 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
     m_Commands.clear();
     m_nNext = 0;
     m_nWait = 0;
-    m_bRealWait = false;
     m_bDrawingOff = false;
     std::istringstream lines(text);
     std::string line;
@@ -176,9 +175,9 @@ bool ScriptRunner::BeforeFrame()
         return true;
     }
     if (m_bRealWait) {
-        if (std::chrono::steady_clock::now() < m_RealWaitEnd) {
-            // Frames go on meanwhile, a few hundred a second rather than as fast as they can.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (std::chrono::steady_clock::now() < m_RealDeadline) {
+            // Frames keep coming, a little apart, while real time passes for the world outside.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         }
         // This frame ends the wait; what follows runs before the next one, so that a screenshot
@@ -205,7 +204,7 @@ bool ScriptRunner::BeforeFrame()
             --m_nWait; // this frame is the first of the wait
             return true;
         }
-        // waitidle always lets one frame run, so that input posted just before it is seen.
+        // waitidle and waitms always let one frame run, so that input posted just before is seen.
         if (command.verb == "waitidle" || command.verb == "waitms")
             return true;
         if (command.verb == "quit")
@@ -306,7 +305,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.gallery || !m_Hooks.gallery(why))
             return fail("cannot show the widget gallery" + (why.empty() ? std::string() : ": " + why));
-    } else if (verb == "options" || verb == "help" || verb == "credits") {
+    } else if (verb == "options" || verb == "help" || verb == "credits" || verb == "rate") {
         const int topic = command.args.empty() ? 1 : std::atoi(command.args[0].c_str());
         std::string why;
         if (!m_Hooks.openPage || !m_Hooks.openPage(verb, topic, why))
@@ -328,9 +327,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         if (!m_Hooks.showPage || !m_Hooks.showPage(std::atoi(command.args[0].c_str()), why))
             return fail("cannot show page " + command.args[0] + (why.empty() ? std::string() : ": " + why));
     } else if (verb == "waitms") {
-        m_RealWaitEnd = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(std::strtol(command.args[0].c_str(), nullptr, 10));
         m_bRealWait = true;
+        m_RealDeadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::strtol(command.args[0].c_str(), nullptr, 10));
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;

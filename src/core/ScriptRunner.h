@@ -25,7 +25,8 @@ public:
         std::function<bool(const std::string&, std::string&)> screenshot; // path, error text
         std::function<void()> quit;
         std::function<bool(std::string&)> gallery;        // shows the widget gallery; error text
-        // Opens a front-end page ("options", "help" at a topic, "credits"); error text.
+        // Opens a page ("options", "help" at a topic, "credits", or the game's "rate" dialog);
+        // error text.
         std::function<bool(const std::string&, int, std::string&)> openPage;
         // Where to click for a command that names its target (clickunit, clickseat, clickbutton,
         // clickitem, dblclickitem, clickrow, sail, walk, clickmission, dismiss, spawn): a point of the logical
@@ -72,7 +73,7 @@ private:
     const ScriptCommand* m_pIdleCommand = nullptr;
     // waitms: frames run until this moment of real time.
     bool m_bRealWait = false;
-    std::chrono::steady_clock::time_point m_RealWaitEnd;
+    std::chrono::steady_clock::time_point m_RealDeadline;
     bool m_bQuitSent = false;
     bool m_bDrawingOff = false;
     Hooks m_Hooks;

@@ -1,6 +1,7 @@
 // The upload, e-mail, rate and request-progress dialogs of the game.
 #include "pages/ExchangePages.h"
 
+#include "core/AppControl.h"
 #include "core/StringTable.h"
 #include "core/common.h"
 #include "net/ExchangeRequests.h"
@@ -307,8 +308,9 @@ void CUploadPage::Show(bool show)
 {
     if (!show || !m_pWindow)
         return;
-    // No player profiles yet: the name starts empty.
-    m_pName->SetText("");
+    // The current player's name, which the player may change (empty while no profile exists).
+    const std::string player = AppControl() ? AppControl()->PlayerName() : std::string();
+    m_pName->SetText(player.c_str());
     m_pDescription->SetText("");
     m_pError->SetText("");
     m_pWindow->SetFocus(m_pDescription);

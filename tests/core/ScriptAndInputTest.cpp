@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,6 +83,36 @@ TEST_F(ScriptTest, ScreenshotWithoutDeviceFailsWithLine)
     Load("wait 0\nscreenshot out.png\n");
     EXPECT_FALSE(m_Runner.BeforeFrame());
     EXPECT_NE(m_Runner.Error().find("script line 2"), std::string::npos);
+}
+
+// waitms runs frames until real time has passed (headless frames run far faster than real time),
+// at least one, and nothing after it runs earlier.
+TEST(ScriptRealWaitTest, FramesRunUntilTheRealTimeHasPassed)
+{
+    for (long milliseconds : {0L, 80L}) {
+        SCOPED_TRACE(milliseconds);
+        ScriptRunner runner;
+        std::string error;
+        ASSERT_TRUE(runner.LoadText("waitms " + std::to_string(milliseconds) + "\ndump\n", error)) << error;
+        int dumps = 0;
+        ScriptRunner::Hooks hooks;
+        hooks.dump = [&dumps] {
+            ++dumps;
+            return std::string("{}");
+        };
+        runner.SetHooks(hooks);
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (dumps == 0 && frames < 100000) {
+            ASSERT_TRUE(runner.BeforeFrame());
+            ++frames;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(milliseconds));
+        // The frame of the command itself runs; with time to wait, more follow.
+        EXPECT_GE(frames, milliseconds ? 3 : 2);
+        EXPECT_TRUE(runner.Finished());
+    }
 }
 
 TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
@@ -216,9 +247,9 @@ TEST_F(ScriptTest, WaitIdleRunsUntilTheLevelRestsOrItsBound)
 
 // Frames a replay may leave undrawn: "draw off" until "draw on"; a frame whose next commands may
 // save a screenshot is asked for whatever the setting (a pending waitidle may end at any frame).
-// waitms lets frames run until that much real time has passed (a request on its own thread
-// meanwhile), and no screenshot is taken ahead of its end.
-TEST(ScriptRealWaitTest, FramesRunUntilTheTimeHasPassed)
+// A screenshot right after waitms reads the frame that ended the wait, and that frame is drawn
+// even with drawing off; no frame before it is.
+TEST(ScriptRealWaitTest, TheFrameThatEndsTheWaitIsDrawnForAScreenshotAfterIt)
 {
     ScriptRunner runner;
     std::string error;
