@@ -228,7 +228,7 @@ def tail(ctx, kind, x, y, size, pose, colour, tip=None, wag=0.0):
             s.stroke(ctx, tip, max(2.0, u * 0.2))
     elif kind == "long":
         # raised in a hook that bends forward over the back, ringed to its dark tip
-        pts = [(0, 0), (-u * 0.38, -u * 0.08), (-u * 0.55, -u * 0.5), (-u * 0.42, -u * 0.92), (-u * 0.08, -u * 1.05)]
+        pts = [(0, 0), (-u * 0.3, -u * 0.12), (-u * 0.42, -u * 0.5), (-u * 0.25, -u * 0.86), (u * 0.12, -u * 0.92)]
         bent_limb(ctx, pts, max(2.2, u * 0.2), colour)
         if tip:
             for k2 in (1, 2):
@@ -236,7 +236,7 @@ def tail(ctx, kind, x, y, size, pose, colour, tip=None, wag=0.0):
                 ctx.move_to(x0 - u * 0.14, y0 + u * 0.02)
                 ctx.line_to(x0 + u * 0.14, y0 - u * 0.02)
                 s.stroke(ctx, tip, max(1.0, u * 0.08))
-            bent_limb(ctx, [(-u * 0.2, -u * 1.04), (-u * 0.08, -u * 1.05)], max(2.2, u * 0.2), tip, 0.0)
+            bent_limb(ctx, [(-u * 0.02, -u * 0.92), (u * 0.12, -u * 0.92)], max(2.2, u * 0.2), tip, 0.0)
     elif kind == "thin":
         # a thin tail lifted in a curl behind the back
         bent_limb(ctx, [(0, 0), (-u * 0.4, -u * 0.05), (-u * 0.55, -u * 0.45), (-u * 0.38, -u * 0.78), (-u * 0.15, -u * 0.68)],
@@ -876,10 +876,10 @@ def animations(kind, gesture, walk_ms=70, goods=False):
 def figure(name):
     """The figure of a cast member by name (the names the unit sources use)."""
     if name == "bull":
-        return Quadruped(17, 14, 17, 6.5, s.rgb("#8a5232"), belly=s.rgb("#b5825a"), foot_col=s.rgb("#3a2718"),
-                         head_r=11.0, head_at=(0.8, -0.42), tail_kind="tuft", tail_size=13, tail_at=(-0.95, -0.45),
+        return Quadruped(16.5, 14, 17, 6.5, s.rgb("#8a5232"), belly=s.rgb("#b5825a"), foot_col=s.rgb("#3a2718"),
+                         head_r=11.0, head_at=(0.76, -0.42), tail_kind="tuft", tail_size=12, tail_at=(-0.92, -0.45),
                          pattern=bull_patch, offset_x=-1,
-                         head_look=dict(skull=s.rgb("#8a5232"), skull_size=(1.0, 0.95), snout=(0.32, 0.8),
+                         head_look=dict(skull=s.rgb("#8a5232"), skull_size=(1.0, 0.95), snout=(0.3, 0.8),
                                         snout_col=s.rgb("#e5b49a"), nose=None, nostril=True, ears="side",
                                         ear_pos=(-0.6, -0.42), ear_angle=-20, ear_size=0.62, inner=s.rgb("#e5b49a"),
                                         horns=True, ring=True, eye=(0.12, -0.32), eye_r=0.21))
@@ -908,7 +908,7 @@ def figure(name):
                                         eye=(0.35, -0.3), eye_r=0.19, nose_r=0.22))
     if name == "fox":
         return Quadruped(13, 7.5, 10, 3.2, s.rgb("#e07b39"), belly=s.rgb("#fbf6ea"), leg_col=s.rgb("#4a2f22"),
-                         head_r=8.0, head_at=(0.88, -1.0), tail_kind="bushy", tail_size=15, tail_tip=s.rgb("#fbf6ea"),
+                         head_r=8.0, head_at=(0.88, -1.0), tail_kind="bushy", tail_size=14, tail_tip=s.rgb("#fbf6ea"),
                          tail_at=(-0.9, -0.3), offset_x=0,
                          head_look=dict(skull=s.rgb("#e07b39"), snout=(0.75, 0.5), snout_col=s.rgb("#e07b39"),
                                         cheek=s.rgb("#fbf6ea"), ears="pointed", ear_col=s.rgb("#c8622a"),
