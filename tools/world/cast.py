@@ -252,7 +252,7 @@ class Quadruped:
     def __init__(self, rx, ry, leg, leg_w, colour, belly=None, leg_col=None, foot_col=None,
                  head_r=10.0, head_at=(0.9, -0.75), head_look=None, tail_kind="stub", tail_size=12.0,
                  tail_col=None, tail_tip=None, tail_at=(-0.92, -0.2), pattern=None, offset_x=0.0,
-                 neck=True, collar=None, gait=24.0, wool=False):
+                 neck=True, collar=None, gait=24.0, wool=False, hump=0.0):
         self.rx, self.ry, self.leg, self.leg_w = rx, ry, leg, leg_w
         self.colour = colour
         self.belly = belly
@@ -271,6 +271,7 @@ class Quadruped:
         self.collar = collar
         self.gait = gait
         self.wool = wool
+        self.hump = hump
         self.height = leg + 2 * ry + head_r
 
     def _legs(self, ctx, pose, cy, far):
@@ -327,8 +328,15 @@ class Quadruped:
                 ctx.arc(px, py + pr * 0.2, pr * 0.55, math.pi * 1.15, math.pi * 1.85)
                 s.stroke(ctx, s.darker(self.colour, 0.15), 1.0)
         else:
-            s.ellipse(ctx, 0, cy, rx, ry)
-            s.fill_outline(ctx, s.vgradient(cy - ry, cy + ry, s.lighter(self.colour, 0.1), s.darker(self.colour, 0.12)), 1.5)
+            body = s.vgradient(cy - ry * (1 + self.hump), cy + ry, s.lighter(self.colour, 0.1), s.darker(self.colour, 0.12))
+            if self.hump:
+                # a heavy neck and shoulders rising over the forelegs (the bull)
+                s.ellipse(ctx, rx * 0.3, cy - ry * 0.35, rx * 0.62, ry * (0.65 + self.hump))
+                s.ellipse(ctx, 0, cy, rx, ry)
+                s.union_outline(ctx, body, 0.75)
+            else:
+                s.ellipse(ctx, 0, cy, rx, ry)
+                s.fill_outline(ctx, body, 1.5)
             ctx.save()
             s.ellipse(ctx, 0, cy, rx, ry)
             ctx.clip()
@@ -878,7 +886,7 @@ def figure(name):
     if name == "bull":
         return Quadruped(16.5, 14, 17, 6.5, s.rgb("#8a5232"), belly=s.rgb("#b5825a"), foot_col=s.rgb("#3a2718"),
                          head_r=11.0, head_at=(0.76, -0.42), tail_kind="tuft", tail_size=12, tail_at=(-0.92, -0.45),
-                         pattern=bull_patch, offset_x=-1,
+                         pattern=bull_patch, offset_x=-1, hump=0.25,
                          head_look=dict(skull=s.rgb("#8a5232"), skull_size=(1.0, 0.95), snout=(0.3, 0.8),
                                         snout_col=s.rgb("#e5b49a"), nose=None, nostril=True, ears="side",
                                         ear_pos=(-0.6, -0.42), ear_angle=-20, ear_size=0.62, inner=s.rgb("#e5b49a"),
