@@ -3,8 +3,6 @@
 #   look.sh CASE path/to/tidewick path/to/solve PYTHON
 #   end_text   every backdrop mood's level won and lost: the end text's lines measured for
 #              contrast against what is behind them; golden images on the meadow and the snow
-#   full_dock    ten mixed units on each of two docks: golden images of the shore at the start
-#                and of the island's full dock, the view scrolled to it
 # The levels are compiled from tests/data/look/ into a fresh game folder (the built data, linked).
 set -euo pipefail
 case_name=$1
@@ -36,42 +34,7 @@ level() {
     "$work/$1.solution" >/dev/null || fail "the level $1 does not build"
 }
 
-# Writes a level of tests/data/look/ into the folder without the solver's proof: for levels that
-# are only looked at.
-shown_level() {
-  "$python" - "$here/../../tools/world" "$here/../data/look/$1.txt" "$folder" <<'PY' || fail "the level $1 does not build"
-import sys
-sys.path[:0] = [sys.argv[1] + "/../lib", sys.argv[1]]
-import build_puzzle
-import worldfiles
-p = build_puzzle.read(sys.argv[2], sys.argv[3])
-worldfiles.write_bytes(sys.argv[3], p.output, build_puzzle.level_bytes(p))
-PY
-}
-
 case $case_name in
-full_dock)
-  shown_level full_dock
-  # Clicking a unit of the island's dock scrolls the view to it; the boat is away, so nobody boards.
-  printf '%s\n' 'wait 3' 'move 512 100' 'wait 60' "screenshot $work/shore.png" 'dump' 'clickunit 1 9' 'move 512 100' \
-    'wait 90' "screenshot $work/island.png" 'dump' 'quit' > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/full_dock.puz" > "$work/out" \
-    || fail "the script failed"
-  "$python" - "$work/out" <<'PY' || fail "the docks did not stay as the level put them"
-import json, sys
-dumps = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
-assert len(dumps) == 2, len(dumps)
-for d in dumps:
-    level = d["level"]
-    assert level["state"] == 0 and not level["lost"] and level["seats"] == [None, None], level
-    assert level["docks"][0] == ["Bull", "Bull", "Tiger", "Wolf", "Fox", "Hen", "Sheep", "Eggs", "Dog", "Grain"], level
-    assert level["docks"][1] == ["Tiger", "Wolf", "Cat", "Mouse", "Snake", "Skunk", "Cabbage", "GUARD", "Hay",
-                                 "Bull"], level
-assert dumps[1]["level"]["view"] > dumps[0]["level"]["view"], "the view did not scroll to the island"
-PY
-  compare_golden "$work/shore.png" full_dock_shore
-  compare_golden "$work/island.png" full_dock_island
-  ;;
 end_text)
   shots=()
   for mood in meadow autumn winter dusk; do

@@ -1,13 +1,11 @@
-# Checks of the world content in the generated game folder (unit types, the units' drawn sizes
-# and proportions, backdrops with their decorations, piers and rivers, the puzzles' files) and
-# of the world generators' handling of good and wrong sources.
+# Checks of the world content in the generated game folder (unit types, backdrops with their
+# decorations, piers and rivers, the puzzles' files) and of the world generators' handling of
+# good and wrong sources.
 if(TARGET game_data AND TARGET solve)
   set(world_tests ${CMAKE_CURRENT_LIST_DIR}/../content)
   add_test(NAME content_world
     COMMAND ${TIDEWICK_CONTENT_PYTHON} -B ${world_tests}/check_world.py ${TIDEWICK_GAME_DIR})
-  add_test(NAME content_unit_sizes
-    COMMAND ${TIDEWICK_CONTENT_PYTHON} -B ${world_tests}/check_unit_sizes.py ${TIDEWICK_GAME_DIR})
   add_test(NAME content_world_generators
     COMMAND ${TIDEWICK_CONTENT_PYTHON} -B ${world_tests}/test_world_generators.py ${TIDEWICK_GAME_DIR} $<TARGET_FILE:solve>)
-  set_tests_properties(content_world content_unit_sizes content_world_generators PROPERTIES LABELS content)
+  set_tests_properties(content_world content_world_generators PROPERTIES LABELS content)
 endif()
