@@ -92,6 +92,12 @@ void GameMenu::ShowRateLink(bool show)
         levelPage->ShowRateLink(show);
 }
 
+bool GameMenu::RateLinkUnderCursor() const
+{
+    auto* levelPage = dynamic_cast<CLevelPage*>(Page(kLevelPage));
+    return levelPage && levelPage->IsShown() && levelPage->RateLinkUnderCursor();
+}
+
 void GameMenu::ShowComic(const char* picture)
 {
     if (auto* comic = dynamic_cast<CComicPage*>(Page(kComicPage)))

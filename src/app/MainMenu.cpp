@@ -2,15 +2,19 @@
 #include "pages/MainMenu.h"
 
 #include "frontend/CreditsPage.h"
+#include "frontend/DownloadPage.h"
 #include "frontend/HelpPage.h"
+#include "frontend/HighScorePage.h"
 #include "frontend/MainPage.h"
 #include "frontend/NewProfilePage.h"
 #include "frontend/MissionPage.h"
 #include "frontend/OptionsPage.h"
 #include "frontend/PlayPage.h"
+#include "frontend/PuzzleInfoPage.h"
 #include "frontend/ProfilePage.h"
 #include "frontend/SplashPage.h"
 #include "frontend/WinPage.h"
+#include "pages/ExchangePages.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
@@ -56,6 +60,15 @@ CMenuPage* MainMenu::MakePage(int slot)
         return new CSplashPage();
     case kWinPage:
         return new CWinPage();
+    case kHighScorePage:
+        return new CHighScorePage();
+    // The download browser, its detail dialog and the progress dialog of their requests.
+    case kDownloadPage:
+        return new CDownloadPage();
+    case kPuzzleInfoPage:
+        return new CPuzzleInfoPage();
+    case kRequestPage:
+        return new CRequestPage();
     default:
         return nullptr;
     }

@@ -1,8 +1,10 @@
 // IAppControl: what the layers below the application object ask of it: start a game, go back
-// to the menus, the mode, and whether the window is active. CGameApp registers itself; without
-// one (tests, tools) the requests do nothing, the mode is menu mode and the window counts as
-// active.
+// to the menus, the mode, whether the window is active, and the current player's name. CGameApp
+// registers itself; without one (tests, tools) the requests do nothing, the mode is menu mode,
+// the window counts as active and there is no player.
 #pragma once
+
+#include <string>
 
 struct PuzzleStartInfo;
 
@@ -17,6 +19,8 @@ public:
     virtual void EnterMenuMode() = 0;
     virtual int Mode() const = 0;
     virtual bool IsActive() const = 0;
+    // The current player's name, for the forms that offer it; empty while no profile exists.
+    virtual std::string PlayerName() const { return std::string(); }
 };
 
 // The registered application; null when none is.

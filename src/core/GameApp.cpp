@@ -292,6 +292,20 @@ bool CGameApp::ShowWidgetGallery(std::string& error)
 
 bool CGameApp::OpenFrontEndPage(const std::string& name, int topic, std::string& why)
 {
+    if (name == "rate") {
+        // The rate dialog belongs to the game's pages and rates the puzzle being played.
+        CMenuPage* rate = m_pGameMenu ? m_pGameMenu->Page(GameMenu::kRatePage) : nullptr;
+        if (!rate) {
+            why = "the game has no rate dialog";
+            return false;
+        }
+        if (m_nMode != kGameMode) {
+            why = "the rate dialog opens over a level being played";
+            return false;
+        }
+        m_PendingPage = [rate] { rate->Show(true); };
+        return true;
+    }
     const int slot = name == "options" ? MainMenu::kOptionsPage : name == "help" ? MainMenu::kHelpPage
                                                                                  : MainMenu::kCreditsPage;
     CMenuPage* page = m_pMainMenu ? m_pMainMenu->Page(slot) : nullptr;
@@ -313,6 +327,13 @@ bool CGameApp::OpenFrontEndPage(const std::string& name, int topic, std::string&
         page->Show(true);
     };
     return true;
+}
+
+std::string CGameApp::PlayerName() const
+{
+    if (m_Profiles.Count() == 0)
+        return std::string();
+    return const_cast<PlayerProfiles&>(m_Profiles).Current().m_szName;
 }
 
 std::string CGameApp::LanguageCode() const { return std::string(m_Options.m_szLanguage).substr(0, 3); }

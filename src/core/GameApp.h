@@ -62,6 +62,7 @@ public:
 
     bool IsActive() const override { return m_bActive; }
     int Mode() const override { return m_nMode; }
+    std::string PlayerName() const override;
     plat::Window* WindowHandle() const { return m_hWnd; }
     const LaunchOptions& Launch() const { return m_Launch; }
     long FrameCount() const { return m_nFrames; }

@@ -9,8 +9,12 @@
 
 #include "core/ScriptRunner.h"
 #include "engine/CRenderer.h"
+#include "frontend/DownloadPage.h"
+#include "frontend/HighScorePage.h"
 #include "frontend/MissionPage.h"
+#include "frontend/PuzzleInfoPage.h"
 #include "frontend/PlayerProfiles.h"
+#include "net/HttpRequest.h"
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
 #include "pages/CreatorPage.h"
@@ -18,6 +22,7 @@
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/FilePage.h"
 #include "pages/GameMenu.h"
+#include "pages/LevelPage.h"
 #include "pages/MainMenu.h"
 #include "pages/TransitionPage.h"
 #include "puzzle/Animal.h"
@@ -84,6 +89,35 @@ constexpr float kWorldBottom = 550.0f;
 // Clicks stay clear of the screen edges, where the view scrolls.
 constexpr float kEdgeMargin = 8.0f;
 
+// The download browser, when shown: the list kind and each shown panel's puzzle with the lines
+// drawn on it; the detail dialog, when shown: its labels, rating picture and height.
+void DumpDownloadPages(std::ostringstream& json, const MainMenu& menu)
+{
+    const auto* browser = dynamic_cast<const CDownloadPage*>(menu.Page(MainMenu::kDownloadPage));
+    if (browser && browser->IsShown()) {
+        json << ",\"browser\":{\"kind\":" << browser->ListKind() << ",\"entries\":" << browser->Entries().size()
+             << ",\"panels\":[";
+        const char* separator = "";
+        for (int k = 0; k < CDownloadPage::kPanels; ++k) {
+            const CPuzzlePanel* panel = browser->Panel(k);
+            if (!panel || !panel->IsVisible() || !panel->Entry())
+                continue;
+            json << separator << "{\"panel\":" << k << ",\"id\":" << panel->Entry()->m_nId << ",\"lines\":[\""
+                 << JsonEscape(panel->IdText()) << "\",\"" << JsonEscape(panel->AuthorText()) << "\"]}";
+            separator = ",";
+        }
+        json << "]}";
+    }
+    const auto* detail = dynamic_cast<const CPuzzleInfoPage*>(menu.Page(MainMenu::kPuzzleInfoPage));
+    if (detail && detail->IsShown()) {
+        json << ",\"detail\":{\"id\":" << detail->Entry().m_nId << ",\"labels\":[";
+        for (int i = 0; i < CPuzzleInfoPage::kLabels; ++i)
+            json << (i ? "," : "") << "\"" << JsonEscape(detail->m_pLabels[i]->GetText()) << "\"";
+        json << "],\"picture\":\"" << JsonEscape(detail->RatingPicturePath()) << "\",\"height\":"
+             << detail->Window()->Height() << ",\"top\":" << detail->Window()->m_Rect.top << "}";
+    }
+}
+
 // The puzzle creator and the file dialog, when shown: what a test needs to follow them.
 void DumpEditorPages(std::ostringstream& json)
 {
@@ -144,6 +178,31 @@ void DumpEditorPages(std::ostringstream& json)
     const std::string exchangeDialog = DumpExchangeDialog();
     if (!exchangeDialog.empty())
         json << ",\"exchange\":{" << exchangeDialog << "}";
+}
+
+// The high-score page, when shown: its title, which tables it shows (local or online), the
+// status of each column's request (-1 for none), the two totals and the ten rows of each column
+// as they read (name, score text, and whether the row is drawn as the player's own).
+void DumpHighScores(std::ostringstream& json, const CHighScorePage& page)
+{
+    auto text = [](const CUILabel* label) { return JsonEscape(label && label->m_szText ? label->m_szText : ""); };
+    json << ",\"highscores\":{\"title\":\"" << text(page.Title()) << "\",\"online\":"
+         << (page.ShowsOnline() ? "true" : "false") << ",\"requests\":[";
+    for (int column = 0; column < CHighScorePage::kColumns; ++column)
+        json << (column ? "," : "") << (page.Request(column) ? page.Request(column)->GetStatus() : -1);
+    json << "],\"totals\":[\"" << text(page.TotalLabel(CHighScorePage::kClassic)) << "\",\""
+         << text(page.TotalLabel(CHighScorePage::kCombo)) << "\"]";
+    for (int column = 0; column < CHighScorePage::kColumns; ++column) {
+        json << (column == CHighScorePage::kClassic ? ",\"classic\":[" : ",\"combo\":[");
+        for (int row = 0; row < CHighScorePage::kRows; ++row) {
+            const CUILabel* name = page.NameLabel(column, row);
+            json << (row ? "," : "") << "{\"name\":\"" << text(name) << "\",\"score\":\""
+                 << text(page.ScoreLabel(column, row)) << "\",\"green\":"
+                 << (name && name->TextColour() == CHighScorePage::kOwnColour ? "true" : "false") << "}";
+        }
+        json << "]";
+    }
+    json << "}";
 }
 
 } // namespace
@@ -219,7 +278,12 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
          << ",\"tutorialPage\":"
          << (game.TutorialRunning() && !game.Tutorial().Finished() ? game.Tutorial().CurrentPage() : -1)
          << ",\"briefing\":" << (game.BriefingShown() ? "true" : "false")
-         << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"}";
+         << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"";
+    // The level page's rate link (a downloaded puzzle not rated yet).
+    const auto* levelPage =
+        m_pGameMenu ? dynamic_cast<const CLevelPage*>(m_pGameMenu->Page(GameMenu::kLevelPage)) : nullptr;
+    json << ",\"rateLink\":" << (levelPage && levelPage->IsShown() && levelPage->RateLinkShown() ? "true" : "false")
+         << "}";
     json << ",\"level\":";
     const PuzzelManager* level = game.Level();
     if (!level) {
@@ -257,6 +321,7 @@ void CGameApp::DumpFrontEnd(std::ostringstream& json) const
     if (const CTransitionPage* transition = m_pMainMenu->Transition())
         json << ",\"transition\":{\"phase\":" << transition->m_nPhase << ",\"target\":" << transition->m_nTarget
              << ",\"action\":" << transition->m_nAction << "}";
+    DumpDownloadPages(json, *m_pMainMenu);
     // The mission map shown: each mission's stored state, the series' score total of the current
     // player and how each button looks ('-' no button, 'L' locked, 'O' open, 'C' completed).
     for (int slot : {MainMenu::kStandardMissions, MainMenu::kSurvivalMissions}) {
@@ -281,6 +346,9 @@ void CGameApp::DumpFrontEnd(std::ostringstream& json) const
             json << "-LOC"[map->Look(i)];
         json << "\"}";
     }
+    if (const auto* scores = dynamic_cast<const CHighScorePage*>(m_pMainMenu->Page(MainMenu::kHighScorePage));
+        scores && scores->IsShown())
+        DumpHighScores(json, *scores);
 }
 
 bool CGameApp::ShowFrontEndPage(int page, std::string& why)

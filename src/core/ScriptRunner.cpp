@@ -3,11 +3,13 @@
 
 #include "platform/KeyTranslation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,7 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
     {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}}, {"showpage", {1, 1}},
+    {"rate", {0, 0}}, {"waitms", {1, 1}},
 };
 
 bool IsNamedClick(const std::string& verb)
@@ -148,6 +151,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
             error = "script line " + std::to_string(number) + ": help topics are 1 to 8";
             return false;
         }
+        if (command.verb == "waitms" && !inRange(0, 0, 600000)) {
+            error = here + "waitms needs 0 to 600000 milliseconds";
+            return false;
+        }
         if (command.verb == "waitidle" && !command.args.empty() && !inRange(0, 1, 1000000)) {
             error = here + "waitidle needs a bound of at least one frame";
             return false;
@@ -165,6 +172,17 @@ bool ScriptRunner::BeforeFrame()
 {
     if (m_nWait > 0) {
         --m_nWait;
+        return true;
+    }
+    if (m_bRealWait) {
+        if (std::chrono::steady_clock::now() < m_RealDeadline) {
+            // Frames keep coming, a little apart, while real time passes for the world outside.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        }
+        // This frame ends the wait; what follows runs before the next one, so that a screenshot
+        // there finds this frame drawn.
+        m_bRealWait = false;
         return true;
     }
     if (m_nIdleLeft > 0) {
@@ -186,8 +204,8 @@ bool ScriptRunner::BeforeFrame()
             --m_nWait; // this frame is the first of the wait
             return true;
         }
-        // waitidle always lets one frame run, so that input posted just before it is seen.
-        if (command.verb == "waitidle")
+        // waitidle and waitms always let one frame run, so that input posted just before is seen.
+        if (command.verb == "waitidle" || command.verb == "waitms")
             return true;
         if (command.verb == "quit")
             return true;
@@ -204,14 +222,14 @@ bool ScriptRunner::ScreenshotMayComeNext() const
 {
     // The next frame's commands run only when no wait is pending; a waitidle pending may end
     // there, so what follows it counts as well.
-    if (m_nWait > 0)
+    if (m_nWait > 0 || m_bRealWait)
         return false;
     for (size_t i = m_nNext; i < m_Commands.size(); ++i) {
         const ScriptCommand& command = m_Commands[i];
         if (command.verb == "screenshot")
             return true;
         if ((command.verb == "wait" && std::strtol(command.args[0].c_str(), nullptr, 10) > 0) ||
-            command.verb == "waitidle" || command.verb == "quit")
+            command.verb == "waitidle" || command.verb == "waitms" || command.verb == "quit")
             return false;
     }
     return false;
@@ -287,7 +305,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.gallery || !m_Hooks.gallery(why))
             return fail("cannot show the widget gallery" + (why.empty() ? std::string() : ": " + why));
-    } else if (verb == "options" || verb == "help" || verb == "credits") {
+    } else if (verb == "options" || verb == "help" || verb == "credits" || verb == "rate") {
         const int topic = command.args.empty() ? 1 : std::atoi(command.args[0].c_str());
         std::string why;
         if (!m_Hooks.openPage || !m_Hooks.openPage(verb, topic, why))
@@ -308,6 +326,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         std::string why;
         if (!m_Hooks.showPage || !m_Hooks.showPage(std::atoi(command.args[0].c_str()), why))
             return fail("cannot show page " + command.args[0] + (why.empty() ? std::string() : ": " + why));
+    } else if (verb == "waitms") {
+        m_bRealWait = true;
+        m_RealDeadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::strtol(command.args[0].c_str(), nullptr, 10));
     } else if (verb == "waitidle") {
         m_nIdleLeft = command.args.empty() ? kDefaultIdleBound : std::strtol(command.args[0].c_str(), nullptr, 10);
         m_pIdleCommand = &command;

@@ -5,6 +5,7 @@
 
 #include "platform/WindowMessages.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ public:
         std::function<bool(const std::string&, std::string&)> screenshot; // path, error text
         std::function<void()> quit;
         std::function<bool(std::string&)> gallery;        // shows the widget gallery; error text
-        // Opens a front-end page ("options", "help" at a topic, "credits"); error text.
+        // Opens a page ("options", "help" at a topic, "credits", or the game's "rate" dialog);
+        // error text.
         std::function<bool(const std::string&, int, std::string&)> openPage;
         // Where to click for a command that names its target (clickunit, clickseat, clickbutton,
         // clickitem, dblclickitem, clickrow, sail, walk, clickmission, dismiss, spawn): a point of the logical
@@ -47,7 +49,10 @@ public:
     // Called once before every frame: runs commands until a wait or the end.
     // False when a command failed; Error() then says why.
     bool BeforeFrame();
-    bool Finished() const { return m_nNext >= m_Commands.size() && m_nWait == 0 && m_nIdleLeft == 0; }
+    bool Finished() const
+    {
+        return m_nNext >= m_Commands.size() && m_nWait == 0 && m_nIdleLeft == 0 && !m_bRealWait;
+    }
     const std::string& Error() const { return m_strError; }
     // True after "draw off" until "draw on": frames need not be drawn.
     bool DrawingOff() const { return m_bDrawingOff; }
@@ -66,6 +71,9 @@ private:
     // waitidle: frames left before giving up (0: not waiting), and its command.
     long m_nIdleLeft = 0;
     const ScriptCommand* m_pIdleCommand = nullptr;
+    // waitms: frames run until this moment of real time.
+    bool m_bRealWait = false;
+    std::chrono::steady_clock::time_point m_RealDeadline;
     bool m_bQuitSent = false;
     bool m_bDrawingOff = false;
     Hooks m_Hooks;

@@ -50,6 +50,10 @@ int64_t CHttpRequest::ReplyLength() const
 
 long CHttpRequest::HttpStatus() const
 {
+    // The worker writes the code before it publishes its outcome, and the page sees status 5 or
+    // 7 only after that: from then on the code is there, even before the worker's last act.
+    if (m_pState->m_nOutcome.load(std::memory_order_acquire) != kHttpCreated)
+        return m_pState->m_nHttpStatus;
     std::lock_guard<std::mutex> lock(m_pState->m_Lock);
     return m_pState->m_bWorkerEnded ? m_pState->m_nHttpStatus : 0;
 }

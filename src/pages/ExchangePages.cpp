@@ -1,12 +1,17 @@
 // The upload, e-mail, rate and request-progress dialogs of the game.
 #include "pages/ExchangePages.h"
 
+#include "core/AppControl.h"
 #include "core/StringTable.h"
+#include "core/common.h"
 #include "net/ExchangeRequests.h"
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
 #include "pages/GameMenu.h"
+#include "pages/MainMenu.h"
+#include "pages/TransitionPage.h"
 #include "puzzle/GameControl.h"
+#include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzleStartInfo.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
@@ -18,6 +23,7 @@
 #include "ui/UITextArea.h"
 #include "ui/UIWindow.h"
 
+#include <exception>
 #include <sstream>
 
 namespace {
@@ -34,6 +40,7 @@ constexpr int kStringUploaded = 53;
 constexpr int kStringRate = 169;
 constexpr int kStringYourRating = 170;
 constexpr int kStringFailed = 904;
+constexpr int kStringNotOpened = 908;
 constexpr int kStringNoPuzzleFile = 909;
 
 constexpr int kRequestWidth = 430;
@@ -133,11 +140,12 @@ void CRequestPage::Build()
         reinterpret_cast<intptr_t>(this));
 }
 
-void CRequestPage::Wait(int code, std::unique_ptr<CHttpRequest> request)
+void CRequestPage::Wait(int code, std::unique_ptr<CHttpRequest> request, Completion completion)
 {
     if (m_pRequest)
         m_pRequest->Cancel();
     m_pRequest = std::move(request);
+    m_Completion = std::move(completion);
     m_nCode = code;
     m_nShownString = -1;
     if (m_pStatus)
@@ -188,9 +196,46 @@ void CRequestPage::Complete()
         Fail();
         return;
     }
-    m_nShownString = m_nCode == kEmailSent ? kStringEmailSent : kStringUploaded;
-    m_nMessage = m_nShownString;
     UIManager::Get()->EndModal(0);
+    if (m_nCode == kEmailSent || m_nCode == kUploaded) {
+        m_nShownString = m_nCode == kEmailSent ? kStringEmailSent : kStringUploaded;
+        m_nMessage = m_nShownString;
+        return;
+    }
+    Completion completion = std::move(m_Completion);
+    m_Completion = nullptr;
+    int message = 0;
+    // A reply that cannot be used (a damaged puzzle, say) is told; the request goes all the same.
+    try {
+        if (completion)
+            message = completion(*request);
+        else if (m_nCode == kDownloaded)
+            message = SaveAndStart(*request);
+    } catch (Exception* e) {
+        delete e;
+        message = kStringNotOpened;
+    } catch (const std::exception&) {
+        message = kStringNotOpened;
+    }
+    // Nothing to thank for: the dump tells a message, else that the dialog has nothing to say.
+    m_nShownString = message ? message : -1;
+    m_nMessage = message;
+}
+
+int CRequestPage::SaveAndStart(CHttpRequest& request)
+{
+    const exchange::DOWNLOAD_RESULT saved = exchange::FinishPuzzleDownload(
+        request, m_StartInfo.m_nNumber, [](const char* path) { return static_cast<int>(CheckLevelFile(path)); });
+    if (saved.m_nOutcome == exchange::kDownloadNotWritten)
+        return kStringFailed;
+    if (saved.m_nOutcome != exchange::kDownloadSaved)
+        return kStringNotOpened;
+    PuzzleStartInfo info = m_StartInfo;
+    info.SetPath(saved.m_strPath.c_str());
+    if (MainMenu::Exists())
+        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+            transition->StartPuzzle(info, true);
+    return 0;
 }
 
 void CRequestPage::Fail()
@@ -213,6 +258,7 @@ void CRequestPage::OnCancel()
     if (m_pRequest)
         m_pRequest->Cancel();
     m_pRequest.reset();
+    m_Completion = nullptr;
     m_bOpenPending = false;
     UIManager::Get()->EndModal(-1);
     CUIPage::Show(false);
@@ -262,8 +308,9 @@ void CUploadPage::Show(bool show)
 {
     if (!show || !m_pWindow)
         return;
-    // No player profiles yet: the name starts empty.
-    m_pName->SetText("");
+    // The current player's name, which the player may change (empty while no profile exists).
+    const std::string player = AppControl() ? AppControl()->PlayerName() : std::string();
+    m_pName->SetText(player.c_str());
     m_pDescription->SetText("");
     m_pError->SetText("");
     m_pWindow->SetFocus(m_pDescription);
@@ -378,10 +425,15 @@ void CRatePage::Show(bool show)
 {
     if (!show || !m_pWindow)
         return;
-    UIManager::Get()->EndModal(-1);
-    UIManager::Get()->ShowWindow(m_pWindow);
-    UIManager::Get()->RunModal(m_pWindow);
-    UIManager::Get()->HideWindow(m_pWindow);
+    UIManager* ui = UIManager::Get();
+    ui->EndModal(-1);
+    // Over a won level the widgets take no input; the dialog does while it is open.
+    const bool input = ui->m_bInputEnabled;
+    ui->m_bInputEnabled = true;
+    ui->ShowWindow(m_pWindow);
+    ui->RunModal(m_pWindow);
+    ui->HideWindow(m_pWindow);
+    ui->m_bInputEnabled = input;
 }
 
 int CRatePage::Rating() const
@@ -414,6 +466,13 @@ std::string DumpExchangeDialog()
     GameMenu* menu = GameMenu::Get();
     const CUIWindow* modal = UIManager::Get()->m_pModal;
     auto* request = dynamic_cast<CRequestPage*>(menu->Page(GameMenu::kRequestPage));
+    // The front-end's progress dialog (the download browser's list and downloads) when it is
+    // the one shown, or when the game's has nothing to tell.
+    auto* menuRequest = MainMenu::Exists()
+                            ? dynamic_cast<CRequestPage*>(MainMenu::Get()->Page(MainMenu::kRequestPage))
+                            : nullptr;
+    if (menuRequest && (!request || (!request->IsShown() && (menuRequest->IsShown() || request->ShownString() <= 0))))
+        request = menuRequest;
     auto* upload = dynamic_cast<CUploadPage*>(menu->Page(GameMenu::kUploadPage));
     auto* email = dynamic_cast<CEmailPage*>(menu->Page(GameMenu::kEmailPage));
     auto* rate = dynamic_cast<CRatePage*>(menu->Page(GameMenu::kRatePage));

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "pages/MenuPage.h"
+#include "puzzle/PuzzleStartInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,9 @@ class CRequestPage : public CMenuPage {
 public:
     // What the finished request means.
     enum Code { kEmailSent = 1, kUploaded = 2, kListReceived = 3, kDownloaded = 4 };
+    // What the page that started the request does with its reply once it arrived whole (HTTP
+    // status 200): the string number of a message to show when the dialog has closed, or 0.
+    using Completion = std::function<int(CHttpRequest& request)>;
 
     CRequestPage();
     ~CRequestPage() override;
@@ -28,8 +33,14 @@ public:
     void Update() override;
 
     // Takes the request and its completion code, closes the dialog that started it and runs
-    // itself modally from the next frame on (after that dialog's own loop has ended).
-    void Wait(int code, std::unique_ptr<CHttpRequest> request);
+    // itself modally from the next frame on (after that dialog's own loop has ended). The
+    // completion, when given, takes the finished reply in place of the code's own: the
+    // download browser's list comes in that way.
+    void Wait(int code, std::unique_ptr<CHttpRequest> request, Completion completion = nullptr);
+    // The game a download (code 4) starts once its puzzle is saved: its exchange id names the
+    // file, and the saved file's path is played.
+    void SetStartInfo(const PuzzleStartInfo& info) { m_StartInfo = info; }
+    const PuzzleStartInfo& StartInfo() const { return m_StartInfo; }
     // Cancels and drops the request and closes the dialog.
     void OnCancel();
 
@@ -48,8 +59,12 @@ private:
     void ShowText(const char* text);
     void Complete();
     void Fail();
+    // Code 4: keeps the reply as the puzzle's file when it is a playable level and starts it.
+    int SaveAndStart(CHttpRequest& request);
 
     std::unique_ptr<CHttpRequest> m_pRequest;
+    Completion m_Completion;
+    PuzzleStartInfo m_StartInfo;
     int m_nShownString = -1;
     bool m_bOpenPending = false;
     // The message to show once the dialog's loop has ended (0 for none).

@@ -24,6 +24,7 @@ public:
     // The level buttons page as the level's line to its pages (null before CreatePages).
     ILevelControls* LevelControls() const override;
     void ShowRateLink(bool show) override;
+    bool RateLinkUnderCursor() const override;
     void ShowComic(const char* picture) override;
 
     static constexpr int kConstructed = 16;

@@ -70,6 +70,16 @@ void CLevelPage::Build()
 
 void CLevelPage::ShowRateLink(bool show) { m_pRate->SetVisible(show); }
 
+bool CLevelPage::RateLinkShown() const { return m_pRate && m_pRate->IsVisible(); }
+
+bool CLevelPage::RateLinkUnderCursor() const
+{
+    if (!RateLinkShown())
+        return false;
+    const plat::Point cursor = m_pRate->Cursor();
+    return m_pRate->ContainsDevicePoint(m_pRate->m_Rect, cursor.x, cursor.y);
+}
+
 void CLevelPage::ShowSpawnButton(bool show) { m_pSpawn->SetVisible(show); }
 
 void CLevelPage::OnRules() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRulesPage)); }

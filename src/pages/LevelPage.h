@@ -14,6 +14,9 @@ public:
 
     // The rate link is shown for a downloaded puzzle this player has not rated yet.
     void ShowRateLink(bool show);
+    bool RateLinkShown() const;
+    // True when the rate link is shown and the cursor is on it.
+    bool RateLinkUnderCursor() const;
     void ShowSpawnButton(bool show);
 
     // The button actions.

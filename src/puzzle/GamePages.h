@@ -64,6 +64,9 @@ public:
     virtual ILevelControls* LevelControls() const = 0;
     // The level page's link to the rate dialog.
     virtual void ShowRateLink(bool show) = 0;
+    // True when that link is shown and the cursor is on it: a won level, whose widgets take no
+    // input, still opens the rate dialog from there.
+    virtual bool RateLinkUnderCursor() const { return false; }
     // The comic page starts showing picture.
     virtual void ShowComic(const char* picture) = 0;
 };

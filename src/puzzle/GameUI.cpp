@@ -542,8 +542,15 @@ void GameUI::OnMouse(int event)
     const bool inWorld = puzzleart::MouseInWorld(x, y);
     // 3. A release ends a won level and lets a tutorial page go on.
     if (event == kMouseLeftUp) {
-        if (m_nPhase == kPhaseEnded && !m_Info.m_bTestPlay && m_pLevel && m_pLevel->m_nState == kStateWon)
-            EndLevel(true);
+        if (m_nPhase == kPhaseEnded && !m_Info.m_bTestPlay && m_pLevel && m_pLevel->m_nState == kStateWon) {
+            // A downloaded puzzle is rated once it is won: a click on the rate link opens the
+            // rate dialog, and the next click elsewhere leaves.
+            IGamePages* pages = GamePages();
+            if (pages && pages->RateLinkUnderCursor())
+                pages->ShowPage(GamePageSlots::kRatePage);
+            else
+                EndLevel(true);
+        }
         if (CMessageQueue::Exists())
             CMessageQueue::Get()->Post(kClickMessage, 0, 0);
     }

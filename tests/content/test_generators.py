@@ -230,6 +230,38 @@ class PictureList(GeneratorCase):
         self.assertNotEqual(after[1], before[1])
 
 
+class PictureCast(GeneratorCase):
+    """The animals, the boatman and the boat of the interface pictures are the game's own."""
+
+    def test_pictures_with_the_cast_are_redrawn_when_the_games_drawings_change(self):
+        source, result = PictureList.split(self, "Resource\\MainBk.pic 1024x768 main_menu\n"
+                                           "Resource\\help1.pic 675x455 help1\n"
+                                           "vcart\\bk.jpg 725x572 launcher_bk\n"
+                                           "Resource\\Story\\g.pic 1024x768 story boat=Hen\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for line in result.stdout.split():
+            path, _, depends = line.split("|")
+            names = {os.path.relpath(d, TOOLS) for d in depends.split(",")}
+            with self.subTest(picture=path):
+                for drawing in ("world/cast.py", "world/boatman.py", "world/rig.py", "art/creatures.py"):
+                    self.assertIn(drawing, names)
+
+    def test_figures_stand_as_tall_as_asked_whatever_the_games_proportions(self):
+        sys.path[:0] = [os.path.join(TOOLS, "art")]
+        import cairo
+        import creatures
+        for kind in ("fox", "hen", "sheep", "wolf", "dog", "sack", "cabbage", "mouse", "bull"):
+            for size, flip in ((40, False), (80, True)):
+                with self.subTest(kind=kind, size=size):
+                    surface = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+                    creatures.draw(cairo.Context(surface), kind, 100, 200, size, flip)
+                    x, y, w, h = surface.ink_extents()
+                    # (ink extents are whole pixels; the outline reaches a little past the feet)
+                    self.assertAlmostEqual(h, creatures.HEIGHT * size, delta=2)
+                    self.assertAlmostEqual(y + h, 200, delta=0.05 * size, msg="the feet stand on the base")
+                    self.assertLess(abs(x + w / 2 - 100), w / 2, "the figure stands over x")
+
+
 class CampaignSource(GeneratorCase):
     def build(self, text, count):
         source = self.write("standard.ini", text)

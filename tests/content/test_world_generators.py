@@ -168,6 +168,13 @@ class BackdropAndParticleSources(WorldCase):
              "the heron stands among the units of dock 0"),
             ("doc2_bot1_x.txt", "layout 4\nmood meadow\npicture back_meadow\nadd otter 900 300\nadd frog 1025 438\n",
              5, "the frog stands among the units of dock 1"),
+            # props with detail behind the units: a rock behind dock 0's places, a tree whose crown
+            # reaches down into dock 1's band from the far fields; the same rock in front of the
+            # path and a small tree on the far fields are fine (the next line is the one reported)
+            ("doc2_bot1_x.txt", "layout 4\nmood meadow\npicture back_meadow\nadd rock_meadow 200 492\n"
+             "add rock_meadow 120 440\n", 5, "the rock_meadow stands behind the units of dock 0"),
+            ("doc2_bot1_x.txt", "layout 4\nmood meadow\npicture back_meadow\nadd oak_meadow 900 366 1 0.4\n"
+             "add oak_meadow 900 400 1 0.4\n", 5, "the oak_meadow stands behind the units of dock 1"),
         ]
         for name, text, line, words in cases:
             with self.subTest(words=words):

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +85,36 @@ TEST_F(ScriptTest, ScreenshotWithoutDeviceFailsWithLine)
     EXPECT_NE(m_Runner.Error().find("script line 2"), std::string::npos);
 }
 
+// waitms runs frames until real time has passed (headless frames run far faster than real time),
+// at least one, and nothing after it runs earlier.
+TEST(ScriptRealWaitTest, FramesRunUntilTheRealTimeHasPassed)
+{
+    for (long milliseconds : {0L, 80L}) {
+        SCOPED_TRACE(milliseconds);
+        ScriptRunner runner;
+        std::string error;
+        ASSERT_TRUE(runner.LoadText("waitms " + std::to_string(milliseconds) + "\ndump\n", error)) << error;
+        int dumps = 0;
+        ScriptRunner::Hooks hooks;
+        hooks.dump = [&dumps] {
+            ++dumps;
+            return std::string("{}");
+        };
+        runner.SetHooks(hooks);
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (dumps == 0 && frames < 100000) {
+            ASSERT_TRUE(runner.BeforeFrame());
+            ++frames;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(milliseconds));
+        // The frame of the command itself runs; with time to wait, more follow.
+        EXPECT_GE(frames, milliseconds ? 3 : 2);
+        EXPECT_TRUE(runner.Finished());
+    }
+}
+
 TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
 {
     const char* wrong[] = {"jump 1",        "wait",          "wait -2",         "click 1024 0",
@@ -91,7 +123,8 @@ TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
                            "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
                            "walk now",      "waitidle 0",    "waitidle many",   "clickitem sld file",
                            "dblclickitem sld",
-                           "draw",          "draw maybe",    "draw on off"};
+                           "draw",          "draw maybe",    "draw on off",     "waitms",
+                           "waitms -1",     "waitms soon",   "waitms 600001"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;
@@ -214,6 +247,38 @@ TEST_F(ScriptTest, WaitIdleRunsUntilTheLevelRestsOrItsBound)
 
 // Frames a replay may leave undrawn: "draw off" until "draw on"; a frame whose next commands may
 // save a screenshot is asked for whatever the setting (a pending waitidle may end at any frame).
+// A screenshot right after waitms reads the frame that ended the wait, and that frame is drawn
+// even with drawing off; no frame before it is.
+TEST(ScriptRealWaitTest, TheFrameThatEndsTheWaitIsDrawnForAScreenshotAfterIt)
+{
+    ScriptRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.LoadText("waitms 120\nscreenshot shot.png\n", error)) << error;
+    int shots = 0;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string&, std::string&) { return ++shots > 0; };
+    runner.SetHooks(hooks);
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    bool drawnBeforeShot = false;
+    while (shots == 0 && frames < 100000) {
+        ASSERT_TRUE(runner.BeforeFrame());
+        if (shots == 0) {
+            ++frames;
+            EXPECT_FALSE(runner.Finished());
+            drawnBeforeShot = runner.ScreenshotMayComeNext();
+            if (drawnBeforeShot) {
+                EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120))
+                    << "only the frame that ends the wait is drawn for the screenshot";
+            }
+        }
+    }
+    EXPECT_TRUE(drawnBeforeShot);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+    EXPECT_GT(frames, 1) << "the game went on running frames while it waited";
+    EXPECT_EQ(shots, 1);
+}
+
 TEST(ScriptDrawTest, DrawingFollowsTheCommandsAndScreenshotsAhead)
 {
     const std::string script = "wait 2\n"          // frames 0, 1

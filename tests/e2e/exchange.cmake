@@ -8,3 +8,15 @@ if(TARGET tidewick-exchange)
     set_tests_properties(e2e.exchange.${case} PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
   endforeach()
 endif()
+
+# The high-score page against the reference server, a dead port and a host that never answers,
+# the upload dialog's name and its failure against that host, and the rate dialog (scores.sh).
+# A host that never answers takes the client's time limit (15 s) and the case about 25 s.
+if(TARGET tidewick-exchange)
+  foreach(case IN ITEMS local online server_down silent upload_name upload_silent rate_dialog)
+    add_test(NAME e2e.scores.${case}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scores.sh ${case} $<TARGET_FILE:tidewick>
+              $<TARGET_FILE:tidewick-exchange>)
+    set_tests_properties(e2e.scores.${case} PROPERTIES LABELS e2e TIMEOUT 150 SKIP_RETURN_CODE 77)
+  endforeach()
+endif()

@@ -13,7 +13,7 @@ data=$(dirname "$game")
 work=$(mktemp -d)
 server_pid=
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT

@@ -10,7 +10,7 @@ make_game_folder() {
   local entry name
   for entry in "$data"/*; do
     name=$(basename "$entry")
-    case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
+    case $name in keys.dat|ErrorLog.html|profile.dat*|tidewick|launcher|tools|icons) continue ;; esac
     cp -rs "$entry" "$folder/$name"
   done
 }

@@ -3,6 +3,8 @@
 #   look.sh CASE path/to/tidewick path/to/solve PYTHON
 #   end_text   every backdrop mood's level won and lost: the end text's lines measured for
 #              contrast against what is behind them; golden images on the meadow and the snow
+#   rules      the rules list of a shipped puzzle (the tiger, the shepherd, the wolf, the sheep,
+#              the bull and the hay) opened from the level's rules button: golden image
 # The levels are compiled from tests/data/look/ into a fresh game folder (the built data, linked).
 set -euo pipefail
 case_name=$1
@@ -53,6 +55,24 @@ end_text)
   for shot in won_meadow lost_meadow won_winter lost_winter; do
     compare_golden "$work/$shot.png" "end_text_$shot"
   done
+  ;;
+rules)
+  cp "$data/Puzzle/12_tiger_and_shepherd.puz" "$folder/Puzzle/"
+  printf 'wait 3\nclickbutton standard but 1\nwait 20\nscreenshot %s\ndump\nquit\n' "$work/rules.png" \
+    > "$work/script.txt"
+  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/12_tiger_and_shepherd.puz" \
+    > "$work/out" || fail "rules: the script failed"
+  grep -q '"modal":"sld"' "$work/out" || fail "the rules dialog is not shown: $(tail -1 "$work/out")"
+  # the dialog alone (it stands centred on the screen), not the level behind it
+  "$python" - "$here/../../tools/lib" "$work/rules.png" "$work/rules_dialog.png" <<'CROP' ||
+import sys
+sys.path.insert(0, sys.argv[1])
+from tidewick_content import png
+pixels = png.rgba_from_surface(png.read(sys.argv[2]))
+png.write(png.surface_from_rgba(pixels[130:640, 272:752].copy()), sys.argv[3])
+CROP
+    fail "the screenshot cannot be cut"
+  compare_golden "$work/rules_dialog.png" rules_list
   ;;
 *)
   fail "unknown case $case_name"

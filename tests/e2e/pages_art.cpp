@@ -125,11 +125,13 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 28) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
-                              "the main and play menus, the two profile dialogs, the splash and the win screen; "
+    EXPECT_EQ(windows, 32) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+                              "the main and play menus, the two profile dialogs, the splash, the win screen and "
+                              "the high scores; "
                               "the file dialog, the puzzle creator, the backdrop editor and its canvas; "
                               "both mission maps, the two briefings and the two result panels; "
-                              "the upload, e-mail, rate and request progress dialogs";
+                              "the upload, e-mail, rate and request progress dialogs; "
+                              "the download browser, its detail dialog and the menus' progress dialog";
 }
 
 namespace {

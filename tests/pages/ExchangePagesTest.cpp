@@ -3,6 +3,7 @@
 #include "pages/ExchangePages.h"
 
 #include "core/Files.h"
+#include "core/common.h"
 #include "core/StringTable.h"
 #include "core/SystemOptions.h"
 #include "net/ExchangeRequests.h"
@@ -247,6 +248,69 @@ TEST_F(ExchangePagesTest, AFailedRequestShowsItsFailureAndWaitsForCancel)
         EXPECT_FALSE(m_pRequest->IsShown());
         PointAt(m_Server.Port());
     }
+}
+
+// A list (or download) hands its finished reply to the page that started it, and only a reply the
+// server gave with status 200; the page's answer is the message shown once the dialog has closed,
+// and a page that fails on the reply is told as string 908.
+TEST_F(ExchangePagesTest, AFinishedListGoesToItsCompletionOnlyWhenTheServerTookTheRequest)
+{
+    struct Case {
+        const char* what;
+        int status;
+        int answer;
+        bool fails;
+        int calls;
+        int shown;
+    };
+    const Case cases[] = {
+        {"list taken", 200, 0, false, 1, -1},
+        {"the page has a message", 200, 904, false, 1, 904},
+        {"the page cannot use the reply", 200, 0, true, 1, 908},
+        {"server error", 500, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Server.SetReply(c.status, "Listed.\n[TOKEN]1 \"Ann\"[/TOKEN]\n");
+        int calls = 0;
+        std::string token;
+        m_pRequest->Wait(CRequestPage::kListReceived, exchange::StartPuzzleList(GetExchangeConnection(), 0),
+                         [&](CHttpRequest& reply) {
+                             ++calls;
+                             token = reply.GetReplyToken();
+                             if (c.fails)
+                                 throw new Exception("damaged", "Test", nullptr, __LINE__, __FILE__);
+                             return c.answer;
+                         });
+        RunProgress();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(m_pRequest->ShownString(), c.shown);
+        if (calls) {
+            EXPECT_EQ(token, "1 \"Ann\"");
+            EXPECT_FALSE(m_pRequest->HasRequest()) << "the request goes in every case";
+        } else {
+            EXPECT_TRUE(m_pRequest->HasRequest()) << "a failure waits for cancel";
+        }
+        m_pRequest->OnCancel();
+    }
+}
+
+// The rate dialog answers over a won level, whose widgets take no input, and leaves the input
+// as it found it.
+TEST_F(ExchangePagesTest, TheRateDialogTakesInputWhileItIsOpenAndGivesTheOldSettingBack)
+{
+    for (bool before : {false, true}) {
+        m_pManager->m_bInputEnabled = before;
+        bool inputWhileOpen = false;
+        m_Backend.m_Pump = [&] {
+            inputWhileOpen = m_pManager->m_bInputEnabled;
+            return false;
+        };
+        m_pRate->Show(true);
+        EXPECT_TRUE(inputWhileOpen) << before;
+        EXPECT_EQ(m_pManager->m_bInputEnabled, before);
+    }
+    m_Backend.m_Pump = nullptr;
 }
 
 TEST_F(ExchangePagesTest, RatingSendsTheFirstCheckedStarOrZeroAndMarksThePuzzleRatedEvenWhenTheServerIsDown)

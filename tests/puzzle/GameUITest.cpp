@@ -6,6 +6,7 @@
 #include "pages/GameMenu.h"
 #include "pages/LevelPage.h"
 #include "pages/MenuPage.h"
+#include "platform/WindowMessages.h"
 #include "puzzle/Animal.h"
 #include "puzzle/BackdropFile.h"
 #include "puzzle/GameUI.h"
@@ -408,6 +409,61 @@ TEST_F(GameUITest, TheRateLinkShowsForADownloadedPuzzleNotYetRated)
         EXPECT_EQ(levelPage->m_pRate->IsVisible(), c.shown) << c.downloaded << c.rated;
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"Puzzle\\classic.puz", "Puzzle\\classic.puz"}));
+}
+
+// A won level takes no widget input, yet its rate link still opens the rate dialog: the click
+// on the link rates, a click anywhere else leaves.
+TEST_F(GameUITest, AWonDownloadedPuzzleIsRatedFromItsLinkBeforeItIsLeft)
+{
+    delete m_Menu.m_pPages[GameMenu::kLevelPage];
+    auto* levelPage = new CLevelPage;
+    m_Menu.m_pPages[GameMenu::kLevelPage] = levelPage;
+    levelPage->Build();
+    levelPage->CMenuPage::Show(true);
+    // The null backend measures no text: the link gets the room its caption would take.
+    levelPage->m_pRate->m_Rect = {60, 10, 260, 40};
+    auto* rateDialog = new CountingPage;
+    m_Menu.m_pPages[GameMenu::kRatePage] = rateDialog;
+    bool rated = false;
+    m_Game.Hooks().isRated = [&](const char*) { return rated; };
+    auto cursorAt = [&](int x, int y) { m_UI.HandleMessage(nullptr, WM_MOUSEMOVE, 0, MakeMouseLParam(x, y)); };
+    struct Case {
+        const char* what;
+        bool downloaded, rated;
+        int x, y;
+        int dialogs;  // rate dialogs opened by the click
+        bool leaves;  // the click ends the level
+    };
+    const Case cases[] = {
+        {"on the link", true, false, 100, 25, 1, false},
+        {"beside the link", true, false, 400, 300, 0, true},
+        {"on a link already rated", true, true, 100, 25, 0, true},
+        {"on the link's place, not downloaded", false, false, 100, 25, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rated = c.rated;
+        PuzzleStartInfo info;
+        info.SetPath("Puzzle\\classic.puz");
+        info.m_nMode = 4;
+        info.m_bDownloaded = c.downloaded;
+        m_Game.Start(info);
+        m_Game.Level()->m_nState = kStateWon;
+        m_Game.Update();
+        ASSERT_FALSE(m_UI.m_bInputEnabled);
+        const int before = rateDialog->m_nShown;
+        cursorAt(c.x, c.y);
+        m_Game.OnMouse(kMouseLeftUp);
+        EXPECT_EQ(rateDialog->m_nShown - before, c.dialogs);
+        EXPECT_EQ(m_Game.Phase(), c.leaves ? kPhaseLeaving : kPhaseEnded);
+        if (!c.leaves) {
+            // Rated (the link hides), the next click on its place leaves.
+            levelPage->ShowRateLink(false);
+            m_Game.OnMouse(kMouseLeftUp);
+            EXPECT_EQ(rateDialog->m_nShown - before, c.dialogs);
+            EXPECT_EQ(m_Game.Phase(), kPhaseLeaving);
+        }
+    }
 }
 
 TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)

@@ -112,32 +112,32 @@ def help1(width, height, params):
 
     def crossing(cc, w, h):
         bank_and_water(cc, w, h, 150, (-10, 60), (w - 60, w + 10))
-        c.fox(cc, 26, 134, 40)
-        c.sack(cc, 48, 136, 30)
-        c.sheep(cc, w - 30, 134, 38, flip=True)
-        c.boat_with_crew(cc, w / 2, 190, 120, [("hen", 0.55)])
+        c.draw(cc, "fox", 26, 134, 40)
+        c.draw(cc, "sack", 48, 136, 30)
+        c.draw(cc, "sheep", w - 30, 134, 38, flip=True)
+        c.boat_with_crew(cc, w / 2, 190, 120, ["hen"])
     vignette(ctx, 18, 22, 222, 236, crossing)
     nextdock = widgets.round_button(256, 48, {"icon": "boat", "shape": "pill", "face": "#2f7f94"})
 
     def board_it(cc, w, h):
         bank_and_water(cc, w, h, 70, (-10, 90))
-        c.hen(cc, 60, 62, 44)
+        c.draw(cc, "hen", 60, 62, 44)
         c.boat(cc, 150, 100, 90)
         big_arrow(cc, 70, 34, 140, 58)
         pointer_hand(cc, 64, 40)
 
     def sail(cc, w, h):
         bank_and_water(cc, w, h, 40, (-10, 40), (w - 40, w + 10))
-        c.boat_with_crew(cc, 90, 60, 90, [])
+        c.boat_with_crew(cc, 90, 66, 84, [])
         paste(cc, nextdock, 68, 64, 1, 4, 0.68)
         pointer_hand(cc, 96, 76)
 
     def arrive(cc, w, h):
         bank_and_water(cc, w, h, 80, None, (60, w + 10))
-        c.fox(cc, 84, 72, 36)
-        c.hen(cc, 122, 70, 30)
-        c.sack(cc, 150, 72, 26)
-        c.sheep(cc, 180, 72, 32)
+        c.draw(cc, "fox", 84, 72, 36)
+        c.draw(cc, "hen", 122, 70, 30)
+        c.draw(cc, "sack", 150, 72, 26)
+        c.draw(cc, "sheep", 180, 72, 32)
         for k in range(5):
             s.star_path(cc, 30 + k * 36, 22 + (k % 2) * 8, 8, 3.5)
             s.fill_outline(cc, s.SUN_LIGHT, 1.2)
@@ -160,8 +160,8 @@ def help2(width, height, params):
         s.fill(cc, s.vgradient(h - 50, h, s.MEADOW, s.MEADOW_DARK))
         for x, kind, size in ((70, "wolf", 90), (330, "fox", 86), (500, "hen", 74)):
             c.draw(cc, kind, x, h - 24, size)
-        c.sheep(cc, 190, h - 24, 76)
-        c.sack(cc, 610, h - 24, 62)
+        c.draw(cc, "sheep", 190, h - 24, 76)
+        c.draw(cc, "sack", 610, h - 24, 62)
         for x in (130, 410, 560):
             paste(cc, eat, x - 33, 26)
         big_arrow(cc, 40, 60, 165, 60, s.BERRY)
@@ -238,7 +238,7 @@ def help4(width, height, params):
     def bonus(cc, w, h):
         bank_and_water(cc, w, h, 80, None, (10, w + 10))
         for k in range(3):
-            c.sheep(cc, 50 + k * 50, 72, 40)
+            c.draw(cc, "sheep", 50 + k * 50, 72, 40)
         for k in range(3):
             s.star_path(cc, 50 + k * 50, 20, 10, 4.5)
             s.fill_outline(cc, s.SUN_LIGHT, 1.2)
@@ -261,7 +261,7 @@ def help5(width, height, params):
         s.fill_outline(cc, s.vgradient(92, 122, s.MEADOW, s.MEADOW_DARK), 1.8)
         for k in range(4):
             icons.footprint(cc, 112 + k * 17, 104 + (k % 2) * 6, 0.8, math.pi / 2)
-        c.boatman(cc, 170, 96, 44, oar=False)
+        c.boatman(cc, 170, 96, 44)
         c.boat(cc, 70, 140, 60)
         c.boat(cc, 220, 140, 60)
     vignette(ctx, 18, 40, 268, 170, islands)
@@ -284,21 +284,21 @@ def help6(width, height, params):
     """Heading 767 at (65, 25); texts 768, 769, 770 at (200, 80), (200, 140), (200, 210), 380
     wide; a picture for each to the left; a scene below."""
     out, ctx = sheet(width, height)
-    c.dog(ctx, 120, 128, 52)
-    c.sheep(ctx, 60, 128, 40)
-    c.cabbage(ctx, 110, 196, 40)
-    c.sheep(ctx, 60, 196, 36)
-    c.hen(ctx, 158, 196, 32, flip=True)
-    c.wolf(ctx, 50, 280, 40)
-    c.wolf(ctx, 96, 280, 40)
-    c.sheep(ctx, 160, 280, 36, flip=True)
+    c.draw(ctx, "dog", 120, 128, 52)
+    c.draw(ctx, "sheep", 60, 128, 40)
+    c.draw(ctx, "cabbage", 110, 196, 40)
+    c.draw(ctx, "sheep", 60, 196, 36)
+    c.draw(ctx, "hen", 158, 196, 32, flip=True)
+    c.draw(ctx, "wolf", 50, 280, 40)
+    c.draw(ctx, "wolf", 96, 280, 40)
+    c.draw(ctx, "sheep", 160, 280, 36, flip=True)
 
     def scene(cc, w, h):
         bank_and_water(cc, w, h, 96, (-10, 300))
-        c.dog(cc, 60, 88, 50)
+        c.draw(cc, "dog", 60, 88, 50)
         for k in range(4):
-            c.sheep(cc, 120 + k * 44, 88, 40)
-        c.wolf(cc, 540, 132, 52, flip=True)
+            c.draw(cc, "sheep", 120 + k * 44, 88, 40)
+        c.draw(cc, "wolf", 540, 132, 52, flip=True)
         c.boat_with_crew(cc, 430, 140, 120, [])
     vignette(ctx, 18, 310, 639, 130, scene)
     return out
@@ -324,9 +324,9 @@ def help7(width, height, params):
     def placing(cc, w, h):
         bank_and_water(cc, w, h, 60, (-10, 90))
         paste(cc, pointer, 34, 4, 0, 1, 0.7)
-        c.fox(cc, 50, 56, 30)
+        c.draw(cc, "fox", 50, 56, 30)
         paste(cc, item, 6, 66, 0, 1, 0.6)
-        c.hen(cc, 22, 96, 20)
+        c.draw(cc, "hen", 22, 96, 20)
         pointer_hand(cc, 120, 84)
     vignette(ctx, 18, 222, 160, 100, placing)
 
@@ -365,8 +365,8 @@ def help8(width, height, params):
         s.fill(cc, s.rgb("#fff1c2"))
         bank_and_water(cc, w, h, 120, (-10, 200))
         s.tree(cc, 60, 112, 100, 5)
-        c.boatman(cc, 150, 102, 48, oar=False)
-        c.dog(cc, 110, 104, 36)
+        c.boatman(cc, 150, 102, 48)
+        c.draw(cc, "dog", 110, 104, 36)
         c.boat(cc, 300, 160, 110)
         s.reeds(cc, w - 120, 130, 100, 8, 6, 50)
     vignette(ctx, 18, 230, 639, 208, evening)

@@ -241,7 +241,7 @@ def emblem(ctx, cx, cy, r):
             x0 = cx - r + i * r / 3
             ctx.curve_to(x0 + r / 12, yy - 3, x0 + r / 4, yy - 3, x0 + r / 3, yy)
         s.stroke(ctx, (0.85, 0.95, 0.93, 0.7), 1.5)
-    c.boat(ctx, cx, cy + r * 0.22, r * 1.1)
+    emblem_boat(ctx, cx, cy + r * 0.22, r * 1.1)
     ctx.move_to(cx - r * 0.05, cy + r * 0.0)
     ctx.line_to(cx - r * 0.05, cy - r * 0.62)
     s.stroke(ctx, s.OUTLINE, 2.0)
@@ -254,6 +254,23 @@ def emblem(ctx, cx, cy, r):
     s.stroke(ctx, s.OUTLINE, 1.8)
     s.ellipse(ctx, cx, cy, r + 2.5, r + 2.5)
     s.stroke(ctx, s.OUTLINE, 1.4)
+
+
+def emblem_boat(ctx, x, base, length):
+    """The little boat of the emblems (the badge, the logo, the game's icon): a plain hull
+    with a rail, readable when small; centred on x, its keel on base."""
+    h = length * 0.24
+    ctx.move_to(x - length / 2, base - h)
+    ctx.line_to(x + length / 2, base - h)
+    ctx.curve_to(x + length * 0.44, base - h * 0.2, x + length * 0.3, base, x, base)
+    ctx.curve_to(x - length * 0.3, base, x - length * 0.44, base - h * 0.2, x - length / 2, base - h)
+    ctx.close_path()
+    s.fill_outline(ctx, s.vgradient(base - h, base, s.WOOD_LIGHT, s.WOOD_DARK), 2.4)
+    ctx.move_to(x - length * 0.47, base - h * 0.62)
+    ctx.curve_to(x - length * 0.2, base - h * 0.5, x + length * 0.2, base - h * 0.5, x + length * 0.47, base - h * 0.62)
+    s.stroke(ctx, s.darker(s.WOOD_DARK, 0.2), 1.6)
+    ctx.rectangle(x - length / 2 - 2, base - h - 4, length + 4, 5)
+    s.fill_outline(ctx, s.WOOD_MID, 1.8)
 
 
 # ---- Menus ------------------------------------------------------------------------------------
@@ -287,10 +304,10 @@ def main_menu(width, height, params):
     for tx, ty, ts, seed in ((90, 430, 170, 1), (200, 420, 120, 2), (880, 420, 190, 3), (975, 455, 130, 4),
                               (760, 360, 90, 5)):
         s.tree(ctx, tx, ty, ts, seed)
-    c.sheep(ctx, 150, 560, 70)
-    c.sheep(ctx, 250, 585, 55, flip=True)
-    c.hen(ctx, 820, 500, 50)
-    c.fox(ctx, 690, 470, 60, flip=True)
+    c.draw(ctx, "sheep", 150, 560, 70)
+    c.draw(ctx, "sheep", 250, 585, 55, flip=True)
+    c.draw(ctx, "hen", 820, 500, 50)
+    c.draw(ctx, "fox", 690, 470, 60, flip=True)
     # a jetty with the boat at the right
     dock(ctx, 860, 585, 150, 3, 71)
     c.boat(ctx, 770, 612, 120)
@@ -478,7 +495,7 @@ def logo(width, height, params):
     ctx.curve_to(width * 0.3, height * 0.585, width * 0.55, height * 0.86, width - 30, height * 0.655)
     s.stroke(ctx, (1, 1, 1, 0.75), 2.2)
     bx, by = width * 0.8, height * 0.69
-    c.boat(ctx, bx, by, 54)
+    emblem_boat(ctx, bx, by, 54)
     ctx.move_to(bx - 2, by - 12)
     ctx.line_to(bx - 2, by - 50)
     s.stroke(ctx, s.OUTLINE, 2.2)
@@ -860,13 +877,13 @@ def win_bk(width, height, params):
     ctx.line_to(-20, 790)
     ctx.close_path()
     s.fill_outline(ctx, s.vgradient(600, 768, s.rgb("#4f7a3a"), s.rgb("#2f5226")), 2.0)
-    c.fox(ctx, 120, 640, 70)
-    c.hen(ctx, 210, 636, 55, flip=True)
-    c.sheep(ctx, 300, 640, 70)
-    c.dog(ctx, 720, 636, 70, flip=True)
-    c.wolf(ctx, 860, 640, 70, flip=True)
-    c.sack(ctx, 950, 642, 55)
-    c.boat_with_crew(ctx, 512, 585, 200, [("hen", 0.5)])
+    c.draw(ctx, "fox", 120, 640, 70)
+    c.draw(ctx, "hen", 210, 636, 55, flip=True)
+    c.draw(ctx, "sheep", 300, 640, 70)
+    c.draw(ctx, "dog", 720, 636, 70, flip=True)
+    c.draw(ctx, "wolf", 860, 640, 70, flip=True)
+    c.draw(ctx, "sack", 950, 642, 55)
+    c.boat_with_crew(ctx, 512, 585, 200, ["hen"])
     # ribbon for the footer
     for side in (-1, 1):
         cx = 475 + side * 140
@@ -912,9 +929,9 @@ def splash_title(width, height, params):
     s.tree(ctx, 90, 470, 220, 123)
     s.tree(ctx, 960, 470, 240, 124)
     s.tree(ctx, 230, 440, 120, 125)
-    c.fox(ctx, 140, 480, 80)
-    c.sheep(ctx, 880, 480, 80, flip=True)
-    c.boat_with_crew(ctx, 512, 640, 300, [("hen", 0.55), ("sack", 0.5)])
+    c.draw(ctx, "fox", 140, 480, 80)
+    c.draw(ctx, "sheep", 880, 480, 80, flip=True)
+    c.boat_with_crew(ctx, 512, 640, 300, ["hen", "sack"])
     for x, y, rr, f in ((180, 690, 20, True), (820, 700, 16, False), (700, 560, 14, True), (300, 580, 12, False)):
         lily_pad(ctx, x, y, rr, f)
     s.reeds(ctx, -10, 560, 120, 126, 9, 90)
@@ -940,7 +957,7 @@ def avatar(width, height, params):
     ctx.close_path()
     s.fill_outline(ctx, s.vgradient(base - 10, base + 8, s.MEADOW, s.MEADOW_DARK), 1.8)
     size = float(params.get("size", 100))
-    {"frog": c.frog, "heron": c.heron, "otter": c.otter}[who](ctx, width / 2, base, size)
+    {"frog": c.onlookers.frog, "heron": c.onlookers.heron, "otter": c.onlookers.otter}[who](ctx, width / 2, base, size)
     return out
 
 
@@ -964,7 +981,7 @@ def app_icon(width, height, params):
         for i in range(8):
             ctx.curve_to(i * 32 + 8, yy - 8, i * 32 + 24, yy - 8, i * 32 + 32, yy)
         s.stroke(ctx, (0.9, 0.97, 0.95, 0.75), 5)
-    c.boat(ctx, 128, 178, 150)
+    emblem_boat(ctx, 128, 178, 150)
     s.polygon(ctx, [(128, 46), (196, 142), (128, 146)])
     s.fill_outline(ctx, s.CREAM, 6)
     s.polygon(ctx, [(122, 62), (70, 142), (122, 146)])

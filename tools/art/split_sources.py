@@ -21,12 +21,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The drawing code each family of kinds runs, so that a change to one module redraws only the
 # pictures drawn with it.
 COMMON = ["render.py", "artlist.py", "style.py", "icons.py"]
+# The cast of the pictures is the game's own (creatures.py draws with the world's code).
+CAST = ["creatures.py", "../world/cast.py", "../world/rig.py", "../world/boatman.py", "../world/onlookers.py"]
 FAMILIES = [
     ("widgets", COMMON + ["widgets.py"]),
-    ("scenes", COMMON + ["creatures.py", "scenes.py", "../campaign/build_campaign.py"]),
-    ("helppics", COMMON + ["creatures.py", "widgets.py", "helppics.py"]),
-    ("story", COMMON + ["creatures.py", "scenes.py", "../campaign/build_campaign.py", "story.py",
-                        "../world/cast.py", "../world/rig.py"]),
+    ("scenes", COMMON + CAST + ["scenes.py", "../campaign/build_campaign.py"]),
+    ("helppics", COMMON + CAST + ["widgets.py", "helppics.py"]),
+    ("story", COMMON + CAST + ["scenes.py", "../campaign/build_campaign.py", "story.py"]),
+    ("launcherpics", COMMON + CAST + ["scenes.py", "widgets.py", "launcherpics.py"]),
 ]
 
 

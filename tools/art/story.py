@@ -231,11 +231,7 @@ def story(width, height, params):
     load = _names(params.get("boat"))[:seats]
     length = 170 + 50 * (seats - 1)
     boat_x = 512 if islands == 0 else 512 - 30 * islands
-    h = length * 0.24
-    c.boatman(ctx, boat_x - length * 0.3, 660 - h * 0.55, 95)
-    for i, name in enumerate(load):
-        unit(ctx, name, boat_x - length * 0.02 + i * 52, 660 - h * 0.8, 1.5)
-    c.boat(ctx, boat_x, 660, length)
+    c.boat_with_crew(ctx, boat_x, 660, length, [FIGURES.get(name, name) for name in load], seats)
 
     thinks = params.get("thinks")
     if thinks:
@@ -267,7 +263,7 @@ def story(width, height, params):
         ctx.close_path()
         s.fill_outline(ctx, s.vgradient(700, 760, s.MEADOW, s.MEADOW_DARK), 2.0)
         s.reeds(ctx, 10, 748, 90, seed + 60, 5, 70)
-        getattr(c, host)(ctx, 120, 742, size)
+        getattr(c.onlookers, host)(ctx, 120, 742, size)
     _frame(ctx)
     return out
 

@@ -160,8 +160,8 @@ def fake_world(p):
     scenes.dock(ctx, 700, 425, 170, 3, 2)
     for k, x in (("fox", 60), ("hen", 110), ("sack", 20)):
         creatures.draw(ctx, k, x, 420, 60)
-    creatures.sheep(ctx, 880, 420, 55, flip=True)
-    creatures.boat_with_crew(ctx, 390, 470, 170, [("dog", 0.55)])
+    creatures.draw(ctx, "sheep", 880, 420, 55, flip=True)
+    creatures.boat_with_crew(ctx, 390, 470, 170, ["dog"])
     p.canvas.blit(png.rgba_from_surface(surf), 0, 0)
 
 

@@ -381,10 +381,17 @@ WALK_SCALE = 1.12
 def walker_frame(i, n):
     out = s.surface(WALK_W, WALK_H)
     ctx = s.context(out)
-    a = 2 * math.pi * i / n
-    bob = abs(math.sin(a)) * 2
     ctx.translate(WALK_W / 2, WALK_H - 2)
     ctx.scale(-WALK_SCALE, WALK_SCALE)  # drawn facing right, shown facing left
+    walker(ctx, i, n)
+    return out
+
+
+def walker(ctx, i, n):
+    """The boatman walking with his oar over his shoulder, step i of n, facing right, his feet
+    at the origin."""
+    a = 2 * math.pi * i / n
+    bob = abs(math.sin(a)) * 2
     hip = (0, -26 - bob)
     # legs: far then near
     for ph, far in ((math.pi, True), (0.0, False)):
@@ -419,7 +426,6 @@ def walker_frame(i, n):
     man_body(ctx, pose)
     man_front(ctx, pose)
     ctx.restore()
-    return out
 
 
 def walker_sheet():

@@ -15,8 +15,9 @@ banks):
                                 (dock k's x, river k's left bank, land k's left end) with
                                 an offset: r0+120, d1-40
 
-Creatures (onlookers, fish, birds) must keep out of the band where a dock's units stand (see
-layouts.unit_bands): onlookers watch from behind the bank.
+Creatures (onlookers, fish, birds) and props with detail (trees, bushes, rocks, fences, houses,
+windmills) must keep out of the band where a dock's units stand (see layouts.unit_bands):
+onlookers watch from behind the bank, props stand on the far fields or in front of the path.
 
 Usage: build_backdrops.py CATALOGUE GAME_DIR SOURCE..."""
 
@@ -138,23 +139,31 @@ def resolve_x(b, text, number):
 
 
 CREATURES = ("onlooker", "fish", "bird")
+# Scenery with detail (leaves, stones, planks, windows): behind a unit it breaks up the unit's
+# outline, so it too keeps out of the band.
+PROPS = ("tree", "bush", "rock", "fence", "cottage", "windmill")
 
 
 def check_clear_of_units(b, known, game_dir):
-    """Fails on a creature whose picture reaches into the band of a dock's units."""
+    """Fails on a creature or a prop whose picture reaches into the band of a dock's units."""
     bands = layouts.unit_bands(b.layout)
     for name, x_text, y, _, scale, number in b.adds:
         entry = known[name]
-        if entry.drawing not in CREATURES:
+        if entry.drawing not in CREATURES + PROPS:
             continue
         w, h = picture_size(game_dir, entry.picture)
         x = resolve_x(b, x_text, number)
         box = (x - w * scale / 2, y - h * scale, x + w * scale / 2, y)
         for k, (left, top, right, bottom) in enumerate(bands):
             if box[0] < right and box[2] > left and box[1] < bottom and box[3] > top:
-                raise SourceError(b.source, number, f"the {name} stands among the units of dock {k} "
-                                  f"(x {left:.0f} to {right:.0f}, y {top} to {bottom}): move it behind the "
-                                  f"bank (its feet at y {top} or higher up) or away from the dock")
+                if entry.drawing in CREATURES:
+                    raise SourceError(b.source, number, f"the {name} stands among the units of dock {k} "
+                                      f"(x {left:.0f} to {right:.0f}, y {top} to {bottom}): move it behind the "
+                                      f"bank (its feet at y {top} or higher up) or away from the dock")
+                raise SourceError(b.source, number, f"the {name} stands behind the units of dock {k} "
+                                  f"(x {left:.0f} to {right:.0f}, y {top} to {bottom}): put it on the far "
+                                  f"fields (its feet at y {top} or higher up, smaller), in front of the path "
+                                  f"(its top below y {bottom}) or away from the dock")
 
 
 def records(b, known, game_dir):

@@ -172,26 +172,32 @@ def tail(ctx, kind, x, y, size, pose, colour, tip=None, wag=0.0):
     ctx.rotate(-math.radians(pose.tail + wag))
     u = size
     if kind == "bushy":
-        ctx.move_to(0, -u * 0.1)
-        ctx.curve_to(-u * 0.6, -u * 0.25, -u * 1.25, -u * 0.05, -u * 1.45, u * 0.45)
-        ctx.curve_to(-u * 1.0, u * 0.35, -u * 0.6, u * 0.35, 0, u * 0.3)
+        # the fox's brush hangs behind the hind legs, its white tip swept back off the ground
+        ctx.move_to(u * 0.1, -u * 0.2)
+        ctx.curve_to(-u * 0.55, -u * 0.3, -u * 0.8, u * 0.25, -u * 0.7, u * 0.75)
+        ctx.curve_to(-u * 0.62, u * 0.95, -u * 0.35, u * 1.02, -u * 0.12, u * 0.9)
+        ctx.curve_to(-u * 0.3, u * 0.6, -u * 0.2, u * 0.3, u * 0.1, u * 0.25)
         ctx.close_path()
         s.fill_outline(ctx, colour, 1.3)
         if tip:
-            ctx.move_to(-u * 1.45, u * 0.45)
-            ctx.curve_to(-u * 1.38, u * 0.2, -u * 1.2, u * 0.1, -u * 1.05, u * 0.12)
-            ctx.curve_to(-u * 1.1, u * 0.32, -u * 1.25, u * 0.42, -u * 1.45, u * 0.45)
+            ctx.move_to(-u * 0.7, u * 0.62)
+            ctx.curve_to(-u * 0.66, u * 0.92, -u * 0.38, u * 1.0, -u * 0.14, u * 0.88)
+            ctx.curve_to(-u * 0.32, u * 0.8, -u * 0.42, u * 0.68, -u * 0.4, u * 0.55)
+            ctx.close_path()
             s.fill(ctx, tip)
     elif kind == "wolf":
-        ctx.move_to(0, -u * 0.15)
-        ctx.curve_to(-u * 0.5, -u * 0.1, -u * 0.95, u * 0.3, -u * 1.1, u * 0.9)
-        ctx.curve_to(-u * 0.7, u * 0.8, -u * 0.4, u * 0.4, 0, u * 0.25)
+        # thick and bushy, hanging close behind the hind legs
+        ctx.move_to(u * 0.05, -u * 0.2)
+        ctx.curve_to(-u * 0.45, -u * 0.15, -u * 0.62, u * 0.35, -u * 0.5, u * 0.95)
+        ctx.curve_to(-u * 0.35, u * 1.0, -u * 0.18, u * 0.85, -u * 0.15, u * 0.6)
+        ctx.curve_to(-u * 0.12, u * 0.4, -u * 0.05, u * 0.3, u * 0.1, u * 0.25)
         ctx.close_path()
         s.fill_outline(ctx, colour, 1.3)
         if tip:
-            ctx.move_to(-u * 1.1, u * 0.9)
-            ctx.curve_to(-u * 1.05, u * 0.7, -u * 0.95, u * 0.55, -u * 0.85, u * 0.5)
-            ctx.curve_to(-u * 0.85, u * 0.7, -u * 0.95, u * 0.85, -u * 1.1, u * 0.9)
+            ctx.move_to(-u * 0.5, u * 0.95)
+            ctx.curve_to(-u * 0.56, u * 0.75, -u * 0.55, u * 0.7, -u * 0.5, u * 0.62)
+            ctx.curve_to(-u * 0.35, u * 0.68, -u * 0.22, u * 0.7, -u * 0.16, u * 0.72)
+            ctx.curve_to(-u * 0.2, u * 0.88, -u * 0.35, u * 1.0, -u * 0.5, u * 0.95)
             s.fill(ctx, tip)
     elif kind == "tuft":
         bent_limb(ctx, [(0, 0), (-u * 0.35, u * 0.2), (-u * 0.5, u * 0.7), (-u * 0.45, u * 1.05)], max(1.6, u * 0.1), colour)
@@ -221,15 +227,20 @@ def tail(ctx, kind, x, y, size, pose, colour, tip=None, wag=0.0):
             ctx.curve_to(-u * 0.15, -u * 1.6, u * 0.25, -u * 1.5, u * 0.3, -u * 1.3)
             s.stroke(ctx, tip, max(2.0, u * 0.2))
     elif kind == "long":
-        bent_limb(ctx, [(0, 0), (-u * 0.55, u * 0.1), (-u * 0.95, -u * 0.3), (-u * 1.05, -u * 0.8)], max(2.2, u * 0.2), colour)
+        # raised in a hook that bends forward over the back, ringed to its dark tip
+        pts = [(0, 0), (-u * 0.3, -u * 0.12), (-u * 0.42, -u * 0.5), (-u * 0.25, -u * 0.86), (u * 0.12, -u * 0.92)]
+        bent_limb(ctx, pts, max(2.2, u * 0.2), colour)
         if tip:
-            for k in (0.35, 0.6, 0.85):
-                px = -u * (0.3 + 0.75 * k)
-                py = u * (0.1 - 0.9 * max(0, k - 0.4))
-                s.ellipse(ctx, px, py, u * 0.09, u * 0.05)
-                s.fill(ctx, tip)
+            for k2 in (1, 2):
+                x0, y0 = pts[k2 + 1]
+                ctx.move_to(x0 - u * 0.14, y0 + u * 0.02)
+                ctx.line_to(x0 + u * 0.14, y0 - u * 0.02)
+                s.stroke(ctx, tip, max(1.0, u * 0.08))
+            bent_limb(ctx, [(-u * 0.02, -u * 0.92), (u * 0.12, -u * 0.92)], max(2.2, u * 0.2), tip, 0.0)
     elif kind == "thin":
-        bent_limb(ctx, [(0, 0), (-u * 0.5, u * 0.25), (-u * 0.9, u * 0.0), (-u * 1.2, -u * 0.35)], max(1.0, u * 0.07), colour, 0.9)
+        # a thin tail lifted in a curl behind the back
+        bent_limb(ctx, [(0, 0), (-u * 0.4, -u * 0.05), (-u * 0.55, -u * 0.45), (-u * 0.38, -u * 0.78), (-u * 0.15, -u * 0.68)],
+                  max(1.0, u * 0.09), colour, 0.9)
     ctx.restore()
 
 
@@ -241,7 +252,7 @@ class Quadruped:
     def __init__(self, rx, ry, leg, leg_w, colour, belly=None, leg_col=None, foot_col=None,
                  head_r=10.0, head_at=(0.9, -0.75), head_look=None, tail_kind="stub", tail_size=12.0,
                  tail_col=None, tail_tip=None, tail_at=(-0.92, -0.2), pattern=None, offset_x=0.0,
-                 neck=True, collar=None, gait=24.0, wool=False):
+                 neck=True, collar=None, gait=24.0, wool=False, hump=0.0):
         self.rx, self.ry, self.leg, self.leg_w = rx, ry, leg, leg_w
         self.colour = colour
         self.belly = belly
@@ -260,6 +271,7 @@ class Quadruped:
         self.collar = collar
         self.gait = gait
         self.wool = wool
+        self.hump = hump
         self.height = leg + 2 * ry + head_r
 
     def _legs(self, ctx, pose, cy, far):
@@ -316,8 +328,15 @@ class Quadruped:
                 ctx.arc(px, py + pr * 0.2, pr * 0.55, math.pi * 1.15, math.pi * 1.85)
                 s.stroke(ctx, s.darker(self.colour, 0.15), 1.0)
         else:
-            s.ellipse(ctx, 0, cy, rx, ry)
-            s.fill_outline(ctx, s.vgradient(cy - ry, cy + ry, s.lighter(self.colour, 0.1), s.darker(self.colour, 0.12)), 1.5)
+            body = s.vgradient(cy - ry * (1 + self.hump), cy + ry, s.lighter(self.colour, 0.1), s.darker(self.colour, 0.12))
+            if self.hump:
+                # a heavy neck and shoulders rising over the forelegs (the bull)
+                s.ellipse(ctx, rx * 0.3, cy - ry * 0.35, rx * 0.62, ry * (0.65 + self.hump))
+                s.ellipse(ctx, 0, cy, rx, ry)
+                s.union_outline(ctx, body, 0.75)
+            else:
+                s.ellipse(ctx, 0, cy, rx, ry)
+                s.fill_outline(ctx, body, 1.5)
             ctx.save()
             s.ellipse(ctx, 0, cy, rx, ry)
             ctx.clip()
@@ -402,69 +421,84 @@ def bull_patch(ctx, rx, ry, cy):
 # ---- Other figures -------------------------------------------------------------------------
 
 class Snake:
-    """A coiled snake with its head raised."""
+    """A snake lying in two coils, its neck rising from the upper one to the raised head."""
 
-    offset_x = 0.0
+    offset_x = -1.0
 
-    def __init__(self, length=46.0, thick=8.0):
-        self.length = length
+    def __init__(self, coil=13.0, thick=7.5):
+        self.coil = coil
         self.thick = thick
-        self.height = 26.0
+        self.height = 30.0
         self.colour = s.rgb("#6fae3f")
 
-    def draw(self, ctx, pose):
-        L, T = self.length, self.thick
-        body = []
-        n = 24
-        phase = pose.walk if pose.walk >= 0 else 0.0
-        amp = 2.5 if pose.walk >= 0 else 0.6
-        for i in range(n + 1):
-            t = i / n
-            x = -L * 0.5 + L * 0.78 * t
-            y = -T * 0.5 - 1.0 - amp * (0.5 + 0.5 * math.sin(2 * math.pi * (t * 1.5 - phase)))
-            body.append((x, y))
-        # neck rising to the head
-        rise = (14 + pose.bob * 1.5 - pose.head_dy) * (1 - 0.85 * pose.lie)
-        hx = L * 0.34 + pose.extra.get("lunge", 0.0)
-        body.append((L * 0.3, -T * 0.5 - 1))
-        body.append((hx - 2, -T * 0.5 - rise * 0.55))
-        body.append((hx, -T * 0.5 - rise))
-        bent_limb(ctx, body, T, self.colour, 1.4)
-        # belly line and diamonds
-        s.smooth_open(ctx, [(x, y + T * 0.28) for x, y in body[:n]])
-        s.stroke(ctx, s.rgb("#e9dc7a"), 2.0)
-        for i in range(2, n - 1, 4):
-            x, y = body[i]
-            s.polygon(ctx, [(x - 2.5, y - 1), (x, y - 3.2), (x + 2.5, y - 1), (x, y + 1.2)])
+    def _ring(self, ctx, cx, cy, rx, ry, width):
+        """One coil: a thick ring seen from a little above, its near half with the belly line
+        and the back's diamonds."""
+        s.ellipse(ctx, cx, cy, rx, ry)
+        s.stroke(ctx, s.OUTLINE, width + 2.8)
+        s.ellipse(ctx, cx, cy, rx, ry)
+        ctx.set_source(s.vgradient(cy - ry - width / 2, cy + ry + width / 2, s.lighter(self.colour, 0.12),
+                                   s.darker(self.colour, 0.12)))
+        ctx.set_line_width(width)
+        ctx.stroke()
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(1.0, ry / rx)
+        ctx.arc(0, 0, rx + width * 0.28 * rx / ry, math.pi * 0.15, math.pi * 0.85)
+        ctx.restore()
+        s.stroke(ctx, s.rgb("#e9dc7a"), 1.6)
+        for a in (0.3, 0.5, 0.7):
+            x = cx + math.cos(math.pi * a) * rx
+            y = cy + math.sin(math.pi * a) * ry - 0.5
+            s.polygon(ctx, [(x - 2.2, y), (x, y - 2.4), (x + 2.2, y), (x, y + 1.6)])
             s.fill(ctx, s.rgb("#3f7a2a"))
-        # tail tip
-        x0, y0 = body[0]
-        s.polygon(ctx, [(x0 + 1, y0 - T * 0.5), (x0 - 6, y0 + 1), (x0 + 1, y0 + T * 0.45)])
+
+    def draw(self, ctx, pose):
+        R, T = self.coil, self.thick
+        # slithering, the coils sway against each other; flopped, they sag
+        sway = 2.0 * math.sin(2 * math.pi * pose.walk) if pose.walk >= 0 else 0.0
+        sag = pose.lie
+        low_y = -T * 0.5 - 3.5 - pose.bob * 0.3
+        top_y = low_y - (7.5 - 3.0 * sag) - pose.bob * 0.4
+        # tail tip, peeking out behind the lower coil
+        tx = -R - T * 0.2 - sway * 0.5
+        s.polygon(ctx, [(tx + 3, low_y - T * 0.45), (tx - 5, low_y + 2.5), (tx + 3, low_y + T * 0.4)])
         s.fill_outline(ctx, self.colour, 1.2)
+        self._ring(ctx, -sway * 0.5, low_y, R + sag * 2, 4.2, T)
+        self._ring(ctx, -1 + sway * 0.5, top_y, R * 0.68 + sag * 2, 3.0, T * 0.92)
+        # neck rising from the front of the upper coil
+        rise = (13 + pose.bob * 1.5 - pose.head_dy) * (1 - 0.8 * pose.lie)
+        lunge = pose.extra.get("lunge", 0.0)
+        nx = R * 0.6 + sway * 0.5
+        hx = R * 0.62 + lunge
+        neck = [(nx - 4, top_y + 2.2), (nx, top_y + 1.0), (hx + 0.5, top_y - rise * 0.45), (hx, top_y - rise)]
+        bent_limb(ctx, neck, T * 0.85, self.colour, 1.4)
+        s.smooth_open(ctx, [(x + T * 0.28, y) for x, y in neck[1:]])
+        s.stroke(ctx, s.rgb("#e9dc7a"), 1.6)
         # head
         ctx.save()
-        ctx.translate(hx + 3, -T * 0.5 - rise - 1)
+        ctx.translate(hx + 2.5, top_y - rise - 1)
         ctx.rotate(math.radians(pose.head_rot))
-        s.ellipse(ctx, 0, 0, 7.5, 5.5)
+        s.ellipse(ctx, 0, 0, 7.0, 5.3)
         s.fill_outline(ctx, s.vgradient(-6, 6, s.lighter(self.colour, 0.15), s.darker(self.colour, 0.1)), 1.3)
         if pose.jaw > 0.05:
             ctx.move_to(2, 1.5)
-            ctx.line_to(9, 1 + pose.jaw * 5)
+            ctx.line_to(8.5, 1 + pose.jaw * 5)
             ctx.line_to(3, 4)
             ctx.close_path()
             s.fill(ctx, MOUTH)
         if pose.extra.get("tongue", 0) > 0:
-            ctx.move_to(7, 1.5)
-            ctx.line_to(12, 1.5)
-            ctx.line_to(14, 0)
-            ctx.move_to(12, 1.5)
-            ctx.line_to(14, 3)
+            ctx.move_to(6.5, 1.5)
+            ctx.line_to(10.5, 1.5)
+            ctx.line_to(12.5, 0)
+            ctx.move_to(10.5, 1.5)
+            ctx.line_to(12.5, 3)
             s.stroke(ctx, s.BERRY, 1.1)
-        eye(ctx, 2.5, -1.8, 1.6, pose.eyes)
+        eye(ctx, 2.3, -1.7, 1.6, pose.eyes)
         ctx.restore()
 
     def draw_stars(self, ctx, pose):
-        dizzy_stars(ctx, 16, -16, 9, pose.stars)
+        dizzy_stars(ctx, 8, -24, 9, pose.stars)
 
 
 class Hen:
@@ -850,63 +884,63 @@ def animations(kind, gesture, walk_ms=70, goods=False):
 def figure(name):
     """The figure of a cast member by name (the names the unit sources use)."""
     if name == "bull":
-        return Quadruped(26, 12.5, 15, 5.5, s.rgb("#8a5232"), belly=s.rgb("#b5825a"), foot_col=s.rgb("#3a2718"),
-                         head_r=10.5, head_at=(0.95, -0.55), tail_kind="tuft", tail_size=14, tail_at=(-0.97, -0.4),
-                         pattern=bull_patch, offset_x=-1,
-                         head_look=dict(skull=s.rgb("#8a5232"), skull_size=(1.0, 0.95), snout=(0.55, 0.75),
+        return Quadruped(16.5, 14, 17, 6.5, s.rgb("#8a5232"), belly=s.rgb("#b5825a"), foot_col=s.rgb("#3a2718"),
+                         head_r=11.0, head_at=(0.76, -0.42), tail_kind="tuft", tail_size=12, tail_at=(-0.92, -0.45),
+                         pattern=bull_patch, offset_x=-1, hump=0.25,
+                         head_look=dict(skull=s.rgb("#8a5232"), skull_size=(1.0, 0.95), snout=(0.3, 0.8),
                                         snout_col=s.rgb("#e5b49a"), nose=None, nostril=True, ears="side",
-                                        ear_pos=(-0.45, -0.35), ear_angle=0, ear_size=0.8, inner=s.rgb("#e5b49a"),
+                                        ear_pos=(-0.6, -0.42), ear_angle=-20, ear_size=0.62, inner=s.rgb("#e5b49a"),
                                         horns=True, ring=True, eye=(0.12, -0.32), eye_r=0.21))
     if name == "tiger":
-        return Quadruped(24, 9.5, 12, 5.0, s.rgb("#f08a24"), belly=s.rgb("#fbe7c6"), foot_col=s.rgb("#fbe7c6"),
-                         head_r=10.0, head_at=(1.0, -0.75), tail_kind="long", tail_size=16, tail_tip=s.INK,
-                         tail_at=(-0.95, -0.35), pattern=tiger_stripes, offset_x=-2,
-                         head_look=dict(skull=s.rgb("#f08a24"), snout=(0.35, 0.7), snout_col=s.rgb("#fbe7c6"),
-                                        nose=s.rgb("#c44a3a"), ears="round", ear_pos=(-0.25, -0.75), ear_size=0.7,
+        return Quadruped(16.5, 11, 14, 6.0, s.rgb("#f08a24"), belly=s.rgb("#fbe7c6"), foot_col=s.rgb("#fbe7c6"),
+                         head_r=11.0, head_at=(0.78, -0.85), tail_kind="long", tail_size=12.5, tail_tip=s.INK,
+                         tail_at=(-0.82, -0.45), pattern=tiger_stripes, offset_x=-1,
+                         head_look=dict(skull=s.rgb("#f08a24"), snout=(0.28, 0.7), snout_col=s.rgb("#fbe7c6"),
+                                        nose=s.rgb("#c44a3a"), ears="round", ear_pos=(-0.3, -0.78), ear_size=0.5,
                                         inner=s.rgb("#fbe7c6"), stripes=s.rgb("#2b1d12"), whiskers=True,
                                         cheek=s.rgb("#fbe7c6"), eye=(0.38, -0.25), eye_r=0.16))
     if name == "wolf":
-        return Quadruped(20, 9, 13, 4.4, s.rgb("#8a8d95"), belly=s.rgb("#d9d9d4"), foot_col=None,
+        return Quadruped(15, 8.5, 13, 4.4, s.rgb("#8a8d95"), belly=s.rgb("#d9d9d4"), foot_col=None,
                          leg_col=s.rgb("#747780"),
-                         head_r=8.5, head_at=(1.0, -0.95), tail_kind="wolf", tail_size=13, tail_tip=s.rgb("#e4e4e0"),
-                         tail_at=(-0.95, -0.35), offset_x=0,
-                         head_look=dict(skull=s.rgb("#8a8d95"), snout=(1.0, 0.5), snout_col=s.rgb("#a7aab1"),
+                         head_r=8.5, head_at=(0.82, -1.05), tail_kind="wolf", tail_size=14, tail_tip=s.rgb("#e4e4e0"),
+                         tail_at=(-0.92, -0.4), offset_x=-1,
+                         head_look=dict(skull=s.rgb("#8a8d95"), snout=(0.75, 0.5), snout_col=s.rgb("#a7aab1"),
                                         ears="pointed", ear_pos=(-0.2, -0.75), ear_size=0.85, inner=s.rgb("#5a5d64"),
                                         cheek=s.rgb("#e4e4e0"), eye=(0.4, -0.28), eye_r=0.18, nose_r=0.2))
     if name == "dog":
-        return Quadruped(16, 8.5, 11, 3.8, s.rgb("#c08a55"), belly=s.rgb("#ecd3ad"), foot_col=s.rgb("#ecd3ad"),
-                         head_r=8.5, head_at=(1.02, -1.0), tail_kind="stub", tail_size=12, collar=s.BERRY,
+        return Quadruped(13, 8.5, 11, 3.8, s.rgb("#c08a55"), belly=s.rgb("#ecd3ad"), foot_col=s.rgb("#ecd3ad"),
+                         head_r=8.5, head_at=(0.88, -1.05), tail_kind="stub", tail_size=12, collar=s.BERRY,
                          tail_at=(-0.95, -0.5), offset_x=-1,
                          head_look=dict(skull=s.rgb("#c08a55"), snout=(0.65, 0.6), snout_col=s.rgb("#ecd3ad"),
                                         ears="floppy", ear_col=s.rgb("#7d5430"), ear_pos=(-0.25, -0.55), ear_size=0.8,
                                         eye=(0.35, -0.3), eye_r=0.19, nose_r=0.22))
     if name == "fox":
-        return Quadruped(17, 8, 10, 3.2, s.rgb("#e07b39"), belly=s.rgb("#fbf6ea"), leg_col=s.rgb("#4a2f22"),
-                         head_r=8.0, head_at=(1.02, -0.95), tail_kind="bushy", tail_size=13, tail_tip=s.rgb("#fbf6ea"),
-                         tail_at=(-0.92, -0.3), offset_x=1,
-                         head_look=dict(skull=s.rgb("#e07b39"), snout=(0.95, 0.5), snout_col=s.rgb("#e07b39"),
+        return Quadruped(13, 7.5, 10, 3.2, s.rgb("#e07b39"), belly=s.rgb("#fbf6ea"), leg_col=s.rgb("#4a2f22"),
+                         head_r=8.0, head_at=(0.88, -1.0), tail_kind="bushy", tail_size=14, tail_tip=s.rgb("#fbf6ea"),
+                         tail_at=(-0.9, -0.3), offset_x=0,
+                         head_look=dict(skull=s.rgb("#e07b39"), snout=(0.75, 0.5), snout_col=s.rgb("#e07b39"),
                                         cheek=s.rgb("#fbf6ea"), ears="pointed", ear_col=s.rgb("#c8622a"),
                                         ear_pos=(-0.15, -0.75), ear_size=0.85, inner=s.rgb("#4a2f22"),
                                         eye=(0.42, -0.25), eye_r=0.18))
     if name == "sheep":
-        return Quadruped(16, 11, 10, 3.8, s.rgb("#f4efe2"), leg_col=s.rgb("#3e3530"), head_r=7.5,
-                         head_at=(1.08, -0.75), tail_kind="puff", tail_size=8, tail_col=s.rgb("#f4efe2"),
+        return Quadruped(14, 11, 10, 3.8, s.rgb("#f4efe2"), leg_col=s.rgb("#3e3530"), head_r=7.5,
+                         head_at=(1.0, -0.78), tail_kind="puff", tail_size=8, tail_col=s.rgb("#f4efe2"),
                          tail_at=(-1.0, -0.3), wool=True, neck=False,
                          head_look=dict(skull=s.rgb("#3e3530"), skull_size=(0.9, 1.0), snout=(0.5, 0.75),
                                         snout_col=s.rgb("#3e3530"), nose=s.rgb("#211b18"), smile=False,
                                         ears="side", ear_pos=(-0.45, -0.45), ear_angle=10, ear_size=0.8,
                                         inner=s.rgb("#6d5e55"), tuft=s.rgb("#f4efe2"), eye=(0.35, -0.2), eye_r=0.2))
     if name == "cat":
-        return Quadruped(13, 7, 9, 3.4, s.rgb("#9aa7b8"), belly=s.rgb("#f2f2ee"), foot_col=s.rgb("#f2f2ee"),
-                         head_r=7.5, head_at=(1.05, -1.05), tail_kind="curl", tail_size=13, tail_tip=s.rgb("#5f6b7e"),
+        return Quadruped(11, 7, 9, 3.4, s.rgb("#9aa7b8"), belly=s.rgb("#f2f2ee"), foot_col=s.rgb("#f2f2ee"),
+                         head_r=7.5, head_at=(0.95, -1.1), tail_kind="curl", tail_size=11, tail_tip=s.rgb("#5f6b7e"),
                          tail_at=(-0.95, -0.35), pattern=tabby_stripes, offset_x=1,
                          head_look=dict(skull=s.rgb("#9aa7b8"), snout=(0.25, 0.6), snout_col=s.rgb("#f2f2ee"),
                                         nose=s.rgb("#e98a8a"), nose_r=0.15, ears="pointed", ear_pos=(-0.1, -0.7),
                                         ear_size=0.75, inner=PINK, whiskers=True, eye=(0.38, -0.2), eye_r=0.2,
                                         stripes=s.rgb("#5f6b7e")))
     if name == "skunk":
-        return Quadruped(13, 7.5, 7, 3.4, s.rgb("#2e2a31"), leg_col=s.rgb("#2e2a31"), head_r=7.0,
-                         head_at=(1.05, -0.7), tail_kind="plume", tail_size=13, tail_col=s.rgb("#2e2a31"),
+        return Quadruped(12, 7.5, 7, 3.4, s.rgb("#2e2a31"), leg_col=s.rgb("#2e2a31"), head_r=7.0,
+                         head_at=(0.98, -0.72), tail_kind="plume", tail_size=13, tail_col=s.rgb("#2e2a31"),
                          tail_tip=s.rgb("#f7f4ec"), tail_at=(-0.8, -0.4), pattern=skunk_stripe, offset_x=2,
                          head_look=dict(skull=s.rgb("#2e2a31"), snout=(0.55, 0.5), snout_col=s.rgb("#2e2a31"),
                                         nose=s.rgb("#f29aa0"), ears="round", ear_pos=(-0.25, -0.7), ear_size=0.55,
@@ -926,7 +960,7 @@ def figure(name):
     if name == "shepherd":
         return Shepherd()
     if name in ("hay", "cabbage", "grain", "eggs", "pie"):
-        sizes = {"hay": (34, 24), "cabbage": (24, 22), "grain": (24, 30), "eggs": (28, 20), "pie": (30, 18)}
+        sizes = {"hay": (30, 22), "cabbage": (24, 22), "grain": (24, 30), "eggs": (28, 20), "pie": (30, 18)}
         return Goods(name, *sizes[name])
     raise KeyError(name)
 

@@ -62,7 +62,7 @@ add_custom_command(OUTPUT ${world_deco_files}
   COMMAND ${TIDEWICK_PY} ${world_dir}/build_decorations.py ${world_catalogue} ${TIDEWICK_GAME_DIR}
   DEPENDS ${world_catalogue} ${world_dir}/build_decorations.py ${world_dir}/catalogue.py
           ${world_dir}/scenery.py ${world_dir}/layouts.py ${world_dir}/rig.py
-          ${world_dir}/../art/creatures.py ${world_common}
+          ${world_dir}/onlookers.py ${world_common}
   COMMENT "Drawing the decorations and backdrop pictures"
   VERBATIM)
 tidewick_game_files(${world_deco_files})

@@ -11,7 +11,7 @@ import math
 
 import cairo
 
-import creatures
+import onlookers
 import style as s
 from rig import Animation, Pose, ease, wave
 
@@ -26,12 +26,12 @@ C = s.rgb
 
 MOODS = {
     "meadow": dict(sky=("#7fc6e4", "#e6f5ee"), sun="#fff2b0", far=("#a5c9b4", "#86b39a"), near=("#8fbf6a", "#6fa34e"),
-                   fields=("#a9cf6a", "#86b84f"), hedge="#4f8a34", grass=("#93c552", "#5f9a3a"), path=("#e3cf9a", "#c9ae74"),
+                   fields=("#78aa4a", "#64983c"), hedge="#4f8a34", grass=("#6ea040", "#5f9a3a"), path=("#e3cf9a", "#c9ae74"),
                    earth=("#9a6f45", "#6e4b2c"), water=("#62b7c4", "#2a7387", "#1d5a6e"), crown=("#7fb24a", "#4f8a34"),
                    trunk="#6e4527", roof="#c4553e", wall="#f3e6c8", cloud=(1, 1, 1, 0.95), flower=("#f6f0d8", "#f2b63c", "#e07b8a"),
                    reed="#5e8c3a", window="#3b5a66"),
     "autumn": dict(sky=("#8fbcd6", "#f7e3c2"), sun="#fff0c0", far=("#c8b98d", "#b09f70"), near=("#caa45a", "#a9823f"),
-                   fields=("#d7b65e", "#bf963f"), hedge="#9a5a2a", grass=("#b9b04e", "#8a7f32"), path=("#e0c79a", "#c7a677"),
+                   fields=("#a88a3c", "#8f7330"), hedge="#9a5a2a", grass=("#9a8f3a", "#8a7f32"), path=("#e0c79a", "#c7a677"),
                    earth=("#8a5f3a", "#5e3d22"), water=("#5fa6ad", "#2c6f78", "#1f5560"), crown=("#e0843a", "#b0502a"),
                    trunk="#5e3b22", roof="#8f3526", wall="#efdfc0", cloud=(1, 0.98, 0.94, 0.9), flower=("#f2b63c", "#e07b39", "#c4553e"),
                    reed="#a08a3a", window="#3b4a56"),
@@ -41,7 +41,7 @@ MOODS = {
                  trunk="#4a2f1e", roof="#7a3a35", wall="#d9c4a4", cloud=(1, 0.85, 0.75, 0.75), flower=("#f3d7e8", "#ffd98a", "#e08aa0"),
                  reed="#46673a", window="#ffd36a"),
     "winter": dict(sky=("#a9cde3", "#eef5f7"), sun="#ffffff", far=("#d5e2ea", "#bccfdc"), near=("#e4edf2", "#c9d9e3"),
-                   fields=("#eef4f7", "#d6e3ea"), hedge="#8aa3b0", grass=("#f4f8fa", "#cfdde6"), path=("#d9d2c4", "#bfb4a2"),
+                   fields=("#7f92a2", "#6f8396"), hedge="#8aa3b0", grass=("#8798a6", "#cfdde6"), path=("#d9d2c4", "#bfb4a2"),
                    earth=("#8a7a6a", "#5e5042"), water=("#8cc3d3", "#3f7f96", "#2a5f75"), crown=("#5e8a6a", "#3c5e48"),
                    trunk="#5e4634", roof="#7a4a3a", wall="#f2e8d8", cloud=(1, 1, 1, 0.9), flower=("#ffffff", "#e8f2f6", "#cfe3ec"),
                    reed="#8a8a6a", window="#ffd36a"),
@@ -123,7 +123,9 @@ def backdrop_picture(mood_name, seed):
         x = r.uniform(0, W)
         distant_tree(ctx, x, 318 + r.uniform(-6, 6), r.uniform(10, 16), s.mix(col(m, "hedge"), col(m, "far", 1), 0.45))
     _ridge(ctx, W, 340, seed + 2, 5, 40, col(m, "near", 0), col(m, "near", 1), 5)
-    # far fields in strips with hedgerows
+    # far fields in strips with hedgerows: they lie behind the units on the docks (screen y 370
+    # to 425, picture y 330 to 385), so they stay calm: one even tone the units stand out from,
+    # the hedgerows only a soft shade of it
     ctx.rectangle(0, 338, W, PICTURE_H - 338)
     s.fill(ctx, s.vgradient(338, PICTURE_H, col(m, "fields", 0), col(m, "fields", 1)))
     y = 345
@@ -133,16 +135,16 @@ def backdrop_picture(mood_name, seed):
         while x < W:
             x += 60
             ctx.line_to(x, y + r.uniform(-2, 2))
-        s.stroke(ctx, s.mix(col(m, "hedge"), col(m, "fields", 1), 0.3), 2.4 + (y - 345) * 0.05)
+        s.stroke(ctx, s.mix(col(m, "hedge"), col(m, "fields", 1), 0.8), 2.4 + (y - 345) * 0.05)
         y += 14 + (y - 345) * 0.35
-    # the village on the right and a grove on the left
+    # the village on the right and a grove on the left stand on the near hills, above the band
     for k in range(5):
-        distant_house(ctx, 700 + k * 38 + r.uniform(-6, 6), 352 + r.uniform(-3, 3), r.uniform(18, 24), m, seed + k)
+        distant_house(ctx, 700 + k * 38 + r.uniform(-6, 6), 326 + r.uniform(-3, 1), r.uniform(18, 24), m, seed + k)
     spire_x = 760
-    s.polygon(ctx, [(spire_x - 6, 346), (spire_x, 310), (spire_x + 6, 346)])
+    s.polygon(ctx, [(spire_x - 6, 322), (spire_x, 286), (spire_x + 6, 322)])
     s.fill_outline(ctx, s.mix(col(m, "roof"), col(m, "far", 1), 0.3), 1.0)
     for k in range(8):
-        distant_tree(ctx, 60 + k * 26 + r.uniform(-8, 8), 352 + r.uniform(-4, 4), r.uniform(20, 30), s.mix(col(m, "crown", 1), col(m, "near", 1), 0.3))
+        distant_tree(ctx, 60 + k * 26 + r.uniform(-8, 8), 326 + r.uniform(-4, 1), r.uniform(20, 30), s.mix(col(m, "crown", 1), col(m, "near", 1), 0.3))
     if mood_name == "winter":
         for _ in range(90):
             s.ellipse(ctx, r.uniform(0, W), r.uniform(0, 330), 1.4, 1.4)
@@ -213,10 +215,11 @@ def land_picture(mood_name, width, lands, seed):
             ctx.line_to(x, path_y + 8 + r.uniform(-1.2, 1.2))
         ctx.close_path()
         s.fill(ctx, s.vgradient(path_y - 9, path_y + 8, col(m, "path", 0), col(m, "path", 1)))
+        # pebbles, faint: the units stand on the path
         for _ in range(int((b - a) / 14)):
             px = r.uniform(a, b)
             s.ellipse(ctx, px, path_y + r.uniform(-6, 6), r.uniform(1.2, 2.6), r.uniform(0.8, 1.5))
-            s.fill(ctx, s.darker(col(m, "path", 1), 0.15))
+            s.fill(ctx, s.darker(col(m, "path", 1), 0.06))
         # tufts and flowers in the grass, more towards the viewer
         for _ in range(int((b - a) / 5)):
             x = r.uniform(a, b)
@@ -232,9 +235,6 @@ def land_picture(mood_name, width, lands, seed):
             s.fill(ctx, fc)
             s.ellipse(ctx, x, y, 0.9, 0.9)
             s.fill(ctx, s.SUN)
-        for _ in range(int((b - a) / 30)):
-            x = r.uniform(a, b)
-            s.grass_tufts(ctx, x, r.uniform(4, path_y - 10), 6, r.randint(0, 99999), 1, 4, s.mix(col(m, "grass", 0), col(m, "hedge"), 0.5))
         ctx.restore()
         outline(ctx)
         s.stroke(ctx, s.mix(s.OUTLINE, col(m, "grass", 1), 0.45), 1.4)
@@ -642,7 +642,7 @@ def windmill_sheet(mood_name):
 
 # ---- Onlookers: the river folk watching from the bank ------------------------------------------
 
-FOLK = {"frog": (creatures.frog, 48, 54, 38), "heron": (creatures.heron, 60, 100, 56), "otter": (creatures.otter, 56, 88, 56)}
+FOLK = {"frog": (onlookers.frog, 48, 54, 38), "heron": (onlookers.heron, 60, 100, 56), "otter": (onlookers.otter, 56, 88, 56)}
 
 
 def onlooker_sheet(kind):
