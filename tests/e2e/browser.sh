@@ -27,6 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$here/game_folder.sh"
+source "$here/exchange_server.sh"
 source "$here/golden.sh"
 make_game_folder
 
@@ -37,32 +38,7 @@ run() {
     || fail "the script failed"
 }
 
-# The server on a free loopback port with its own data folder (kept between starts); its port
-# from its log.
-start_server() {
-  mkdir -p "$work/exchange"
-  "$server" --port 0 --game "$data" --data "$work/exchange" 2> "$work/server.log" &
-  server_pid=$!
-  for _ in $(seq 300); do
-    port=$(sed -n 's/.*listening on [^ ]* port \([0-9]*\).*/\1/p' "$work/server.log")
-    port=${port%%$'\n'*}
-    [ -n "$port" ] && return 0
-    sleep 0.1
-  done
-  fail "the server did not start: $(cat "$work/server.log")"
-}
-stop_server() { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=; }
 db() { sqlite3 "$work/exchange/exchange.sqlite" "$@"; }
-# A port that was free a moment ago: nobody listens there.
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-point_game_at() {
-  mkdir -p "$XDG_CONFIG_HOME/tidewick"
-  [ -f "$XDG_CONFIG_HOME/tidewick/settings.ini" ] \
-    || "$game" --headless --frames 2 --data "$folder" > /dev/null # writes the first-run settings
-  local settings=$XDG_CONFIG_HOME/tidewick/settings.ini
-  sed -i -e '/^ExchangeHost=/d' -e '/^ExchangePort=/d' "$settings"
-  printf 'ExchangeHost=string:127.0.0.1\nExchangePort=dword:%s\n' "$1" >> "$settings"
-}
 downloads() { find "$folder/Puzzle/Download" "$XDG_DATA_HOME" -name 'f_*' 2>/dev/null | sort; }
 
 # Dumps every few frames, so that the checks can find the first dump that shows an outcome.

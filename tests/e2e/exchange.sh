@@ -17,7 +17,9 @@ cleanup() {
   [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(cd "$(dirname "$0")" && pwd)/game_folder.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/game_folder.sh"
+source "$here/exchange_server.sh"
 make_game_folder
 
 run() {
@@ -26,28 +28,6 @@ run() {
     || fail "the script failed"
 }
 
-# The server on a free loopback port with its own data folder; its port from its log.
-start_server() {
-  mkdir -p "$work/exchange"
-  "$server" --port 0 --game "$data" --data "$work/exchange" 2> "$work/server.log" &
-  server_pid=$!
-  for _ in $(seq 300); do
-    port=$(sed -n 's/.*listening on [^ ]* port \([0-9]*\).*/\1/p' "$work/server.log")
-    port=${port%%$'\n'*}
-    [ -n "$port" ] && return 0
-    sleep 0.1
-  done
-  fail "the server did not start: $(cat "$work/server.log")"
-}
-# A port that was free a moment ago: nobody listens there.
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-point_game_at() {
-  mkdir -p "$XDG_CONFIG_HOME/tidewick"
-  "$game" --headless --frames 2 --data "$folder" > /dev/null # writes the first-run settings
-  local settings=$XDG_CONFIG_HOME/tidewick/settings.ini
-  sed -i -e '/^ExchangeHost=/d' -e '/^ExchangePort=/d' "$settings"
-  printf 'ExchangeHost=string:127.0.0.1\nExchangePort=dword:%s\n' "$1" >> "$settings"
-}
 
 # Templates in order: Bull Cabbage Cat Dog Eggs FAV Fox GUARD Grain Hay Hen ...
 scroll_down() { for _ in $(seq "$1"); do echo "click 646 734"; echo "wait 2"; done; }

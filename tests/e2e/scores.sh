@@ -30,6 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$here/game_folder.sh"
+source "$here/exchange_server.sh"
 source "$here/golden.sh"
 make_game_folder
 
@@ -52,19 +53,6 @@ run() {
   [ ! -e "$folder/ErrorLog.html" ] || fail "an error log was written: $(cat "$folder/ErrorLog.html")"
 }
 
-# The reference server on a free loopback port with its own data folder; its port from its log.
-start_server() {
-  mkdir -p "$work/exchange"
-  "$server" --port 0 --game "$data" --data "$work/exchange" 2> "$work/server.log" &
-  server_pid=$!
-  for _ in $(seq 300); do
-    port=$(sed -n 's/.*listening on [^ ]* port \([0-9]*\).*/\1/p' "$work/server.log")
-    port=${port%%$'\n'*}
-    [ -n "$port" ] && return 0
-    sleep 0.1
-  done
-  fail "the server did not start: $(cat "$work/server.log")"
-}
 # A host that accepts every connection and never answers; it writes, for each connection the
 # client closes, how many seconds it was held open.
 start_silent() {
@@ -97,13 +85,6 @@ PY
     sleep 0.1
   done
   fail "the silent host did not start"
-}
-point_game_at() {
-  mkdir -p "$XDG_CONFIG_HOME/tidewick"
-  "$game" --headless --frames 2 --data "$folder" > /dev/null # writes the first-run settings
-  local settings=$XDG_CONFIG_HOME/tidewick/settings.ini
-  sed -i -e '/^ExchangeHost=/d' -e '/^ExchangePort=/d' "$settings"
-  printf 'ExchangeHost=string:127.0.0.1\nExchangePort=dword:%s\n' "$1" >> "$settings"
 }
 # A score submitted to the reference server as another player's game would.
 submit() {
