@@ -12,10 +12,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(cd "$(dirname "$0")" && pwd)/golden.sh"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 mkdir -p "$work/bin" "$XDG_CONFIG_HOME/tidewick"
-# A recording xdg-open: how many arguments it got and each on its own line.
+# A recording xdg-open: one line a call (written at once, so calls running side by side never
+# mix), how many arguments it got, then each argument after a tab.
 cat > "$work/bin/xdg-open" <<SH
 #!/bin/sh
-{ echo "\$#"; for a in "\$@"; do echo "\$a"; done; } >> "$work/opened"
+line=\$#
+for a in "\$@"; do line="\$line\$(printf '\\t')\$a"; done
+printf '%s\\n' "\$line" >> "$work/opened"
 SH
 chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
@@ -37,9 +40,10 @@ printf 'move 450 430\nmove 600 430\nmove 500 100\nclick 450 430\nclick 600 430\n
 out=$("$launcher" -end --headless --script "$work/script")
 [ "$(grep -E '^(enter|leave)' <<< "$out" | head -n 4 | tr '\n' ,)" = "enter games,leave games,enter extras,leave extras," ] \
   || fail "hover order: $out"
-for _ in $(seq 50); do [ "$(grep -c . "$work/opened" 2>/dev/null || echo 0)" -ge 4 ] && break; sleep 0.1; done
-printf '1\nhttps://games.example.org/index.php?genre=casual\n1\nhttps://games.example.org/index.php?page=stuff.htm\n' \
-  | cmp -s - "$work/opened" || fail "xdg-open got: $(cat "$work/opened")"
+# The two calls run side by side: which one writes first is open.
+for _ in $(seq 50); do [ "$(grep -c . "$work/opened" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+printf '1\thttps://games.example.org/index.php?genre=casual\n1\thttps://games.example.org/index.php?page=stuff.htm\n' \
+  | cmp -s - <(sort "$work/opened") || fail "xdg-open got: $(cat "$work/opened")"
 
 # The window as drawn: the content build's pictures, the wrapped texts and the extras button
 # pressed (the games button was hot on the way and is normal again).
