@@ -27,6 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$here/game_folder.sh"
+source "$here/creator_steps.sh"
 source "$here/exchange_server.sh"
 source "$here/golden.sh"
 make_game_folder
@@ -63,21 +64,10 @@ def first_where(start, test, what="the state looked for"):
     raise AssertionError("never " + what + ": " + json.dumps([(d.get("exchange"), d.get("browser")) for d in dumps[start:]]))
 '
 
-# Templates in order: Bull Cabbage Cat Dog Eggs FAV Fox GUARD Grain Hay Hen ...
-scroll_down() { for _ in $(seq "$1"); do echo "click 646 734"; echo "wait 2"; done; }
 # The creator: a fox, grain and a hen on the first dock, uploaded as Ann's.
 upload_three() {
   echo "wait 30"
-  echo "clickbutton sld but 2" # no tour, thanks
-  echo "wait 3"
-  scroll_down 6
-  echo "click 480 590" # Fox
-  echo "wait 2"
-  echo "click 480 690" # Grain
-  echo "wait 2"
-  scroll_down 4
-  echo "click 480 590" # Hen
-  echo "wait 20"
+  add_fox_grain_hen
   echo "clickbutton bkeditor but 6" # upload
   echo "wait 3"
   echo "clickbutton sld tb 1"

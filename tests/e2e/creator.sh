@@ -26,7 +26,8 @@ cleanup() {
   [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(cd "$(dirname "$0")" && pwd)/game_folder.sh"
+source "$here/game_folder.sh"
+source "$here/creator_steps.sh"
 make_game_folder
 
 # Runs the game on a script from standard input; the dumps go to $work/out.
@@ -36,21 +37,6 @@ run() {
     || fail "the script failed"
 }
 
-# The template list shows three items; each click on the scroll bar's lower arrow moves it by
-# one. Templates in order: Bull Cabbage Cat Dog Eggs FAV Fox GUARD Grain Hay Hen ...
-scroll_down() { for _ in $(seq "$1"); do echo "click 646 734"; echo "wait 2"; done; }
-add_fox_grain_hen() {
-  echo "clickbutton sld but 2" # no tour, thanks
-  echo "wait 3"
-  scroll_down 6
-  echo "click 480 590" # Fox
-  echo "wait 2"
-  echo "click 480 690" # Grain
-  echo "wait 2"
-  scroll_down 4
-  echo "click 480 590" # Hen
-  echo "wait 20"
-}
 save_as() {
   echo "clickbutton bkeditor but 1"
   echo "wait 3"

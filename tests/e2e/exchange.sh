@@ -19,6 +19,7 @@ cleanup() {
 trap cleanup EXIT
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/game_folder.sh"
+source "$here/creator_steps.sh"
 source "$here/exchange_server.sh"
 make_game_folder
 
@@ -29,20 +30,6 @@ run() {
 }
 
 
-# Templates in order: Bull Cabbage Cat Dog Eggs FAV Fox GUARD Grain Hay Hen ...
-scroll_down() { for _ in $(seq "$1"); do echo "click 646 734"; echo "wait 2"; done; }
-add_fox_grain_hen() {
-  echo "clickbutton sld but 2" # no tour, thanks
-  echo "wait 3"
-  scroll_down 6
-  echo "click 480 590" # Fox
-  echo "wait 2"
-  echo "click 480 690" # Grain
-  echo "wait 2"
-  scroll_down 4
-  echo "click 480 590" # Hen
-  echo "wait 20"
-}
 # The creator's buttons: 1 save, 2 load, 3 exit, 4 try it, 5 e-mail, 6 upload.
 upload_as() {
   echo "clickbutton bkeditor but 6"

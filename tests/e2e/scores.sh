@@ -30,6 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$here/game_folder.sh"
+source "$here/creator_steps.sh"
 source "$here/exchange_server.sh"
 source "$here/golden.sh"
 make_game_folder
@@ -101,16 +102,7 @@ dumps_every() { for _ in $(seq "$2"); do echo "waitms $1"; echo "dump"; done; }
 # The puzzle creator: three units on the first dock, then the upload dialog (no name typed).
 creator_upload() {
   echo "wait 30"
-  echo "clickbutton sld but 2" # no tour, thanks
-  echo "wait 3"
-  for _ in $(seq 6); do echo "click 646 734"; echo "wait 2"; done
-  echo "click 480 590" # Fox
-  echo "wait 2"
-  echo "click 480 690" # Grain
-  echo "wait 2"
-  for _ in $(seq 4); do echo "click 646 734"; echo "wait 2"; done
-  echo "click 480 590" # Hen
-  echo "wait 20"
+  add_fox_grain_hen
   echo "clickbutton bkeditor but 6" # upload
   echo "wait 3"
   echo "clickbutton sld desc 1"
