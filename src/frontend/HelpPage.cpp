@@ -36,11 +36,8 @@ CHelpPage::CHelpPage() { m_bKeepImages = false; }
 
 void CHelpPage::Build()
 {
-    CreateRootWindow("option", -1, 0, 0, 2);
-    m_pWindow->SetSize(kWidth, kHeight);
-    m_pWindow->SetPosition((1024 - kWidth) / 2, (768 - kHeight) / 2);
+    m_Groups[0].push_back(CreateFramedDialog("option", kWidth, kHeight, 2));
     const intptr_t self = reinterpret_cast<intptr_t>(this);
-    m_Groups[0].push_back(AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kWidth, kHeight, 55, 55, true));
 
     m_pNext = AddTextButton("but", LoadImage("Resource\\RightArrow.pic"), GetString(130), 480, 488, -1, -1);
     m_pNext->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) {

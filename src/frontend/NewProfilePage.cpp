@@ -20,11 +20,7 @@ constexpr int kDefaultNameString = 99;
 
 void CNewProfilePage::Build()
 {
-    CreateRootWindow("sld", -1, 0, 0, 2);
-    m_pWindow->SetSize(kWidth, kHeight);
-    const plat::Point screen = UIManager::Backend().ScreenSize();
-    m_pWindow->SetPosition((screen.x - kWidth) / 2, (screen.y - kHeight) / 2);
-    AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kWidth, kHeight, 55, 55, true);
+    CreateFramedDialog("sld", kWidth, kHeight, 2);
     const intptr_t self = reinterpret_cast<intptr_t>(this);
 
     m_nFont = 1;

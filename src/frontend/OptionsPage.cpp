@@ -39,10 +39,7 @@ plat::Window* GameWindow()
 
 void COptionsPage::Build()
 {
-    CreateRootWindow("option", -1, 0, 0, 0);
-    m_pWindow->SetSize(kWidth, kHeight);
-    m_pWindow->SetPosition((1024 - kWidth) / 2, (768 - kHeight) / 2);
-    AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kWidth, kHeight, 55, 55, true);
+    CreateFramedDialog("option", kWidth, kHeight, 0);
     m_nFont = 2;
     const intptr_t self = reinterpret_cast<intptr_t>(this);
 

@@ -28,11 +28,7 @@ public:
 
 void CProfilePage::Build()
 {
-    CreateRootWindow("sld", -1, 0, 0, 2);
-    m_pWindow->SetSize(kSize, kSize);
-    const plat::Point screen = UIManager::Backend().ScreenSize();
-    m_pWindow->SetPosition((screen.x - kSize) / 2, (screen.y - kSize) / 2);
-    AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kSize, kSize, 55, 55, true);
+    CreateFramedDialog("sld", kSize, kSize, 2);
     const intptr_t self = reinterpret_cast<intptr_t>(this);
 
     m_nFont = 1;

@@ -52,10 +52,7 @@ void CloseDialog() { UIManager::Get()->EndModal(-1); }
 // The framed window every exchange dialog sits in, centred on the 1024 x 768 screen.
 void MakeFrame(CMenuPage& page, const char* name, int w, int h)
 {
-    page.CreateRootWindow(name, -1, 0, 0, 2);
-    page.Window()->SetSize(w, h);
-    page.Window()->SetPosition((1024 - w) / 2, (768 - h) / 2);
-    page.AddFrame("bk", page.LoadImage("Resource\\PageBk.pic"), 0, 0, w, h, 55, 55, true);
+    page.CreateFramedDialog(name, w, h, 2);
 }
 
 CUIEditBox* AddTextBox(CMenuPage& page, int x, int y, int maxLength)

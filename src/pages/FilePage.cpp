@@ -56,10 +56,7 @@ CFilePage::CFilePage()
 
 void CFilePage::Build()
 {
-    CreateRootWindow("sld", -1, 0, 0, 2);
-    m_pWindow->SetSize(485, 545);
-    m_pWindow->SetPosition((1024 - 485) / 2, (768 - 545) / 2);
-    AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, 485, 545, 55, 55, true);
+    CreateFramedDialog("sld", 485, 545, 2);
 
     // Buttons and captions in white; the lists and the name box in black and red.
     const uint32_t black = m_nTextColour;

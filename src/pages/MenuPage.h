@@ -4,6 +4,7 @@
 
 #include "ui/UIPage.h"
 
+class CUIFrame;
 class CUIWidget;
 
 class CMenuPage : public CUIPage {
@@ -13,6 +14,10 @@ public:
     // Slots after those of CUIPage (Show, Build, destructor).
     virtual void Update() {}
     virtual void OnWidget(CUIWidget*) {}
+
+    // A dialog window of the given size centred on the 1024 x 768 screen, filled by the wooden
+    // dialog frame; returns the frame.
+    CUIFrame* CreateFramedDialog(const char* name, int width, int height, int layer);
 };
 
 // A page that shows numbered topics (the help dialog); the level page opens it at a topic.

@@ -14,10 +14,7 @@
 
 void CRulesPage::Build()
 {
-    CreateRootWindow("sld", -1, 0, 0, 2);
-    m_pWindow->SetSize(475, 500);
-    m_pWindow->SetPosition((1024 - 475) / 2, (768 - 500) / 2);
-    AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, 475, 500, 55, 55, true);
+    CreateFramedDialog("sld", 475, 500, 2);
 
     m_pBack = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(128), 160, 425, -1, -1);
     m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(1); }, 0);
