@@ -55,12 +55,16 @@ def code_table(path, code):
                 chars = fields[2]
                 if len(chars) > fontfile.GLYPHS or len(set(chars)) != len(chars):
                     raise SourceError(path, number, f"a code table lists at most {fontfile.GLYPHS} different characters")
-                for ch in chars:
+                # The game moves the pen over a blank by the width of the font's glyph 12.
+                if len(chars) > fontfile.BLANK_GLYPH and chars[fontfile.BLANK_GLYPH] != "-":
+                    raise SourceError(path, number, f"character {fontfile.BLANK_GLYPH + 1} of a code table "
+                                      "is the hyphen: a blank is as wide as it")
+                for at, ch in enumerate(chars):
                     try:
                         byte = ch.encode("cp1252")[0]
                     except UnicodeEncodeError:
                         raise SourceError(path, number, f"{ch!r} is not in the code page (Windows-1252)") from None
-                    if byte < 0x80:
+                    if byte < 0x80 and at != fontfile.BLANK_GLYPH:
                         raise SourceError(path, number, f"{ch!r}: ASCII is drawn by the English fonts")
                 return chars, number
     raise SourceError(path, 0, f"no code table for the language {code}")
