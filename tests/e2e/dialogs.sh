@@ -21,25 +21,25 @@ exec(sys.stdin.read())
 " "$1"
 }
 # The left arrows of the two sliders on the screen.
-sound_down='click 357 434'
-music_down='click 357 509'
+sound_down='click 357 409'
+music_down='click 357 484'
 
 case $case_name in
 options)
   {
     echo "wait 2"; echo "options"; echo "wait 2"; echo "dump"
-    echo "move 357 434"; echo "wait 1"
+    echo "move 357 409"; echo "wait 1"
     for _ in 1 2 3 4 5; do echo "$sound_down"; echo "wait 1"; done
-    echo "move 357 509"; echo "wait 1"
+    echo "move 357 484"; echo "wait 1"
     for _ in 1 2 3; do echo "$music_down"; echo "wait 1"; done
     # The page hears the sliders in its next step.
     echo "wait 1"; echo "dump"
     echo "clickbutton option back"; echo "wait 2"; echo "dump"
     # Again: every setting changed, then accepted.
     echo "options"; echo "wait 2"; echo "dump"
-    echo "move 357 434"; echo "wait 1"
+    echo "move 357 409"; echo "wait 1"
     for _ in 1 2 3 4 5; do echo "$sound_down"; echo "wait 1"; done
-    echo "move 357 509"; echo "wait 1"
+    echo "move 357 484"; echo "wait 1"
     for _ in 1 2 3; do echo "$music_down"; echo "wait 1"; done
     for name in rs "bd 2" smooth vm full; do echo "clickbutton option $name"; echo "wait 1"; done
     echo "clickbutton option accept"; echo "wait 2"; echo "dump"
