@@ -71,7 +71,8 @@ PY
 locale)
   for pair in de_DE.UTF-8:deu.lang de_AT:deu.lang en_GB.UTF-8:eng.lang fr_FR.UTF-8:eng.lang C:eng.lang; do
     rm -rf "$XDG_CONFIG_HOME"
-    LANG=${pair%%:*} run <<EOF
+    export LANG=${pair%%:*}
+    run <<EOF
 wait 2
 dump
 quit
