@@ -74,8 +74,9 @@ TEST(CodePageTest, TextFieldsTakeAsciiAndTheGameLettersOnly)
         const auto byte = static_cast<uint8_t>(letters[i]);
         EXPECT_EQ(plat::GameLetterIndex(byte), static_cast<int>(i));
         EXPECT_TRUE(plat::IsCodePagePrintable(byte)) << int(byte);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(static_cast<uint8_t>(letters[i - 1]), byte) << "the letters go in code order";
+        }
     }
     struct Case {
         int byte;
