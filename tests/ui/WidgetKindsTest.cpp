@@ -254,7 +254,7 @@ TEST_F(WidgetKindsTest, TextFieldsTakeTheGameLettersAndSoundARefusedCharacter)
     for (CUIWidget* field : {static_cast<CUIWidget*>(box), static_cast<CUIWidget*>(area)}) {
         m_Backend.m_Sounds.clear();
         // "Zoë", a refused character (a keyboard's character the code page lacks), "é".
-        for (int c : {'Z', 'o', 0xEB, static_cast<int>(CHAR_REFUSED), 0xE9})
+        for (int c : {int{'Z'}, int{'o'}, 0xEB, static_cast<int>(CHAR_REFUSED), 0xE9})
             field->OnChar(c);
         EXPECT_STREQ(field->GetText(), "Zo\xEB\xE9") << field->Name();
         EXPECT_EQ(std::count(m_Backend.m_Sounds.begin(), m_Backend.m_Sounds.end(), 9), 1) << field->Name();
