@@ -249,7 +249,8 @@ TEST_F(WidgetKindsTest, EditBoxKeepsToItsMaximumAndReportsEachChange)
 TEST_F(WidgetKindsTest, TextFieldsTakeTheGameLettersAndSoundARefusedCharacter)
 {
     Manager().m_nRefusedSound = 9;
-    CUIEditBox* box = m_Page.AddEditBox("edit", m_Backend.AddImage(100, 24), 10, 10, nullptr, 3);
+    CUIEditBox* box = m_Page.AddEditBox("edit", m_Backend.AddImage(100, 24), 10, 10, nullptr, -1);
+    box->SetMaxLength(4);
     CUITextArea* area = m_Page.AddTextArea("area", m_Backend.AddImage(200, 100), 0, 40, "", -1);
     for (CUIWidget* field : {static_cast<CUIWidget*>(box), static_cast<CUIWidget*>(area)}) {
         m_Backend.m_Sounds.clear();
@@ -261,9 +262,9 @@ TEST_F(WidgetKindsTest, TextFieldsTakeTheGameLettersAndSoundARefusedCharacter)
     }
     // A full edit box refuses silently, as before: the limit is no keyboard fault.
     m_Backend.m_Sounds.clear();
-    box->SetText("abc");
+    box->SetText("abcd");
     box->OnChar(0xE9);
-    EXPECT_STREQ(box->GetText(), "abc");
+    EXPECT_STREQ(box->GetText(), "abcd");
     EXPECT_TRUE(m_Backend.m_Sounds.empty());
 }
 
