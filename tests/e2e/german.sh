@@ -66,7 +66,7 @@ EOF
   check "$work/out" <<'PY'
 assert dumps[0]["settings"]["Language"] == "deu.lang" and dumps[0]["pages"] == ["main"], dumps[0]
 PY
-  compare_golden "$work/main.png" deu_main_menu
+  compare_golden "$work/main.png" deu_main_menu_switched
   ;;
 locale)
   for pair in de_DE.UTF-8:deu.lang de_AT:deu.lang en_GB.UTF-8:eng.lang fr_FR.UTF-8:eng.lang C:eng.lang; do
