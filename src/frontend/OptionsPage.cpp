@@ -11,7 +11,7 @@
 #include "engine/CRenderer.h"
 #include "frontend/LanguageList.h"
 #include "pages/PageArt.h"
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UILabel.h"

@@ -1,7 +1,7 @@
 // Text areas.
 #include "ui/UITextArea.h"
 
-#include "platform/WindowMessages.h"
+#include "platform/desktop/WindowMessages.h"
 #include "ui/UIBackend.h"
 #include "ui/UIEditBox.h"
 

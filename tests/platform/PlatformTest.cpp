@@ -1,8 +1,8 @@
 // Key translation, code-page text and the puzzle file type registration.
 #include "platform/FileTypeRegistration.h"
 #include "platform/CodePage.h"
-#include "platform/KeyTranslation.h"
-#include "platform/WindowMessages.h"
+#include "platform/desktop/KeyTranslation.h"
+#include "platform/desktop/WindowMessages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
