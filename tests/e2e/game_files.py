@@ -33,6 +33,7 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # the modules imported below leave no cache files in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, "..", "..", "tools")
 
@@ -158,7 +159,6 @@ def list_reply(path):
 
 
 def profiles(path, *args):
-    sys.dont_write_bytecode = True  # no cache files in the source tree
     sys.path.insert(0, HERE)
     from campaign import write_profiles
     players = [dict(name=n, classic=int(c), combo=int(k)) for n, c, k in (a.split() for a in args[:-1])]
