@@ -8,18 +8,7 @@
 set -euo pipefail
 case_name=$1
 game=$2
-work=$(mktemp -d)
-cleanup() { [ -n "${KEEP:-}" ] || rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-fail() { echo "FAIL: $*" >&2; exit 1; }
-check() {
-  python3 -c "
-import json, sys
-dumps = [json.loads(line) for line in open(sys.argv[1]) if line.startswith('{')]
-exec(sys.stdin.read())
-" "$1"
-}
+source "$(dirname "$0")/lib.sh"
 # The left arrows of the two sliders on the screen.
 sound_down='click 357 409'
 music_down='click 357 484'
@@ -75,15 +64,8 @@ assert (s["ScrWidth"], s["BitDepth"], s["SoundVolumn"], s["MusicVolumn"], s["Ver
 assert start["heard"] == {"sound": 95, "music": 67} and start["pointFilter"] == 0, start
 assert start["window"]["backBuffer"] == [800, 600], start["window"]
 PY
-  python3 - "$work/small.png" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-width, height = struct.unpack(">II", data[16:24])
-assert (width, height) == (800, 600), (width, height)
-# A frame of one colour compresses to a few kilobytes; the menu's picture does not.
-assert len(data) > 20000, f"the 16-bit frame looks empty ({len(data)} bytes)"
-PY
+  # A frame of one colour compresses to a few kilobytes; the menu's picture does not.
+  python3 "$here/pictures.py" size "$work/small.png" 800 600 20000 || fail "the 16-bit frame is wrong"
   ;;
 pages)
   {

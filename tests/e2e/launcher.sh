@@ -5,12 +5,7 @@
 set -euo pipefail
 launcher=$1
 game=$2
-work=$(mktemp -d)
-cleanup() { rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(cd "$(dirname "$0")" && pwd)/golden.sh"
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+source "$(dirname "$0")/lib.sh"
 mkdir -p "$work/bin" "$XDG_CONFIG_HOME/tidewick"
 # A recording xdg-open: one line a call (written at once, so calls running side by side never
 # mix), how many arguments it got, then each argument after a tab.
