@@ -80,7 +80,6 @@ int CGameApp::Run(const LaunchOptions& options)
     // Resource strings.
     CopyResource(m_szTitle, 103);
     CopyResource(m_szClassName, 109);
-    CopyResource(m_szLoadingText, 104);
 
     // The loading window, centred on the usable area of the display.
     plat::WindowOptions windowOptions;
