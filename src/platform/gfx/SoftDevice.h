@@ -25,7 +25,6 @@ namespace plat {
 class Window;
 class SoftDevice;
 class SoftTexture;
-struct RasterState;
 
 // Reference counting shared by every device object: built with one reference.
 class DeviceObject {
