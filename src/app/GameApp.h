@@ -38,7 +38,7 @@ class CUIWidget;
 class CGameApp : public Singleton<CGameApp>, public IAppControl {
 public:
     CGameApp();
-    virtual ~CGameApp();
+    ~CGameApp() override;
 
     // Slot order of the game's virtual operations.
     virtual bool PumpMessages();

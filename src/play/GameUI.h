@@ -46,7 +46,7 @@ public:
     static constexpr const char* kTypedWord = "kiwiplumjam";
 
     GameUI();
-    ~GameUI();
+    ~GameUI() override;
     GameUI(const GameUI&) = delete;
     GameUI& operator=(const GameUI&) = delete;
 
