@@ -127,11 +127,11 @@ int CGameApp::Run(const LaunchOptions& options)
         m_pScript->SetHooks(std::move(hooks));
     }
 
-    // Folders.
+    // The folders first: the services below read the settings and profiles kept there.
     PrepareFolders();
-    // Services.
+    // Settings, profiles, texts, renderer, sound, fonts, pages and the game controller.
     StartUp();
-    // The puzzle file type.
+    // The desktop opens puzzle files with this program.
     RegisterFileType();
     // A puzzle given on the command line is played at once; the creator and the backdrop
     // editor start on request.

@@ -132,7 +132,7 @@ void UIManager::HandleMessage(plat::Window*, plat::MessageId message, plat::WPar
             m_pRouting = m_pRouting->pPrev;
     }
     m_pRouting = nullptr;
-    // Tooltip.
+    // The tooltip of the widget now under the cursor.
     UpdateTooltip();
 }
 
