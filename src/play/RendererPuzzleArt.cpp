@@ -168,7 +168,7 @@ bool CRendererPuzzleArt::MaskHolds(const HitTestBuffer* mask, const CSprite* spr
                            sprite->GetFrameRect());
 }
 
-bool MasksOverlap(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, const HitTestBuffer* other,
+bool CRendererPuzzleArt::MasksOverlap(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, const HitTestBuffer* other,
                   const CSprite* otherSprite, float otherLeft, float otherTop)
 {
     if (!mask || !sprite || !other || !otherSprite)
