@@ -206,7 +206,8 @@ int main(int argc, char** argv)
     exchange_server::LogLine("stopped");
     // The signal thread is still waiting when the server stopped for another reason.
     if (signals.joinable()) {
-        pthread_kill(signals.native_handle(), SIGTERM);
+        // SIGTERM is blocked in every thread: it only ends the signal thread's sigwait.
+        pthread_kill(signals.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
         signals.join();
     }
     return 0;

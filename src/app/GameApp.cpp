@@ -77,12 +77,11 @@ int CGameApp::Run(const LaunchOptions& options)
     m_Launch = options;
     plat::Clock::Instance().UseVirtualTime(options.headless);
 
-    // 1. Resource strings.
+    // Resource strings.
     CopyResource(m_szTitle, 103);
     CopyResource(m_szClassName, 109);
-    CopyResource(m_szLoadingText, 104);
 
-    // 2-3. The loading window, centred on the usable area of the display.
+    // The loading window, centred on the usable area of the display.
     plat::WindowOptions windowOptions;
     windowOptions.title = m_szTitle;
     windowOptions.className = m_szClassName;
@@ -128,13 +127,13 @@ int CGameApp::Run(const LaunchOptions& options)
         m_pScript->SetHooks(std::move(hooks));
     }
 
-    // 4. Folders.
+    // The folders first: the services below read the settings and profiles kept there.
     PrepareFolders();
-    // 5. Services.
+    // Settings, profiles, texts, renderer, sound, fonts, pages and the game controller.
     StartUp();
-    // 6. The puzzle file type.
+    // The desktop opens puzzle files with this program.
     RegisterFileType();
-    // 7. A puzzle given on the command line is played at once; the creator and the backdrop
+    // A puzzle given on the command line is played at once; the creator and the backdrop
     // editor start on request.
     if (!options.puzzlePath.empty() || options.startMode != kModeSinglePuzzle) {
         PuzzleStartInfo request;
@@ -143,10 +142,10 @@ int CGameApp::Run(const LaunchOptions& options)
         StartGame(request);
         EnterGameMode();
     }
-    // 8. The main loop.
+    // The main loop.
     while (PumpMessages()) {
     }
-    // 9. Services released.
+    // Services released.
     ShutDown();
     m_Window.Destroy();
     m_hWnd = nullptr;
@@ -155,21 +154,21 @@ int CGameApp::Run(const LaunchOptions& options)
 
 void CGameApp::StartUp()
 {
-    // 1. Settings. A language file that is not there (or is a folder) cannot name the texts and
+    // Settings. A language file that is not there (or is a folder) cannot name the texts and
     // fonts: the first-run language is used and kept.
     m_Options.Load();
     if (!FileExists(m_Options.m_szLanguage))
         m_Options.UseLanguage("eng.lang", true);
-    // 2. Player profiles.
+    // Player profiles.
     m_Profiles.SetFailureHook([this](const std::string& message) { m_strProfileProblem = message; });
     m_Profiles.Load();
-    // 3. Key map.
+    // Key map.
     m_Input.LoadKeyMap();
-    // 4. String table of the chosen language.
+    // String table of the chosen language.
     StringTable::Instance().Load(m_Options.m_szLanguage);
-    // 5. The character set of the same language.
+    // The character set of the same language.
     m_CharSet.LoadCodes(LanguageCode().c_str());
-    // 6. Renderer and sprite manager; the device turns the loading window into the game's screen.
+    // Renderer and sprite manager; the device turns the loading window into the game's screen.
     m_pRenderer = std::make_unique<CRenderer>();
     m_pSpriteManager = std::make_unique<CSpriteManager>();
     m_pRenderer->Init(&m_Window, m_Options.m_nScrWidth, m_Options.m_nScrHeight, m_Options.m_nBitDepth);
@@ -182,7 +181,7 @@ void CGameApp::StartUp()
     m_pRenderer->LoadCursors("Cursors.cif");
     m_pRenderer->SelectCursor(0);
     m_pRenderer->GetDevice()->m_BackgroundColor = 0xFF646464u;
-    // 7. Widget manager, sound device, music player, common sounds, overlay renderer.
+    // Widget manager, sound device, music player, common sounds, overlay renderer.
     RendererUIBackend::Hooks uiHooks;
     uiHooks.pump = [this] { return PumpMessages(); };
     uiHooks.quit = [this] { Quit(); };
@@ -202,7 +201,7 @@ void CGameApp::StartUp()
     m_pCommonSounds = std::make_unique<CommonSounds>();
     m_pUIManager->m_nRefusedSound = m_pCommonSounds->RefusedIndex();
     m_pOverlay = std::make_unique<ExtraInfoRenderer>();
-    // 8. Fonts 0, 1 and 2: normal, big and medium; font 3, the end-of-level title, where the
+    // Fonts 0, 1 and 2: normal, big and medium; font 3, the end-of-level title, where the
     // language has one (the game controller draws the big font larger without it).
     const std::string code = LanguageCode();
     for (const char* pattern : {"Font\\normal_%s.font", "Font\\big_%s.font", "Font\\medium_%s.font"}) {
@@ -221,10 +220,10 @@ void CGameApp::StartUp()
     }
     // The puzzle world draws and sounds through the renderer and the sound table from here on.
     UseGameArtAndSound();
-    // 9. Front-end screens.
+    // Front-end screens.
     m_pMainMenu = std::make_unique<MainMenu>();
     m_pMainMenu->CreatePages();
-    // 10. Game controller and game pages.
+    // Game controller and game pages.
     m_pGameUI = std::make_unique<GameUI>();
     m_pGameUI->Hooks().isRated = [](const char* path) { return CRatedPuzzles().Contains(path); };
     // The win screen takes its texts when a series is finished, before the game leaves for it.
@@ -244,7 +243,7 @@ void CGameApp::StartUp()
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
     InstallCampaignHooks(m_pGameUI->Hooks());
-    // 11. Menu mode with the front-end's opening screen, the splash.
+    // Menu mode with the front-end's opening screen, the splash.
     m_nMode = 0;
     EnterMenuMode();
     if (CMenuPage* splash = m_pMainMenu->Page(MainMenu::kSplashPage))
@@ -433,33 +432,33 @@ void CGameApp::Render()
     CDevice* device = m_pRenderer->GetDevice();
     ParticleManager* particles = m_pRenderer->m_pParticleManager;
     const bool gameMode = m_nMode == kGameMode && m_pGameUI;
-    // 1. The frame begins. 2. The game controller's layer 0 (game mode).
+    // The frame begins; the game controller's layer 0 (game mode).
     device->BeginFrame();
     if (gameMode)
         m_pGameUI->Draw(0);
-    // 3. Widget layer 0; 4. widget layer 1 in world coordinates.
+    // Widget layer 0, then widget layer 1 in world coordinates.
     if (m_pUIManager) {
         m_pUIManager->DrawLayer(0);
         m_pRenderer->m_bUseViewOffset = 1;
         m_pUIManager->DrawLayer(1);
         m_pRenderer->m_bUseViewOffset = 0;
     }
-    // 5. The game controller's layer 1 in game mode; otherwise the menu's particles.
+    // The game controller's layer 1 in game mode; otherwise the menu's particles.
     if (gameMode)
         m_pGameUI->Draw(1);
     else if (particles)
         particles->RenderAll(0);
-    // 6. The overlay (game mode). 7. Widget layer 2.
+    // The overlay (game mode), then widget layer 2.
     if (gameMode && m_pOverlay)
         m_pOverlay->Draw();
     if (m_pUIManager)
         m_pUIManager->DrawLayer(2);
-    // 8. The world's particles, scrolled with the view.
+    // The world's particles, scrolled with the view.
     m_pRenderer->m_bUseViewOffset = 1;
     if (particles)
         particles->RenderAll(1);
     m_pRenderer->m_bUseViewOffset = 0;
-    // 9. The game's own cursor, and the frame is presented.
+    // The game's own cursor, and the frame is presented.
     m_pRenderer->DrawCursor();
     device->EndFrame();
 }

@@ -38,7 +38,7 @@ class CUIWidget;
 class CGameApp : public Singleton<CGameApp>, public IAppControl {
 public:
     CGameApp();
-    virtual ~CGameApp();
+    ~CGameApp() override;
 
     // Slot order of the game's virtual operations.
     virtual bool PumpMessages();
@@ -63,8 +63,6 @@ public:
     bool IsActive() const override { return m_bActive; }
     int Mode() const override { return m_nMode; }
     std::string PlayerName() const override;
-    plat::Window* WindowHandle() const { return m_hWnd; }
-    const LaunchOptions& Launch() const { return m_Launch; }
     long FrameCount() const { return m_nFrames; }
     // One JSON object describing the state, for scripted runs.
     std::string DumpState() const;
@@ -127,7 +125,6 @@ private:
     bool m_bActive = true;
     int m_nMode = kMenuMode;
     char m_szTitle[100] = {};
-    char m_szLoadingText[100] = {};
     char m_szClassName[100] = {};
 
     std::unique_ptr<SoundManager> m_pSoundManager;

@@ -26,7 +26,6 @@ public:
     void Reset();
     bool IsPlaying() const;
 
-    int BufferCount() const { return static_cast<int>(m_apBuffers.size()); }
     plat::SoundBuffer* Buffer(int index) const { return m_apBuffers[static_cast<size_t>(index)].get(); }
     uint32_t BufferSize() const { return m_dwBufferSize; }
 

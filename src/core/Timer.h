@@ -8,7 +8,6 @@ public:
     void Start(int period);
     void Restart();
     bool Fired();
-    int Period() const { return m_nPeriod; }
     uint32_t Elapsed() const { return m_nElapsed; }
 
 private:

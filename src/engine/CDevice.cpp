@@ -30,7 +30,7 @@ CDevice::~CDevice() { Release(); }
 
 void CDevice::Init(int width, int height, int depth)
 {
-    // 1. The graphics object.
+    // The graphics object.
     m_lpD3D = plat::SoftGraphics::Create(plat::kGraphicsSdkVersion);
     if (!m_lpD3D) {
         plat::ShowMessageBox("Error", "This game requires DirectX 9.0. Please install DirectX 9.0 and try again.");
@@ -39,7 +39,7 @@ void CDevice::Init(int width, int height, int depth)
     if (depth != 16 && depth != 32)
         throw new Exception("Cannot initialize D3D9. Unsupported colour depth.", "CDevice",
                             FormatParams("Depth: %d", depth), __LINE__, __FILE__);
-    // 2. Present parameters.
+    // Present parameters.
     m_PresentParams = plat::PresentParams{};
     m_PresentParams.backBufferWidth = static_cast<uint32_t>(width);
     m_PresentParams.backBufferHeight = static_cast<uint32_t>(height);
@@ -51,16 +51,16 @@ void CDevice::Init(int width, int height, int depth)
     m_PresentParams.autoDepthStencilFormat = plat::PixelFormat::D16;
     m_PresentParams.presentationInterval = plat::kPresentIntervalDefault;
     ReadCaps();
-    // 3. The back-buffer formats of the depth, the 16-bit ones after a failed 32.
+    // The back-buffer formats of the depth, the 16-bit ones after a failed 32.
     if (!TryFormats(depth, width, height)) {
-        // 4. The full-size request falls back to 800 x 600.
+        // The full-size request falls back to 800 x 600.
         if (width == 1024) {
             m_lpD3D->Release();
             m_lpD3D = nullptr;
             Init(800, 600, depth);
             return;
         }
-        // 5. Last, the display's own format.
+        // Last, the display's own format.
         plat::DisplayMode mode;
         m_lpD3D->GetAdapterDisplayMode(0, &mode);
         if (!TryFormat(mode.format))
@@ -68,7 +68,7 @@ void CDevice::Init(int width, int height, int depth)
                                 FormatParams("Current Format: %s", FormatName(static_cast<uint32_t>(mode.format), true)),
                                 __LINE__, __FILE__);
     }
-    // 6. Registered for the rest of the engine.
+    // Registered for the rest of the engine.
     SetViewport();
     CSingleton::Set(CSingleton::kDeviceSlot, this);
     CSingleton::Set(CSingleton::kD3DSlot, m_lpD3DDevice);

@@ -70,30 +70,30 @@ CRenderer::~CRenderer()
 
 void CRenderer::Init(plat::Window* window, int width, int height, int depth)
 {
-    // 1. The device.
+    // The device.
     m_Device = new CDevice();
     m_Device->SetWindow(window);
     m_Device->Init(width, height, depth);
-    // 2. World matrix.
+    // World matrix.
     m_CurMatrix = plat::Matrix4::Identity();
     if (!DeviceLost())
         DxCall(CSingleton::GetD3D()->SetTransform(plat::TransformType::World, &m_CurMatrix),
                "CSingleton::GetD3D()->SetTransform(D3DTS_WORLD, &m_CurMatrix)");
-    // 3. Unit quad, states unknown, registered.
+    // Unit quad, states unknown, registered.
     SetQuad(nullptr);
     m_nRenderMode = kRenderModeUnknown;
     CSingleton::Set(CSingleton::kRendererSlot, this);
-    // 4. A new camera in slot 4.
+    // A new camera in slot 4.
     auto* camera = new CCamera();
     delete m_pCamera;
     CSingleton::Set(CSingleton::kCameraSlot, nullptr);
     m_pCamera = camera;
     CSingleton::Set(CSingleton::kCameraSlot, camera);
-    // 5. Texture cache, particle manager, view centre.
+    // Texture cache, particle manager, view centre.
     ClearTextureCache();
     m_pParticleManager = new ParticleManager();
     m_ViewCentre = {m_nLogicalWidth / 2.0f, m_nLogicalHeight / 2.0f};
-    // 6. The texture format of images, 7. the 2D states.
+    // The texture format of images, then the 2D states.
     ChooseImageFormat(depth);
     SetRenderMode(false);
 }
@@ -229,7 +229,7 @@ bool CRenderer::LoadTiled(IMAGE_ENTRY& entry)
     if (tw <= 0 || th <= 0 || tw > kPageSize || th > kPageSize ||
         (entry.nWidth < kPageSize && entry.nHeight < kPageSize))
         return false;
-    // 1. Start over.
+    // Start over.
     for (plat::SoftTexture* page : entry.Pages)
         if (page)
             page->Release();
@@ -239,7 +239,7 @@ bool CRenderer::LoadTiled(IMAGE_ENTRY& entry)
     entry.SplitInfos.clear();
     if (entry.bAlphaFile)
         entry.Format = m_ImageFormat;
-    // 2. The whole image on a work surface.
+    // The whole image on a work surface.
     plat::SoftDevice* device = m_Device->GetD3DDevice();
     const std::string disk = DiskPath(entry.szFileName);
     plat::SoftSurface* image = nullptr;
@@ -252,7 +252,7 @@ bool CRenderer::LoadTiled(IMAGE_ENTRY& entry)
         ThrowLoad(entry.szFileName);
     if (entry.bAlphaFile)
         ApplyCompanionAlpha(entry, image);
-    // 3. and 4. Walk the image row by row and pack the tiles in shelves on 512 x 512 pages.
+    // Walk the image row by row and pack the tiles in shelves on 512 x 512 pages.
     plat::Rect copy{0, 0, tw, th};
     const SPLIT_INFO* last = nullptr;
     while (copy.top < entry.nHeight) {
@@ -283,7 +283,7 @@ bool CRenderer::LoadTiled(IMAGE_ENTRY& entry)
         tile.Format = entry.Format;
         tile.bShared = 1;
         std::memcpy(tile.szFileName, entry.szFileName, sizeof(tile.szFileName));
-        // 5. Copy the tile to its place; a clipped tile is stretched to the full tile size.
+        // Copy the tile to its place; a clipped tile is stretched to the full tile size.
         plat::SoftSurface* lpCopySurface = nullptr;
         DxCall(lpTexture->GetSurfaceLevel(0, &lpCopySurface), "lpTexture->GetSurfaceLevel(0, &lpCopySurface)");
         SPLIT_INFO* lpSplitInfo = info.get();

@@ -94,7 +94,6 @@ public:
     int MirrorImage(int id, bool mirrorX, bool mirrorY);
     // The mask, built on first request; null for an id never handed out.
     HitTestBuffer* GetHitTestBuffer(int id);
-    int ImageCount() const { return static_cast<int>(m_Images.size()); }
     // The entry without loading anything; null for an id never handed out.
     IMAGE_ENTRY* FindEntry(int id);
     plat::PixelFormat ImageFormat() const { return m_ImageFormat; }

@@ -235,7 +235,7 @@ void CRenderer::SetRenderMode(bool threeD)
 
 void CRenderer::DrawImage(int id, const Rect& destRect, const Rect& sourceRect, uint32_t colour, uint32_t addColour)
 {
-    // 1. Nothing while the device is lost, nothing for an id never handed out.
+    // Nothing while the device is lost, nothing for an id never handed out.
     if (DeviceLost()) {
         m_nRenderMode = kRenderModeUnknown;
         return;
@@ -243,7 +243,7 @@ void CRenderer::DrawImage(int id, const Rect& destRect, const Rect& sourceRect, 
     IMAGE_ENTRY* entry = FindEntry(id);
     if (!entry || m_bClipEmpty)
         return;
-    // 2. The texture: a tile of a tiled image, or the whole image's.
+    // The texture: a tile of a tiled image, or the whole image's.
     if ((entry->bSplit && (entry->Pages.empty() || !entry->Pages[0])) || (!entry->bSplit && !entry->lpTexture))
         CreateTextures(*entry);
     IMAGE_ENTRY* image = entry;
@@ -268,15 +268,15 @@ void CRenderer::DrawImage(int id, const Rect& destRect, const Rect& sourceRect, 
 void CRenderer::DrawEntry(IMAGE_ENTRY& image, const Rect& destRect, const Rect& sourceRect, const Rect& givenSource,
                           uint32_t colour, uint32_t addColour)
 {
-    // 3. Canvas states.
+    // Canvas states.
     if (m_nRenderMode != kRenderMode2D)
         SetRenderMode(false);
-    // 4. Stretched when the sizes differ as the caller gave them.
+    // Stretched when the sizes differ as the caller gave them.
     bool stretched = std::abs(destRect.right - destRect.left) != std::abs(givenSource.right - givenSource.left) ||
                      std::abs(destRect.bottom - destRect.top) != std::abs(givenSource.bottom - givenSource.top);
-    // 5. Logical coordinates become back-buffer pixels.
+    // Logical coordinates become back-buffer pixels.
     const Rect dest = m_nCoordMode == kCoordLogical ? LogicalToDevice(destRect) : destRect;
-    // 6. A texture shrunk below the image's size takes a scaled source rectangle.
+    // A texture shrunk below the image's size takes a scaled source rectangle.
     Rect src = sourceRect;
     if (image.nWidth > image.nTexWidth || image.nHeight > image.nTexHeight) {
         src.left = src.left * image.nTexWidth / image.nWidth;
@@ -287,7 +287,7 @@ void CRenderer::DrawEntry(IMAGE_ENTRY& image, const Rect& destRect, const Rect& 
     }
     if (image.nTexWidth <= 0 || image.nTexHeight <= 0)
         return;
-    // 7. Texture coordinates, mirrored as the entry asks.
+    // Texture coordinates, mirrored as the entry asks.
     float u[2] = {static_cast<float>(src.left) / image.nTexWidth, static_cast<float>(src.right) / image.nTexWidth};
     float v[2] = {static_cast<float>(src.top) / image.nTexHeight, static_cast<float>(src.bottom) / image.nTexHeight};
     if (image.bMirrorX)
@@ -295,13 +295,13 @@ void CRenderer::DrawEntry(IMAGE_ENTRY& image, const Rect& destRect, const Rect& 
     if (image.bMirrorY)
         std::swap(v[0], v[1]);
     plat::SoftDevice* lpD3D = m_Device->GetD3DDevice();
-    // 8. Stretched draws are smoothed even when unscaled ones are pixel-exact.
+    // Stretched draws are smoothed even when unscaled ones are pixel-exact.
     const bool linearForThisDraw = stretched && m_bPointFilter;
     if (linearForThisDraw) {
         lpD3D->SetSamplerState(0, plat::SamplerState::MagFilter, plat::kTexFilterLinear);
         lpD3D->SetSamplerState(0, plat::SamplerState::MinFilter, plat::kTexFilterLinear);
     }
-    // 9. and 10. Two triangles: the quad sized, transformed about the top-left corner, moved there.
+    // Two triangles: the quad sized, transformed about the top-left corner, moved there.
     const float width = static_cast<float>(std::abs(dest.right - dest.left));
     const float height = static_cast<float>(std::abs(dest.bottom - dest.top));
     const float left = static_cast<float>(std::min(dest.left, dest.right));
@@ -314,7 +314,7 @@ void CRenderer::DrawEntry(IMAGE_ENTRY& image, const Rect& destRect, const Rect& 
     }
     const plat::Matrix4 transform = plat::MatrixMultiply(
         plat::MatrixMultiply(plat::MatrixScaling(width, height, 1.0f), world), plat::MatrixTranslation(left, top, 0.0f));
-    // 11. World drawing follows the scrolling view.
+    // World drawing follows the scrolling view.
     PointF offset{0.0f, 0.0f};
     if (m_bUseViewOffset)
         offset = ViewOffsetInDevicePixels();
@@ -323,20 +323,20 @@ void CRenderer::DrawEntry(IMAGE_ENTRY& image, const Rect& destRect, const Rect& 
         const plat::Vector4 p = plat::Vec3Transform({m_Quad[i].x, m_Quad[i].y, 0.0f}, transform);
         corner[i] = {p.x - offset.x, p.y - offset.y, 0.0f, 1.0f, colour, addColour, u[i & 1], v[i >> 1]};
     }
-    // 12. Off-screen quads are not drawn.
+    // Off-screen quads are not drawn.
     const int bw = static_cast<int>(m_Device->m_PresentParams.backBufferWidth);
     const int bh = static_cast<int>(m_Device->m_PresentParams.backBufferHeight);
     const bool offScreen = static_cast<int>(corner[0].x) > bw + 1 || static_cast<int>(corner[0].y) > bh + 1 ||
                            static_cast<int>(corner[3].x) < -1 || static_cast<int>(corner[3].y) < -1;
     if (!offScreen) {
-        // 13. One draw from memory.
+        // One draw from memory.
         CANVAS_VERTEX vb[6] = {corner[0], corner[1], corner[2], corner[1], corner[3], corner[2]};
         lpD3D->SetSamplerState(0, plat::SamplerState::MaxMipLevel, 0);
         SetTexture(image.lpTexture, 0);
         DxCall(lpD3D->DrawPrimitiveUP(plat::PrimitiveType::TriangleList, 2, vb, sizeof(CANVAS_VERTEX)),
                "lpD3D->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, (void*)vb, sizeof(CANVAS_VERTEX))");
     }
-    // 14. Back to pixel-exact sampling.
+    // Back to pixel-exact sampling.
     if (linearForThisDraw) {
         lpD3D->SetSamplerState(0, plat::SamplerState::MagFilter, plat::kTexFilterPoint);
         lpD3D->SetSamplerState(0, plat::SamplerState::MinFilter, plat::kTexFilterPoint);

@@ -118,7 +118,8 @@ uint8_t BlendChannel(uint32_t from, uint32_t to, int shift, float t)
         return 255;
     if (v <= 0.0f)
         return 0;
-    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+    // v is between 0 and 1 here, so adding a half and truncating rounds (in float, as always).
+    return static_cast<uint8_t>(v * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
 }
 
 // Ages particles over "Age" seconds of 60 updates, fades them below the decay limit and blends

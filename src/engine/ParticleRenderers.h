@@ -23,7 +23,6 @@ public:
     void Render(PARTICLE* particles, int count, int image) override;
     bool CreateBuffer(int capacity) override;
     void ReleaseBuffer() override;
-    bool HasBuffer() const { return m_pBuffer != nullptr; }
 
 protected:
     // Writes the vertices of count particles; returns the number of primitives to draw.

@@ -42,7 +42,6 @@ public:
     int AliveCount() const { return m_nAlive; }
     int Capacity() const { return m_Params.nSize; }
     PARTICLE* Particles() { return m_Particles.data(); }
-    PARTICLE_PARAMS& Params() { return m_Params; }
     int Image() const { return m_nImage; }
     bool HasBuffers() const { return m_bBuffersExist; }
     size_t ComponentCount(ParticleKind kind) const { return m_Components[static_cast<int>(kind)].size(); }

@@ -80,7 +80,6 @@ public:
     CUILabel* ScoreLabel(int column, int row) const { return m_pScores[column][row]; }
     CUILabel* TotalLabel(int column) const { return m_pTotals[column]; }
     CUILabel* Title() const { return m_pTitle; }
-    CUITextButton* OnlineButton() const { return m_pOnline; }
 
 private:
     // A finished request's reply (or its failure) becomes the column's online list.

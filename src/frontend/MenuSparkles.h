@@ -18,7 +18,6 @@ public:
     void Build(CUIPage& page, const plat::Point* centres, int count, int chance);
     void Update();
 
-    const std::vector<CUISpriteButton*>& Buttons() const { return m_Buttons; }
 
 private:
     // Scales the sprite and centres the button on its point at that size.

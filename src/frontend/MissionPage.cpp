@@ -85,7 +85,7 @@ void CMissionPage::Build()
         m_pWindow->SetBackground(LoadImage("Resource\\SurvivalBk.pic"), false);
     const intptr_t self = reinterpret_cast<intptr_t>(this);
 
-    // 1. A button per mission placed by the campaign file.
+    // A button per mission placed by the campaign file.
     m_nImage = LoadImage("Resource\\mission_item.pic");
     m_nDoneImage = LoadImage("Resource\\mission_item2.pic");
     CTokenReader reader;
@@ -104,12 +104,12 @@ void CMissionPage::Build()
         m_pButtons[i] = button;
     }
 
-    // 2. Back to the play menu.
+    // Back to the play menu.
     m_nFont = 1;
     m_pBack = AddTextButton("dl", LoadImage("Resource\\ButtonBig.pic"), GetString(129), 210, 670, -1, -1);
     m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Back(); }, self);
 
-    // 3. The start pointer over mission 0, when mission 0 has a place on the map.
+    // The start pointer over mission 0, when mission 0 has a place on the map.
     m_pArrow = AddPicture("arw", LoadImage("Resource\\DockPointer.pic"), 0, 0);
     m_pStart = AddLabel("start", 0, 0, 200, GetString(160), false);
     if (const CUIButton* first = m_pButtons[0]) {

@@ -10,7 +10,7 @@ int NextGroup(const int32_t* states, int count, int mission)
 {
     if (!states || count <= 0)
         return kNothingUnlocks;
-    // 1. The highest mission that is not locked.
+    // The highest mission that is not locked.
     int highest = -1;
     for (int i = count - 1; i >= 0; --i)
         if (states[i] != 0) {
@@ -19,9 +19,9 @@ int NextGroup(const int32_t* states, int count, int mission)
         }
     if (highest <= 0)
         return 1;
-    // 2. The first mission of the last group that was unlocked.
+    // The first mission of the last group that was unlocked.
     const int first = (highest - 1) / 3 * 3 + 1;
-    // 3. Its completed missions, the one just won included.
+    // Its completed missions, the one just won included.
     const bool wonBefore = mission >= 0 && mission < count && states[mission] == 2;
     int completed = 0;
     for (int i = first; i < first + 3 && i < count; ++i)
@@ -31,7 +31,7 @@ int NextGroup(const int32_t* states, int count, int mission)
         ++completed;
     if (completed < 3)
         return kNothingUnlocks;
-    // 4. The next group, or the end of the series.
+    // The next group, or the end of the series.
     if (first + 3 < count)
         return first + 3;
     return wonBefore ? kNothingUnlocks : kSeriesFinished;

@@ -278,9 +278,3 @@ void COptionsPage::ApplyFullScreen(bool fullScreen)
     if (window && !window->IsHeadless() && window->IsFullScreen() != fullScreen)
         window->ToggleFullScreen();
 }
-
-bool COptionsPage::WindowIsFullScreen()
-{
-    plat::Window* window = GameWindow();
-    return window && window->IsFullScreen();
-}

@@ -46,8 +46,6 @@ public:
     static void ApplyMusicVolume(int volume);
     static void ApplySmoothImage(bool smooth);
     static void ApplyFullScreen(bool fullScreen);
-    // True while the game window covers the desktop (false without a window).
-    static bool WindowIsFullScreen();
 
     CUILabel* m_pResolution = nullptr;
     CUIRadioButton* m_pDepth32 = nullptr;

@@ -43,8 +43,6 @@ public:
     // else the data folder's; afterwards the folder of the last puzzle opened.
     const std::string& PuzzleFolder() const { return m_strFolder; }
     CCalloutBubble* Callout() const { return m_pCallout; }
-    CFlockWidget* Flock() const { return m_pFlock; }
-    bool TipsAllowed() const { return m_bTipsAllowed; }
 
 private:
     void SpawnFlock();

@@ -252,14 +252,6 @@ PLAYER_PROFILE& PlayerProfiles::Get(int index)
     return m_Default;
 }
 
-void PlayerProfiles::SetMissionState(int series, int mission, int32_t state)
-{
-    if (!IsValid(m_nCurrent) || mission < 0 || mission >= PLAYER_PROFILE::MissionCount(series))
-        return;
-    Current().States(series)[mission] = state;
-    Save();
-}
-
 void PlayerProfiles::CompleteMission(int series, int mission, int next)
 {
     if (!IsValid(m_nCurrent) || mission < 0 || mission >= PLAYER_PROFILE::MissionCount(series))

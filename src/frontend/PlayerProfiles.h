@@ -80,8 +80,6 @@ public:
 
     // The current player's mission state (locked for the default record).
     int32_t MissionState(int series, int mission) { return Current().State(series, mission); }
-    // Sets one mission's state of the current player (out of range: nothing) and saves.
-    void SetMissionState(int series, int mission, int32_t state);
     // A won mission, in one step and one save: the mission becomes completed and, when next is a
     // mission of the series (not -1 nor kSeriesFinished), missions next to next + 2 that are
     // still locked become available.

@@ -171,13 +171,13 @@ void CScorePage::Show(bool show)
 
 void CScorePage::Update()
 {
-    // 1. Slide up to the window's place.
+    // Slide up to the window's place.
     if (Sliding()) {
         m_fY = std::max(static_cast<float>(m_nTargetY), m_fY - pageart::FrameStep(20.0f));
         m_pWindow->SetPosition(m_pWindow->m_Rect.left, static_cast<int>(m_fY));
         return;
     }
-    // 2. The rows fade in, title then value, one part at a time.
+    // The rows fade in, title then value, one part at a time.
     if (Revealing()) {
         auto& row = m_Rows[static_cast<size_t>(m_nRevealRow)];
         CUILabel* part = m_nRevealPart == 0 ? row.first : row.second;
@@ -193,7 +193,7 @@ void CScorePage::Update()
         }
         return;
     }
-    // 3. The score counts up, then the total.
+    // The score counts up, then the total.
     if (m_nScoreShown < 0)
         return;
     if (m_nScoreShown < m_nScoreTarget) {
@@ -280,9 +280,9 @@ void CMissionResultPage::Build()
 void CMissionResultPage::Fill()
 {
     const missionrules::MinSec elapsed = Elapsed();
-    // 1. The player's time.
+    // The player's time.
     SetRowValue(0, Format(81, elapsed).c_str());
-    // 2. Against the par times.
+    // Against the par times.
     if (elapsed.LaterThan(m_ParA)) {
         SetRowTitle(1, GetString(elapsed.LaterThan(m_ParB) ? 121 : 119));
         SetRowValue(1, Format(81, m_ParB).c_str());
@@ -290,7 +290,7 @@ void CMissionResultPage::Fill()
         SetRowTitle(1, GetString(120));
         SetRowValue(1, Format(81, m_ParA).c_str());
     }
-    // 3. Only a first completion scores; the profile keeps it at once.
+    // Only a first completion scores; the profile keeps it at once.
     if (!m_bCounts)
         return;
     const int score = missionrules::MissionScore(m_ParA, elapsed);

@@ -24,7 +24,6 @@ public:
     void Skip();
     int Phase() const { return m_nPhase; }
     int PictureNumber() const { return m_nPicture; }
-    float Fade() const { return m_fFade; }
 
 private:
     // Loads picture n as the window's image; false when its string or its file is missing.

@@ -25,7 +25,6 @@ public:
     void Close();
 
     CUILabel* Line(int i) const { return m_pLines[i]; }
-    CParticleSystem* Firework(int i) const { return m_pFireworks[i]; }
 
 private:
     CUILabel* m_pLines[2] = {};

@@ -58,7 +58,8 @@ private:
     size_t m_nTotal = 0;
 };
 
-void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state)
+// The worker owns a share of the state, so that it outlives a request dropped by the game.
+void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state) // NOLINT(performance-unnecessary-value-param)
 {
     state->m_nBytesRead.store(0, std::memory_order_relaxed);
     state->Advance(kHttpStarted);

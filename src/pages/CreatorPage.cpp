@@ -252,7 +252,7 @@ void CCreatorPage::SpinnersFromBackdrop()
 
 void CCreatorPage::RefreshLists()
 {
-    // 1. The templates, each a unit type that can be put on a dock.
+    // The templates, each a unit type that can be put on a dock.
     m_pTemplates->ClearItems();
     for (const std::string& name : GameFiles("Template", "", ".puzz")) {
         auto* item = new CPuzzleItem("item");
@@ -264,7 +264,7 @@ void CCreatorPage::RefreshLists()
             delete item;
     }
 
-    // 2-4. The backdrops of the chosen numbers, then the test backdrops; the current one's
+    // The backdrops of the chosen numbers, then the test backdrops; the current one's
     // family member is found again under the new numbers.
     m_pBackdrop->ClearItems();
     m_BackdropPaths.clear();
@@ -292,7 +292,7 @@ void CCreatorPage::RefreshLists()
         if (strcasecmp(m_BackdropPaths.back().c_str(), current.c_str()) == 0)
             chosen = static_cast<int>(m_BackdropPaths.size() - 1);
     }
-    // 5.
+    // The backdrop found again is chosen and put in the level.
     m_pBackdrop->SetSelected(chosen);
     OnBackdropChosen();
 }

@@ -68,7 +68,7 @@ void ExtraInfoRenderer::Update()
 {
     if (!m_bVisible)
         return;
-    // 1. The scroll pointers pulse between 50 and 255.
+    // The scroll pointers pulse between 50 and 255.
     const float pulse = pageart::FrameStep(4.0f);
     if (m_nPulseDir == 1) {
         m_fPulse += pulse;
@@ -84,7 +84,7 @@ void ExtraInfoRenderer::Update()
         }
     }
     m_nPointerAlpha = static_cast<int>(m_fPulse);
-    // 2. The dock pointer bobs between about 0 and 40.
+    // The dock pointer bobs between about 0 and 40.
     const float bob = pageart::FrameStep(2.0f);
     if (m_nBobDir == 1) {
         m_fBob += bob;
@@ -96,14 +96,14 @@ void ExtraInfoRenderer::Update()
             m_nBobDir = 1;
     }
     m_nBob = static_cast<int>(m_fBob);
-    // 3. The elapsed time runs only while nothing holds the game up.
+    // The elapsed time runs only while nothing holds the game up.
     if (m_Second.Fired() && m_bShowTime && !m_bPaused && !DialogOpen() && WindowActive()) {
         if (++m_nSeconds >= 60) {
             m_nSeconds = 0;
             ++m_nMinutes;
         }
     }
-    // 4. The shown score catches up with its target.
+    // The shown score catches up with its target.
     if (m_nCounter < m_nCounterTarget) {
         m_nCounter += 5;
         if (m_nCounter > m_nCounterTarget)
@@ -118,7 +118,7 @@ void ExtraInfoRenderer::Draw()
         return;
     const float centre = renderer->m_ViewCentre.x;
     const PuzzelManager* level = PuzzelManager::Exists() ? PuzzelManager::Get() : nullptr;
-    // 1-2. More world to the left or to the right.
+    // More world to the left or to the right.
     if (m_nPointerAlpha > 0 && m_nScrollPointer >= 0) {
         if (centre > 532.0f)
             renderer->DrawImageAt(m_nScrollPointerLeft, {0.0f, 175.0f}, m_nPointerAlpha);
@@ -128,7 +128,7 @@ void ExtraInfoRenderer::Draw()
             renderer->DrawImageAt(m_nScrollPointer, {1024.0f - width, 175.0f}, m_nPointerAlpha);
         }
     }
-    // 3. The dock pointer, in world coordinates.
+    // The dock pointer, in world coordinates.
     if (m_nDock >= 0 && level && m_nDock < level->DockCount() && m_nDockPointer >= 0) {
         if (const IMAGE_ENTRY* image = renderer->GetImage(m_nDockPointer)) {
             const DOCK_INFO& dock = level->Dock(m_nDock);
@@ -140,12 +140,12 @@ void ExtraInfoRenderer::Draw()
             renderer->m_bUseViewOffset = old;
         }
     }
-    // 4. The elapsed time.
+    // The elapsed time.
     if (m_bShowTime) {
         const std::string text = FormatNumbers(GetString(81), {m_nMinutes, m_nSeconds});
         renderer->DrawText(1, text.c_str(), {835.0f, 5.0f}, kWhite, 1.0f);
     }
-    // 5. The survival score, centred.
+    // The survival score, centred.
     if (m_bShowCounter) {
         const std::string text = FormatNumbers(GetString(104), {m_nCounter});
         CFont* font = renderer->GetFont(1);

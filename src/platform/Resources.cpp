@@ -7,7 +7,6 @@ const char* LoadResourceString(int id)
 {
     switch (id) {
     case 103: return "Tidewick v1.0";
-    case 104: return "The Game is Loading. Please Wait...";
     case 105: return "Tidewick";
     case 109: return "TIDEWICK";
     default: return "";

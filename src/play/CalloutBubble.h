@@ -96,7 +96,6 @@ public:
 
     // Drops the text and loads the picture again with the font.
     void Reset(int font);
-    CALLOUT_BUBBLE& Bubble() { return m_Bubble; }
 
 private:
     CALLOUT_BUBBLE m_Bubble;

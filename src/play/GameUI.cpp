@@ -105,9 +105,9 @@ void GameUI::SetWidgetInput(bool on)
 
 void GameUI::Start(const PuzzleStartInfo& info)
 {
-    // 1. The request.
+    // The request, kept for a restart.
     m_Info = info;
-    // 2. Nothing of the previous game is kept.
+    // Nothing of the previous game is kept.
     m_TypedKeys.clear();
     m_Tutorial.Clear();
     m_bTutorialRunning = 0;
@@ -119,13 +119,13 @@ void GameUI::Start(const PuzzleStartInfo& info)
     m_pBackdrops = nullptr;
     if (ILevelHud* overlay = Overlay())
         overlay->Reset();
-    // 3. A new backdrop and level, joined to the level buttons page.
+    // A new backdrop and level, joined to the level buttons page.
     BackgroundManager::SetEditorMode(m_Info.m_nMode == kModeBackdropEditor);
     m_pBackdrops = new BackgroundManager();
     m_pLevel = new PuzzelManager();
     if (IGamePages* pages = GamePages())
         m_pLevel->SetControls(pages->LevelControls());
-    // 4.
+    // The level's pages, its files, its tutorial, its music and its briefing.
     Begin();
 }
 
@@ -153,13 +153,13 @@ bool GameUI::LoadLevelChecked()
 
 void GameUI::Begin()
 {
-    // 1. The view starts at the left bank; no game page is left over.
+    // The view starts at the left bank; no game page is left over.
     if (CRenderer* renderer = Renderer())
         renderer->m_ViewCentre.x = kHalfScreen;
     if (IGamePages* pages = GamePages())
         pages->HideAll(false);
     m_nPhase = kPhasePlaying;
-    // 2. The pages of the mode.
+    // The pages of the mode.
     bool loaded = true;
     if (m_Info.m_nMode == kModeBackdropEditor) {
         ShowGamePage(GamePageSlots::kCanvasPage);
@@ -185,22 +185,22 @@ void GameUI::Begin()
     }
     if (!loaded)
         return; // the next update shows the message and leaves
-    // 3. The first crossing of the first standard mission brings its tutorial.
+    // The first crossing of the first standard mission brings its tutorial.
     m_bFirstSwapPending = m_Info.m_nMode == kModeStandardMission && m_Info.m_nNumber == 0;
-    // 4. The rate link, for a downloaded puzzle not rated yet.
+    // The rate link, for a downloaded puzzle not rated yet.
     if (IGamePages* pages = GamePages()) {
         bool show = false;
         if (m_Info.m_bDownloaded)
             show = !(m_Hooks.isRated && m_Hooks.isRated(m_Info.m_szPath));
         pages->ShowRateLink(show);
     }
-    // 5.
+    // Playing, with no tutorial yet; the info file or the creator's tour may start one.
     m_nPhase = kPhasePlaying;
     m_bTutorialRunning = 0;
-    // 6. Missions read their info file.
+    // Missions read their info file.
     if (m_Info.m_nMode == kModeStandardMission || m_Info.m_nMode == kModeSurvivalMission)
         ReadInfoFile();
-    // 7. The creator's tour, offered once.
+    // The creator's tour, offered once.
     if (m_Info.m_nMode == kModeCreator && SystemOptions::Exists() && SystemOptions::Get()->m_bEditorHelp && TutorialsOn()) {
         if (ShowMessage(89, true, true, GetString(4), GetString(5)))
             StartTutorial(kEditorScript);
@@ -209,16 +209,16 @@ void GameUI::Begin()
         SystemOptions::Get()->Save();
     }
     const bool restarting = m_Info.m_bFlag != 0;
-    // 8.
+    // A new game has shown no briefing yet; a restart keeps what its first start showed.
     if (!restarting)
         m_bBriefingShown = 0;
-    // 9. Music for play, not for the editors or a test play.
+    // Music for play, not for the editors or a test play.
     if (!m_bEditor && !m_Info.m_bTestPlay && CommonSounds::Exists()) {
         if (MusicPlayer::Exists())
             MusicPlayer::Get()->OpenMusic(CommonSounds::Get()->MusicPath(RandomInt(0, 2)));
         CommonSounds::Get()->SetMusicOn(true);
     }
-    // 10. A mission opens with its briefing; after its story picture and its tutorial when it
+    // A mission opens with its briefing; after its story picture and its tutorial when it
     // has them, so that every mission shows its par and scores its first win.
     m_bBriefingPending = 0;
     if (!m_bEditor && !m_Info.m_bTestPlay && !restarting) {
@@ -229,7 +229,7 @@ void GameUI::Begin()
             m_bBriefingPending = 1;
         }
     }
-    // 11.
+    // The overlay's clock stands still while a tutorial runs.
     if (m_bTutorialRunning)
         SetOverlayPaused(true);
 }
@@ -256,14 +256,14 @@ void GameUI::ShowPendingBriefing()
 
 void GameUI::ReadInfoFile()
 {
-    // 1. Only when the info file exists.
+    // Only when the info file exists.
     CTokenReader reader;
     if (!OpenPuzzleInfo(m_Info.m_szPath, reader))
         return;
-    // 2. Survival settings.
+    // Survival settings.
     if (m_Info.m_nMode == kModeSurvivalMission)
         m_pLevel->SetupSurvival(reader);
-    // 3. The tutorial, when the player wants tutorials.
+    // The tutorial, when the player wants tutorials.
     std::string script;
     if (ReadTutorialPart(reader, script)) {
         if (TutorialsOn())
@@ -271,7 +271,7 @@ void GameUI::ReadInfoFile()
         else
             m_Tutorial.Clear();
     }
-    // 4. The comic, not again on a restart.
+    // The comic, not again on a restart.
     if (m_Info.m_bFlag)
         return;
     std::string picture;
@@ -322,11 +322,11 @@ void GameUI::GoToMenus(int page)
 
 void GameUI::EndLevel(bool won)
 {
-    // 1.
+    // The pages take input again; a single puzzle goes back to the play or download menu.
     SetWidgetInput(true);
     m_nPhase = kPhaseLeaving;
     int page = m_Info.m_bDownloaded ? MenuPageSlots::kDownloadPage : MenuPageSlots::kPlayPage;
-    // 2. Missions go back to their series' map, or on to its result panel or win screen.
+    // Missions go back to their series' map, or on to its result panel or win screen.
     if (m_Info.m_nMode == kModeStandardMission || m_Info.m_nMode == kModeSurvivalMission) {
         const int series = m_Info.m_nMode;
         page = series == 0 ? MenuPageSlots::kStandardMissions : MenuPageSlots::kSurvivalMissions;
@@ -346,7 +346,7 @@ void GameUI::EndLevel(bool won)
             }
         }
     }
-    // 3. and 4.
+    // Back to the chosen menu page.
     GoToMenus(page);
 }
 
@@ -365,12 +365,12 @@ void GameUI::Update()
         ReportLoadProblem();
         return;
     }
-    // 1.
+    // The game pages move on, with or without a level.
     if (IGamePages* pages = GamePages())
         pages->UpdatePages();
     if (!m_pLevel)
         return;
-    // 2. The level has just been won or lost.
+    // The level has just been won or lost.
     const int state = m_pLevel->m_nState;
     if ((state == kStateWon || state == kStateLost) && m_nPhase == kPhasePlaying) {
         const bool won = state == kStateWon;
@@ -388,22 +388,22 @@ void GameUI::Update()
             CommonSounds::Get()->PlayCommon(won ? SOUND_WIN : SOUND_LOST, false);
         }
     }
-    // 3. The end text grows.
+    // The end text grows.
     if (m_nPhase == kPhaseEnded)
         m_fEndTextScale = std::min(2.0f, m_fEndTextScale + puzzleart::FrameStep(0.05f));
-    // 4.
+    // The overlay, and the backdrop's animation except in the backdrop editor.
     if (ILevelHud* overlay = Overlay())
         overlay->Update();
     if (m_pBackdrops && m_Info.m_nMode != kModeBackdropEditor)
         m_pBackdrops->Update();
-    // 5. The level, with the pointer where the newest mouse message left it.
+    // The level, with the pointer where the newest mouse message left it.
     float pointerX = 0.0f, pointerY = 0.0f;
     const bool inWorld = PointerInWorld(pointerX, pointerY);
     m_pLevel->SetPointer(inWorld, pointerX, pointerY);
     m_pLevel->Update();
     if (m_nPhase != kPhasePlaying)
         return;
-    // 6. The tutorial; when one the game started is over, the pages take input again.
+    // The tutorial; when one the game started is over, the pages take input again.
     m_Tutorial.Update();
     if (m_bTutorialRunning && m_Tutorial.Finished()) {
         m_bTutorialRunning = 0;
@@ -534,13 +534,13 @@ bool GameUI::PointerInWorld(float& x, float& y) const
 void GameUI::OnMouse(const GameMouse& mouse)
 {
     const GameMouseEvent event = mouse.eKind;
-    // 1.
+    // An open message box takes the mouse.
     if (ModalOpen())
         return;
-    // 2.
+    // The point in the world, where the units stand.
     const float x = mouse.fWorldX;
     const float y = mouse.fWorldY;
-    // 3. A release ends a won level and lets a tutorial page go on.
+    // A release ends a won level and lets a tutorial page go on.
     if (event == kMouseLeftUp) {
         if (m_nPhase == kPhaseEnded && !m_Info.m_bTestPlay && m_pLevel && m_pLevel->m_nState == kStateWon) {
             // A downloaded puzzle is rated once it is won: a click on the rate link opens the
@@ -554,22 +554,22 @@ void GameUI::OnMouse(const GameMouse& mouse)
         if (CMessageQueue::Exists())
             CMessageQueue::Get()->Post(kClickMessage, 0, 0);
     }
-    // 4.
+    // The level takes the mouse only while it is played and no tutorial runs.
     if (m_nPhase != kPhasePlaying || m_bTutorialRunning || !m_pLevel)
         return;
-    // 5. The backdrop editor's canvas.
+    // The backdrop editor's canvas.
     if (m_Info.m_nMode == kModeBackdropEditor) {
         if (m_Hooks.canvasMouse)
             m_Hooks.canvasMouse(mouse);
         return;
     }
-    // 6. The creator removes a unit on a double-click.
+    // The creator removes a unit on a double-click.
     if (m_Info.m_nMode == kModeCreator) {
         if (event == kMouseLeftDouble)
             m_pLevel->RemoveUnit(m_pLevel->HitTest(x, y));
         return;
     }
-    // 7. A click on a unit; after the first crossing of the first mission, its tutorial.
+    // A click on a unit; after the first crossing of the first mission, its tutorial.
     if (event != kMouseLeftUp)
         return;
     if (CAnimal* unit = m_pLevel->HitTest(x, y))
@@ -586,17 +586,17 @@ void GameUI::OnMouse(const GameMouse& mouse)
 
 void GameUI::OnKeyDown(int key)
 {
-    // 1.
+    // Keys count only while the level is played.
     if (m_nPhase != kPhasePlaying)
         return;
-    // 2.
+    // The backdrop editor's canvas takes every key too.
     if (m_Info.m_nMode == kModeBackdropEditor && m_Hooks.canvasKey)
         m_Hooks.canvasKey(key);
-    // 3. The newest key first, at most m_nMaxKeys of them.
+    // The newest key first, at most m_nMaxKeys of them.
     m_TypedKeys.push_front(key);
     while (static_cast<int>(m_TypedKeys.size()) > m_nMaxKeys)
         m_TypedKeys.pop_back();
-    // 4. The newest keys, oldest first, against the word, in either case.
+    // The newest keys, oldest first, against the word, in either case.
     const size_t length = std::strlen(kTypedWord);
     if (m_TypedKeys.size() < length)
         return;

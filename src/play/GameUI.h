@@ -46,7 +46,7 @@ public:
     static constexpr const char* kTypedWord = "kiwiplumjam";
 
     GameUI();
-    ~GameUI();
+    ~GameUI() override;
     GameUI(const GameUI&) = delete;
     GameUI& operator=(const GameUI&) = delete;
 
@@ -76,7 +76,6 @@ public:
     // The creator's save replaces the path of the game being played.
     void SetPath(const char* path) override { m_Info.SetPath(path); }
     PuzzelManager* Level() const { return m_pLevel; }
-    BackgroundManager* Backdrops() const { return m_pBackdrops; }
     CTutorial& Tutorial() { return m_Tutorial; }
     const CTutorial& Tutorial() const { return m_Tutorial; }
     int Phase() const { return m_nPhase; }

@@ -35,7 +35,6 @@ public:
     // Picture size (the sprite's frame, else the image); 0 headless.
     int PictureWidth() const;
     int PictureHeight() const;
-    bool HasPicture() const { return m_bAnimated ? m_pSprite != nullptr : m_nImage >= 0; }
 
     char m_szPath[256] = {};
     int m_nImage = -1;

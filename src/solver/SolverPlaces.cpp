@@ -82,14 +82,15 @@ uint32_t CPlaceModel::BoundOf(const STATE& state) const
     if (!m_pDistances)
         return bound;
     // The same units counted: docks, then the boat, then gone.
-    const int slots = m_Level.m_nDocks + 2;
-    m_Counts.assign(static_cast<size_t>(m_nClasses * slots), 0);
-    for (int d = 0; d < m_Level.m_nDocks; ++d)
+    const size_t docks = static_cast<size_t>(m_Level.m_nDocks);
+    const size_t slots = docks + 2;
+    m_Counts.assign(static_cast<size_t>(m_nClasses) * slots, 0);
+    for (size_t d = 0; d < docks; ++d)
         for (uint8_t unit : state.Places[d])
             if (unit)
-                ++m_Counts[static_cast<size_t>((unit - 1) * slots + d)];
-    for (int c = 0; c < m_nClasses; ++c)
-        m_Counts[static_cast<size_t>(c * slots + m_Level.m_nDocks)] = state.Boat[static_cast<size_t>(c)];
+                ++m_Counts[(unit - 1u) * slots + d];
+    for (size_t c = 0; c < static_cast<size_t>(m_nClasses); ++c)
+        m_Counts[c * slots + docks] = state.Boat[c];
     uint32_t distance = m_pDistances->Distance(m_Counts.data(), state.nDock, state.nRemaining, state.nCrossings);
     if (distance == CDistanceTable::kNoWin)
         return kNoWin;

@@ -71,7 +71,7 @@ void CUIEditBox::OnChar(int character)
             m_Buffer[static_cast<size_t>(length - 1)] = '\0';
     } else if (length < m_nMaxLength && IsPrintableChar(character)) {
         m_Buffer[static_cast<size_t>(length)] = static_cast<char>(character);
-        m_Buffer[static_cast<size_t>(length + 1)] = '\0';
+        m_Buffer[static_cast<size_t>(length) + 1] = '\0';
     } else {
         return;
     }

@@ -28,7 +28,6 @@ public:
     void OnFocusGained() override;
 
     void SetMaxLength(int n);
-    int MaxLength() const { return m_nMaxLength; }
     void SetMargins(int horizontal, int vertical);
     int Length() const;
     // Where the text starts when drawn at (x, y): moved left so a focused box shows its end.

@@ -47,8 +47,6 @@ public:
     void SetText(const char* text) override;
     void Update() override;
 
-    void SetCursorChar(char c) { m_cCursor = c; }
-    void SetInterval(int milliseconds) { m_Timer.Start(milliseconds); }
     int ShownCount() const { return m_nShown; }
 
     char* m_szFull = nullptr;

@@ -99,16 +99,16 @@ void UIManager::HandleMessage(plat::Window*, plat::MessageId message, plat::WPar
 {
     if (IsMouseMessage(message))
         m_Cursor = {MouseX(lParam), MouseY(lParam)};
-    // 1. Input switched off.
+    // Input switched off.
     if (!m_bInputEnabled)
         return;
-    // 2. A modal window takes every message.
+    // A modal window takes every message.
     if (m_pModal) {
         m_pModal->HandleMessage(message, wParam);
         UpdateTooltip();
         return;
     }
-    // 3. Walk from the topmost window down.
+    // Walk from the topmost window down.
     m_pRouting = m_pTail;
     while (m_pRouting) {
         if (m_bRoutingStopped) {
@@ -132,7 +132,7 @@ void UIManager::HandleMessage(plat::Window*, plat::MessageId message, plat::WPar
             m_pRouting = m_pRouting->pPrev;
     }
     m_pRouting = nullptr;
-    // 5. Tooltip.
+    // The tooltip of the widget now under the cursor.
     UpdateTooltip();
 }
 
@@ -197,17 +197,17 @@ void UIManager::DrawLayer(int layer)
 
 int UIManager::RunModal(CUIWindow* window)
 {
-    // 1. One modal window at a time.
+    // One modal window at a time.
     if (m_pModal || !window)
         return -1;
-    // 2. The windows below lose their focus and hover (the pointers stay).
+    // The windows below lose their focus and hover (the pointers stay).
     for (CUIWindow* shown : ShownWindows()) {
         if (shown->m_pFocus)
             shown->m_pFocus->OnFocusLost();
         if (shown->m_pHover)
             shown->m_pHover->OnMouseLeave();
     }
-    // 3-4. The nested loop runs until EndModal posts the modal-done message.
+    // The nested loop runs until EndModal posts the modal-done message.
     m_pModal = window;
     m_nModalResult = -1;
     if (!Backend().PumpMessages())
@@ -216,7 +216,7 @@ int UIManager::RunModal(CUIWindow* window)
     // message would ever reach another window again.
     if (m_pModal == window)
         m_pModal = nullptr;
-    // 5. The rest of the routing of the closing message is dropped.
+    // The rest of the routing of the closing message is dropped.
     m_bRoutingStopped = true;
     return m_nModalResult;
 }

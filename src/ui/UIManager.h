@@ -46,7 +46,6 @@ public:
     void SetTooltipLabel(CUIWidget* label) { m_pTooltipLabel = label; }
     // Shown windows from the bottom (head) to the top (tail).
     std::vector<CUIWindow*> ShownWindows() const;
-    int WindowCount() const { return static_cast<int>(m_Windows.size()); }
     bool RoutingStopped() const { return m_bRoutingStopped; }
 
     // Public: the game controller switches input off and on; pages test the modal window.

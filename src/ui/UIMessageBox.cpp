@@ -30,25 +30,25 @@ CUIMessageBox::CUIMessageBox()
 
 void CUIMessageBox::Build()
 {
-    // 1-2. The window, 480 x 220 on layer 2.
+    // The window, 480 x 220 on layer 2.
     if (!m_pWindow)
         CreateRootWindow("sld", -1, 0, 0, 2);
     m_pWindow->SetSize(kWidth, kHeight);
-    // 3. The frame fitted to the window.
+    // The frame fitted to the window.
     AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kWidth, kHeight, 55, 55, true);
-    // 4. Centred on the logical screen.
+    // Centred on the logical screen.
     plat::Point screen = UIManager::Backend().ScreenSize();
     m_pWindow->SetPosition((screen.x - kWidth) / 2, (screen.y - kHeight) / 2);
-    // 5. The message.
+    // The message.
     m_pLabel = AddLabel("text", 30, 30, 420, "Message box text goes here", true);
-    // 6. Button places from the button image (a button shows a quarter of it).
+    // Button places from the button image (a button shows a quarter of it).
     int image = LoadImage("Resource\\button.pic");
     plat::Point size = UIManager::Backend().ImageSize(image);
     m_nFirstX = 35;
     m_nSecondX = kWidth - size.x / 4 - 35;
     m_nCentredX = (kWidth - size.x / 4) / 2;
     m_nButtonY = kHeight - size.y - 25;
-    // 7-8. The two buttons.
+    // The two buttons.
     m_pFirst = AddTextButton("but", image, GetString(2), m_nFirstX, m_nButtonY, -1, -1);
     m_pFirst->SetCallback(kCallbackActivated, &EndWithFirst, 0);
     m_pSecond = AddTextButton("but", image, GetString(3), m_nSecondX, m_nButtonY, -1, -1);

@@ -26,7 +26,6 @@ public:
     void SetRange(int minimum, int maximum, int step);
     void Scroll(int delta);
     int GetPosition() const { return m_nPosition; }
-    int Minimum() const { return m_nMinimum; }
     int Maximum() const { return m_nMaximum; }
     bool IsDragging() const { return m_bDragging; }
     CUISpinner* Spinner() const { return m_pSpinner; }

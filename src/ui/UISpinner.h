@@ -30,11 +30,7 @@ public:
     void Step(int n);
     // Arrow rectangles relative to the parent window (0 first, 1 second).
     plat::Rect ArrowRect(int arrow) const;
-    plat::Rect ArrowSource(int arrow) const { return m_Source[arrow & 1]; }
-    int ArrowFrameWidth() const { return m_nFrameWidth; }
-    int ArrowHeight() const { return m_bVertical ? m_nImageHeight / 2 : m_nImageHeight / 2; }
     int Held() const { return m_nHeld; }
-    bool IsVertical() const { return m_bVertical; }
 
     bool m_bVertical;
     int m_nFrameWidth = 0;

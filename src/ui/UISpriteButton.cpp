@@ -27,13 +27,6 @@ void CUISpriteButton::LoadSprite(const char* path)
     SetSprite(sprite);
 }
 
-void CUISpriteButton::SetAnimations(int normal, int hover, int leave)
-{
-    m_nNormalAnim = normal;
-    m_nHoverAnim = hover;
-    m_nLeaveAnim = leave;
-}
-
 void CUISpriteButton::Draw(int x, int y, int transparency)
 {
     if (!m_pSprite)

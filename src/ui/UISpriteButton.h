@@ -20,7 +20,6 @@ public:
     void LoadSprite(const char* path);
     // Takes ownership of a sprite (replacing the old one) and sizes the button to it.
     void SetSprite(CSprite* sprite);
-    void SetAnimations(int normal, int hover, int leave);
     void SetAnimatedHover(bool on) { m_bAnimated = on; }
     CSprite* Sprite() const { return m_pSprite; }
     bool IsHovering() const { return m_bHovering; }

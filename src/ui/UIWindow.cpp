@@ -117,15 +117,15 @@ plat::Point CUIWindow::CursorForHitTest() const
 
 bool CUIWindow::HandleMessage(plat::MessageId message, plat::WParam wParam)
 {
-    // 1. An inactive window ignores everything.
+    // An inactive window ignores everything.
     if (!m_bActive)
         return false;
-    // 2. Hidden widgets are never kept as capture or focus (no focus-lost for them).
+    // Hidden widgets are never kept as capture or focus (no focus-lost for them).
     if (m_pCapture && !m_pCapture->m_bVisible)
         m_pCapture = nullptr;
     if (m_pFocus && !m_pFocus->m_bVisible)
         m_pFocus = nullptr;
-    // 3-4. The cursor, the scaled rectangle and the background flag.
+    // The cursor, the scaled rectangle and the background flag.
     plat::Point cursor = CursorForHitTest();
     const int x = cursor.x;
     const int y = cursor.y;

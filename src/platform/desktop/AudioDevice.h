@@ -59,8 +59,6 @@ public:
     // Stops every buffer of a channel group.
     void HaltGroup(int group);
 
-    int Frequency() const { return m_nFrequency; }
-    int Channels() const { return m_nChannels; }
 
 private:
     friend class SoundBuffer;
@@ -85,7 +83,6 @@ public:
     SoundBuffer& operator=(const SoundBuffer&) = delete;
 
     uint32_t Size() const { return static_cast<uint32_t>(m_Data.size()); }
-    uint32_t Flags() const { return m_nFlags; }
     const WaveFormat& Format() const { return m_Format; }
 
     // The whole buffer for writing; Unlock makes the new contents playable.

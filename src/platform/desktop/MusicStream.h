@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-struct _Mix_Music;
+// SDL_mixer's own name for its music, declared so that this header includes nothing of SDL.
+struct _Mix_Music; // NOLINT(bugprone-reserved-identifier)
 
 namespace plat {
 

@@ -320,33 +320,12 @@ DeviceResult SoftDevice::SetTransform(TransformType type, const Matrix4* matrix)
     return kDevInvalidCall;
 }
 
-DeviceResult SoftDevice::GetTransform(TransformType type, Matrix4* matrix) const
-{
-    if (!matrix)
-        return kDevInvalidCall;
-    switch (type) {
-    case TransformType::World: *matrix = m_World; return kDevOk;
-    case TransformType::View: *matrix = m_View; return kDevOk;
-    case TransformType::Projection: *matrix = m_Projection; return kDevOk;
-    }
-    return kDevInvalidCall;
-}
-
 DeviceResult SoftDevice::SetRenderState(RenderState state, uint32_t value)
 {
     const uint32_t index = static_cast<uint32_t>(state);
     if (index >= kRenderStateCount)
         return kDevInvalidCall;
     m_RenderStates[index] = value;
-    return kDevOk;
-}
-
-DeviceResult SoftDevice::GetRenderState(RenderState state, uint32_t* value) const
-{
-    const uint32_t index = static_cast<uint32_t>(state);
-    if (!value || index >= kRenderStateCount)
-        return kDevInvalidCall;
-    *value = m_RenderStates[index];
     return kDevOk;
 }
 
@@ -359,30 +338,12 @@ DeviceResult SoftDevice::SetTextureStageState(uint32_t stage, StageState state, 
     return kDevOk;
 }
 
-DeviceResult SoftDevice::GetTextureStageState(uint32_t stage, StageState state, uint32_t* value) const
-{
-    const uint32_t index = static_cast<uint32_t>(state);
-    if (!value || stage >= kMaxTextureStages || index >= kStageStateCount)
-        return kDevInvalidCall;
-    *value = m_StageStates[stage][index];
-    return kDevOk;
-}
-
 DeviceResult SoftDevice::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value)
 {
     const uint32_t index = static_cast<uint32_t>(state);
     if (sampler >= kMaxTextureStages || index >= kSamplerStateCount)
         return kDevInvalidCall;
     m_SamplerStates[sampler][index] = value;
-    return kDevOk;
-}
-
-DeviceResult SoftDevice::GetSamplerState(uint32_t sampler, SamplerState state, uint32_t* value) const
-{
-    const uint32_t index = static_cast<uint32_t>(state);
-    if (!value || sampler >= kMaxTextureStages || index >= kSamplerStateCount)
-        return kDevInvalidCall;
-    *value = m_SamplerStates[sampler][index];
     return kDevOk;
 }
 
@@ -400,25 +361,9 @@ DeviceResult SoftDevice::SetTexture(uint32_t stage, SoftTexture* texture)
     return kDevOk;
 }
 
-DeviceResult SoftDevice::GetTexture(uint32_t stage, SoftTexture** texture) const
-{
-    if (!texture || stage >= kMaxTextureStages)
-        return kDevInvalidCall;
-    *texture = m_Textures[stage];
-    return kDevOk;
-}
-
 DeviceResult SoftDevice::SetFVF(uint32_t fvf)
 {
     m_nFvf = fvf;
-    return kDevOk;
-}
-
-DeviceResult SoftDevice::GetFVF(uint32_t* fvf) const
-{
-    if (!fvf)
-        return kDevInvalidCall;
-    *fvf = m_nFvf;
     return kDevOk;
 }
 

@@ -25,7 +25,6 @@ namespace plat {
 class Window;
 class SoftDevice;
 class SoftTexture;
-struct RasterState;
 
 // Reference counting shared by every device object: built with one reference.
 class DeviceObject {
@@ -187,7 +186,6 @@ public:
     DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     DeviceResult Unlock();
     uint32_t Length() const { return static_cast<uint32_t>(m_Data.size()); }
-    uint32_t Fvf() const { return m_nFvf; }
     Pool GetPool() const { return m_Pool; }
     const uint8_t* Data() const { return m_Data.data(); }
 
@@ -223,18 +221,12 @@ public:
     DeviceResult SetViewport(const Viewport* viewport);
     DeviceResult GetViewport(Viewport* viewport) const;
     DeviceResult SetTransform(TransformType type, const Matrix4* matrix);
-    DeviceResult GetTransform(TransformType type, Matrix4* matrix) const;
     DeviceResult SetRenderState(RenderState state, uint32_t value);
-    DeviceResult GetRenderState(RenderState state, uint32_t* value) const;
     DeviceResult SetTextureStageState(uint32_t stage, StageState state, uint32_t value);
-    DeviceResult GetTextureStageState(uint32_t stage, StageState state, uint32_t* value) const;
     DeviceResult SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value);
-    DeviceResult GetSamplerState(uint32_t sampler, SamplerState state, uint32_t* value) const;
     // The device keeps a reference to the texture while it is set.
     DeviceResult SetTexture(uint32_t stage, SoftTexture* texture);
-    DeviceResult GetTexture(uint32_t stage, SoftTexture** texture) const; // no reference added
     DeviceResult SetFVF(uint32_t fvf);
-    DeviceResult GetFVF(uint32_t* fvf) const;
     // Only the fixed pipeline exists: a shader of null is accepted, anything else is not.
     DeviceResult SetVertexShader(const void* shader);
 
