@@ -3,6 +3,8 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "engine/PlainText.h"
+#include "platform/FileSystem.h"
 #include "ui/UIButton.h"
 #include "ui/UIEditBox.h"
 #include "ui/UILabel.h"
@@ -38,8 +40,22 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A name the player may give a file: not empty, no folder separator, not "." or "..".
+// A name the player may give a file: not empty, no folder separator of either kind (the game
+// reads a backslash as one), no control character, not "." or "..".
 bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// A name of the list (a file that exists) may hold anything but a slash.
+bool IsListedName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
@@ -172,10 +188,10 @@ bool CFilePage::ListFolder(const std::string& path)
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         const plat::FolderEntry& entry = m_Entries[i];
         if (entry.folder) {
-            std::snprintf(shown, sizeof(shown), GetString(21), entry.name.c_str());
+            std::snprintf(shown, sizeof(shown), GetString(21), PlainText(entry.name).c_str());
             m_pFiles->AddItem(shown, static_cast<intptr_t>(i));
         } else {
-            m_pFiles->AddItem(entry.name.c_str(), static_cast<intptr_t>(i));
+            m_pFiles->AddItem(PlainText(entry.name).c_str(), static_cast<intptr_t>(i));
         }
     }
     if (m_pFiles->GetCount() > 0)
@@ -195,7 +211,13 @@ bool CFilePage::Run()
     return UIManager::Get()->RunModal(m_pWindow) >= 0;
 }
 
-std::string CFilePage::Name() const { return m_pName ? std::string(m_pName->GetText()) : std::string(); }
+std::string CFilePage::Name() const
+{
+    if (!m_pName)
+        return std::string();
+    const std::string typed = m_pName->GetText();
+    return !m_strListedName.empty() && typed == m_strListedShown ? m_strListedName : typed;
+}
 
 std::string CFilePage::ChosenPath() const { return JoinFolder(m_szFolder, Name()); }
 
@@ -231,8 +253,11 @@ void CFilePage::OnFileSelected(int index)
     int entry = index - m_nFirstEntry;
     if (entry < 0 || entry >= static_cast<int>(m_Entries.size()) || m_Entries[static_cast<size_t>(entry)].folder)
         return;
+    // The box shows the name as drawn; the file keeps its real name while the box shows it.
     const std::string& name = m_Entries[static_cast<size_t>(entry)].name;
-    m_pName->SetText(name.c_str());
+    m_strListedName = name;
+    m_strListedShown = PlainText(name);
+    m_pName->SetText(m_strListedShown.c_str());
     SetConfirmEnabled(!name.empty());
 }
 
@@ -278,13 +303,15 @@ void CFilePage::OnConfirm()
             ShowWarning(GetString(kStringPathTooLong));
             return;
         }
-        // An existing file needs a second press, with the warning shown in between.
+        // An existing file needs a second press, with the warning shown in between. Files are
+        // opened without regard to the case of their names, so a name differing only in case
+        // would replace that file too.
         bool warned = WarningShown() && std::string(WarningText()) == GetString(906);
-        if (IsFile(path) && !warned) {
+        if ((IsFile(path) || IsFile(plat::ResolveExisting(m_szFolder, name))) && !warned) {
             ShowWarning(GetString(906));
             return;
         }
-    } else if (!IsPlainName(name) || ChosenPath().size() > kMaxPath) {
+    } else if (!IsListedName(name) || ChosenPath().size() > kMaxPath) {
         return;
     }
     m_szResult = ChosenPath();

@@ -34,7 +34,8 @@ public:
     void ListFolderUnder(const std::string& name);
     // Runs the dialog modally: true when the player confirmed a name.
     bool Run();
-    // The shown folder joined with the name in the box.
+    // The shown folder joined with the name in the box (the real name of a listed file the box
+    // shows as plain text).
     std::string ChosenPath() const;
     const std::string& Folder() const { return m_szFolder; }
     std::string Name() const;
@@ -77,6 +78,9 @@ private:
     std::vector<plat::FolderEntry> m_Entries;
     int m_nFirstEntry = 0;
     std::vector<plat::Place> m_Places;
+    // The real name of the file last chosen from the list, and the name box's text for it.
+    std::string m_strListedName;
+    std::string m_strListedShown;
     // Set while the lists are refilled, so their selection callbacks do not act.
     bool m_bFilling = false;
 };

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-bool IsPrintableChar(int c) { return c >= 0x20 && c < 0x7F; }
+bool IsPrintableChar(int c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
 
 const char* CaretText()
 {
