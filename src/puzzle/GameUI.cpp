@@ -212,6 +212,7 @@ void GameUI::Begin()
     // 5.
     m_nPhase = kPhasePlaying;
     m_bTutorialRunning = 0;
+    m_bWinKept = false;
     // 6. Missions read their info file.
     if (m_Info.m_nMode == 0 || m_Info.m_nMode == 1)
         ReadInfoFile();
@@ -346,8 +347,10 @@ void GameUI::EndLevel(bool won)
         const int series = m_Info.m_nMode;
         page = series == 0 ? MenuPageSlots::kStandardMissions : MenuPageSlots::kSurvivalMissions;
         if (won) {
-            const bool firstTime = m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
-            const int next = m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
+            // As it was when the level was won, before that win was kept.
+            const bool firstTime = m_bWinKept ? m_bWinFirstTime
+                                              : m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
+            const int next = m_bWinKept ? m_nWinNext : m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
             if (m_Hooks.markCompleted)
                 m_Hooks.markCompleted(series, m_Info.m_nNumber, next);
             if (next == kNoMoreMissions) {
@@ -393,6 +396,15 @@ void GameUI::Update()
             UIManager::Get()->EndModal(-1);
         m_nPhase = kPhaseEnded;
         m_fEndTextScale = 0.1f;
+        // A won mission is kept now: closing the game on "Well done!" loses nothing.
+        if (won && !m_Info.m_bTestPlay && (m_Info.m_nMode == 0 || m_Info.m_nMode == 1)) {
+            const int series = m_Info.m_nMode;
+            m_bWinFirstTime = m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
+            m_nWinNext = m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
+            if (m_Hooks.keepWin)
+                m_Hooks.keepWin(series, m_Info.m_nNumber, m_nWinNext);
+            m_bWinKept = true;
+        }
         if (won && !m_Info.m_bTestPlay)
             SetWidgetInput(false);
         SetOverlayPaused(true);
@@ -593,6 +605,12 @@ void GameUI::OnKeyDown(int key)
     // 2.
     if (m_Info.m_nMode == 2 && m_Hooks.canvasKey)
         m_Hooks.canvasKey(key);
+    // The word only counts over a level in play: not in the editors (it would end the puzzle being
+    // made), nor while a dialog or a tutorial takes the keys.
+    if (m_bEditor || m_bTutorialRunning || ModalOpen()) {
+        m_TypedKeys.clear();
+        return;
+    }
     // 3. The newest key first, at most m_nMaxKeys of them.
     m_TypedKeys.push_front(key);
     while (static_cast<int>(m_TypedKeys.size()) > m_nMaxKeys)
