@@ -440,7 +440,8 @@ def case_two_games(run):
     check(all(points > 0 for points in gained.values()), f"each first win scores: {gained}")
     profiles, _ = read_profiles(run.profile_path())
     check(len(profiles) == 1, f"one player: {profiles}")
-    check(profiles[0]["standard"][:8] == [2, 1, 2, 2, 1, 1, 1, 0], f"both wins are kept: {profiles[0]['standard']}")
+    # Mission 1 is still open in both games, so neither win opens the next group.
+    check(profiles[0]["standard"][:8] == [2, 1, 2, 2, 0, 0, 0, 0], f"both wins are kept: {profiles[0]['standard']}")
     # The game that saved last shows the total of both wins, as the file holds it.
     check(profiles[0]["classic"] == max(gained.values()) > min(gained.values()),
           f"both scores are kept: {profiles[0]['classic']}, {gained}")
