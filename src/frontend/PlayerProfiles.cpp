@@ -5,7 +5,7 @@
 #include "core/Files.h"
 #include "core/StringTable.h"
 #include "core/common.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "frontend/ProfileMerge.h"
 
 #include <algorithm>
