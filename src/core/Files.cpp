@@ -70,6 +70,25 @@ std::FILE* CreateScratch(const std::string& path, bool alsoRead)
     return file;
 }
 
+// Files the game itself writes (the creator's puzzle cache and the downloads with their list of
+// rated puzzles) are read only from the data folder, where they are written: a stale copy in a
+// game folder that cannot be written is never theirs.
+bool IsWrittenByTheGame(const char* path)
+{
+    std::string lower = plat::ToNativePath(path);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    while (lower.rfind("./", 0) == 0)
+        lower.erase(0, 2);
+    return lower == "puzzle/cache.tmp" || lower.rfind("puzzle/download/", 0) == 0;
+}
+
+// True when a read of path must not look in the program folder.
+bool DataFolderOnly(const Folders& folders, const char* path)
+{
+    return folders.m_strProgram != folders.m_strData && !plat::IsAbsolutePath(path) && IsWrittenByTheGame(path);
+}
+
 // Creates the folders of path (without its last part) below base.
 void CreateFoldersBelow(const std::string& base, const char* path)
 {
@@ -142,10 +161,12 @@ std::string LocateFile(const char* path)
     if (!path || !*path)
         return std::string();
     const Folders& folders = TheFolders();
-    std::string inProgram = plat::ResolveExisting(folders.m_strProgram, path);
     struct stat info;
-    if (::stat(inProgram.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        return inProgram;
+    if (!DataFolderOnly(folders, path)) {
+        std::string inProgram = plat::ResolveExisting(folders.m_strProgram, path);
+        if (::stat(inProgram.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return inProgram;
+    }
     if (plat::IsAbsolutePath(path) || folders.m_strProgram == folders.m_strData)
         return std::string();
     std::string inData = plat::ResolveExisting(folders.m_strData, path);
@@ -190,7 +211,7 @@ FileHandle* OpenFile(const char* path, int flags, bool inDataFolder)
     }
 
     // Reading: the program folder first, then the data folder.
-    if (!inDataFolder) {
+    if (!inDataFolder && !DataFolderOnly(folders, path)) {
         std::string target = plat::ResolveExisting(folders.m_strProgram, path);
         if (std::FILE* file = OpenExistingForReading(target))
             return MakeHandle(file, target, flags);

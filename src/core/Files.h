@@ -22,7 +22,8 @@ const std::string& ProgramFolder();
 const std::string& DataFolder();
 bool IsProgramFolderWritable();
 
-// Null when the file cannot be opened. Reads look in the program folder first (unless inDataFolder),
+// Null when the file cannot be opened. Reads look in the program folder first (unless inDataFolder,
+// or the file is one the game writes itself: "Puzzle\cache.tmp" and "Puzzle\Download\..."),
 // then in the data folder; FILE_WRITE always creates in the data folder, making its folders.
 // Absolute paths are opened as they stand (a puzzle named on the command line).
 FileHandle* OpenFile(const char* path, int flags, bool inDataFolder);
@@ -43,7 +44,8 @@ bool RemoveInDataFolder(const char* path);
 
 // Creates every folder of path below the current folder, leaving out the last part (the file name).
 void CreateFolders(const char* path);
-// True when the file can be read: in the program folder or else in the data folder.
+// True when the file can be read: in the program folder or else in the data folder (the data
+// folder only for the files the game writes itself, as OpenFile).
 bool FileExists(const char* path);
 // The path on disk of a file that can be read (program folder first, then data folder), or empty;
 // for readers that need a path rather than a handle (image and sound loaders).

@@ -303,13 +303,14 @@ bool CTokenReader::Load(const char* path, const char* /*tag*/)
     return found;
 }
 
-void CTokenReader::Tokenize(const char* text)
+void CTokenReader::Tokenize(const char* text, size_t maxTokens)
 {
     m_nNext = 0;
     if (!text)
         return;
     const char* p = text;
-    while (*p) {
+    size_t taken = 0;
+    while (*p && taken < maxTokens) {
         // Skip separators and comments; a comment runs from one slash to the next.
         while (*p) {
             if (IsSeparator(*p)) {
@@ -343,6 +344,7 @@ void CTokenReader::Tokenize(const char* text)
         }
         size_t length = static_cast<size_t>(end - start);
         m_Tokens.emplace_back(start, length < kMaxTokenLength ? length : kMaxTokenLength);
+        ++taken;
     }
     m_nNext = 0;
 }

@@ -108,8 +108,9 @@ public:
     // Tokenises the whole file (program folder first, then data folder). A missing file adds no
     // tokens; the result says whether the file was found. The tag only names the kind of file.
     bool Load(const char* path, const char* tag);
-    // Appends the tokens of a zero-terminated text behind those held and restarts at the first.
-    void Tokenize(const char* text);
+    // Appends the tokens of a zero-terminated text behind those held and restarts at the first;
+    // the text after the first maxTokens tokens is not looked at.
+    void Tokenize(const char* text, size_t maxTokens = SIZE_MAX);
 
     // Past the last token: an empty string, 0 or 0.0.
     char* NextString();

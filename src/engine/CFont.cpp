@@ -33,6 +33,8 @@ bool ReadNumber(const char*& p, std::string& number)
     return true;
 }
 
+constexpr float kMaxTextScale = 64.0f;
+
 float ToFloat(const std::string& number)
 {
     const float value = std::strtof(number.c_str(), nullptr);
@@ -241,7 +243,8 @@ void CFont::Draw(const char* text, const plat::PointF& position, uint32_t colour
                 scaleOverride = !scaleOverride;
                 if (scaleOverride) {
                     ended = !ReadNumber(p, number);
-                    overrideScale = ToFloat(number);
+                    // Kept to sizes a screen can show, so that sizes in pixels stay integers.
+                    overrideScale = std::clamp(ToFloat(number), 0.0f, kMaxTextScale);
                 }
                 break;
             case 'h':

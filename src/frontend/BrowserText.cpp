@@ -1,6 +1,8 @@
 // Plain, fitting texts and the detail dialog's layout for the download browser.
 #include "frontend/BrowserText.h"
 
+#include "engine/PlainText.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,18 +16,7 @@ bool IsBlank(char c) { return c == ' '; }
 
 } // namespace
 
-std::string PlainText(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\')
-            continue;
-        out += (u < 0x20 || u == 0x7F) ? ' ' : c;
-    }
-    return out;
-}
+std::string PlainText(const std::string& text) { return ::PlainText(text); }
 
 int RatingPicture(int ratingSum, int ratingCount)
 {

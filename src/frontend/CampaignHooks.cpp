@@ -38,6 +38,12 @@ void InstallCampaignHooks(GameHooks& hooks)
         else if (Singleton<PlayerProfiles>::Exists())
             Singleton<PlayerProfiles>::Get()->CompleteMission(series, mission, next);
     };
+    hooks.keepWin = [](int series, int mission, int next) {
+        if (CMissionPage* map = MissionMap(series))
+            map->KeepWin(mission, next);
+        else if (Singleton<PlayerProfiles>::Exists())
+            Singleton<PlayerProfiles>::Get()->CompleteMission(series, mission, next);
+    };
     hooks.showResult = [](int series, bool firstTime) {
         if (!(GameTable() != nullptr))
             return;

@@ -146,7 +146,7 @@ void CDownloadPage::OnRefresh()
 
 void CDownloadPage::TakeList(CHttpRequest& request)
 {
-    std::unique_ptr<CTokenReader> tokens = request.GetReplyTokens();
+    std::unique_ptr<CTokenReader> tokens = request.GetReplyTokens(exchange::kMaxListTokens);
     SetEntries(tokens ? exchange::ReadPuzzleList(*tokens) : std::vector<exchange::EXCHANGE_ENTRY>());
 }
 

@@ -1,6 +1,7 @@
 // Shared front-end services.
 #include "frontend/FrontEnd.h"
 
+#include "engine/PlainText.h"
 #include "frontend/MainPage.h"
 #include "frontend/PlayerProfiles.h"
 #include "pages/PageTables.h"
@@ -47,7 +48,7 @@ std::string CurrentPlayerName()
     PlayerProfiles* profiles = Singleton<PlayerProfiles>::Get();
     if (profiles->Count() == 0)
         return "...";
-    return profiles->Current().m_szName;
+    return PlainText(profiles->Current().m_szName);
 }
 
 void RefreshWelcome()

@@ -16,7 +16,8 @@ std::string FormatWithName(const char* format, const char* name);
 CMenuPage* Page(int slot);
 // Changes to a front-end page behind the transition; nothing when the page does not exist.
 void SwitchTo(int slot);
-// The current player's name; "..." when no profile exists or none is current.
+// The current player's name as it is drawn (plain text); "..." when no profile exists or none is
+// current.
 std::string CurrentPlayerName();
 // Rewrites the main menu's welcome line (after the current player changed).
 void RefreshWelcome();

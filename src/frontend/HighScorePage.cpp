@@ -16,6 +16,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -86,16 +87,16 @@ void RankProfiles(const std::list<PLAYER_PROFILE>& profiles, std::vector<SCORE_E
 {
     classic.clear();
     combo.clear();
-    auto insert = [](std::vector<SCORE_ENTRY>& list, const char* name, int32_t score) {
-        auto at = list.begin();
-        while (at != list.end() && at->m_nScore >= score)
-            ++at;
-        list.insert(at, SCORE_ENTRY{PlainName(name), score});
-    };
+    classic.reserve(profiles.size());
+    combo.reserve(profiles.size());
     for (const PLAYER_PROFILE& profile : profiles) {
-        insert(classic, profile.m_szName, profile.m_nClassicTotal);
-        insert(combo, profile.m_szName, profile.m_nComboTotal);
+        classic.push_back(SCORE_ENTRY{PlainName(profile.m_szName), profile.m_nClassicTotal});
+        combo.push_back(SCORE_ENTRY{PlainName(profile.m_szName), profile.m_nComboTotal});
     }
+    // Best first; equal scores keep the players' order.
+    auto better = [](const SCORE_ENTRY& a, const SCORE_ENTRY& b) { return a.m_nScore > b.m_nScore; };
+    std::stable_sort(classic.begin(), classic.end(), better);
+    std::stable_sort(combo.begin(), combo.end(), better);
 }
 
 bool IsOwnEntry(const SCORE_ENTRY& entry, const char* playerName, int32_t playerTotal)
@@ -239,7 +240,7 @@ void CHighScorePage::Finish(int column)
     std::unique_ptr<CHttpRequest> request = std::move(m_pRequests[column]);
     // A server that answered with an error sent no table: that is a failure too.
     if (request->GetStatus() == kHttpDone && request->HttpStatus() == 200) {
-        std::unique_ptr<CTokenReader> tokens = request->GetReplyTokens();
+        std::unique_ptr<CTokenReader> tokens = request->GetReplyTokens(exchange::kMaxScoreTokens);
         m_Online[column].clear();
         for (exchange::SCORE_ROW& row : exchange::ReadScoreTable(*tokens))
             m_Online[column].push_back(SCORE_ENTRY{highscores::PlainName(row.m_strName.c_str()), row.m_nScore});

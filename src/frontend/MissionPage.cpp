@@ -219,16 +219,37 @@ void CMissionPage::Back()
         transition->SwitchTo(MenuPageSlots::kPlayPage, CTransitionPage::kShowPage);
 }
 
+void CMissionPage::KeepWin(int mission, int next)
+{
+    if (mission < 0 || mission >= m_nCount)
+        return;
+    const bool unlocks = next >= 0 && next != missionrules::kSeriesFinished;
+    m_nKeptMission = mission;
+    m_nKeptWas = StoredState(mission);
+    for (int k = 0; k < 3; ++k)
+        m_nKeptUnlockingWas[k] = unlocks ? StoredState(next + k) : 0;
+    if (PlayerProfiles* profiles = Profiles())
+        profiles->CompleteMission(m_nKind, mission, next);
+}
+
 void CMissionPage::MarkCompleted(int mission, int next)
 {
     if (mission < 0 || mission >= m_nCount)
         return;
     PlayerProfiles* profiles = Profiles();
-    // What the map showed before the win, for the animation to change step by step.
-    m_nCompletingWas = StoredState(mission);
+    // What the map showed before the win, for the animation to change step by step (taken when
+    // the win was kept, if it was).
     const bool unlocks = next >= 0 && next != missionrules::kSeriesFinished;
-    for (int k = 0; k < 3; ++k)
-        m_nUnlockingWas[k] = unlocks ? StoredState(next + k) : 0;
+    if (m_nKeptMission == mission) {
+        m_nCompletingWas = m_nKeptWas;
+        for (int k = 0; k < 3; ++k)
+            m_nUnlockingWas[k] = unlocks ? m_nKeptUnlockingWas[k] : 0;
+    } else {
+        m_nCompletingWas = StoredState(mission);
+        for (int k = 0; k < 3; ++k)
+            m_nUnlockingWas[k] = unlocks ? StoredState(next + k) : 0;
+    }
+    m_nKeptMission = -1;
     // The profile keeps the win at once: leaving the map or the game mid-animation loses nothing,
     // and a second win cannot count again.
     if (profiles)

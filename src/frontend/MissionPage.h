@@ -35,6 +35,9 @@ public:
     // A mission of this series was won; next is what it unlocks (NextGroup). The profile holds
     // the result at once; the animation only shows it.
     void MarkCompleted(int mission, int next);
+    // The same win kept in the profile before the map shows it (the level was just won): the map
+    // remembers what it showed before, and MarkCompleted animates from there.
+    void KeepWin(int mission, int next);
     // The mission buttons' action.
     void StartMission(int mission);
     // The back button's action.
@@ -86,6 +89,10 @@ private:
     bool m_bUnlockShown = true;
     int32_t m_nCompletingWas = 0;
     int32_t m_nUnlockingWas[3] = {};
+    // A win KeepWin kept (-1 none), with the states the map showed before it.
+    int m_nKeptMission = -1;
+    int32_t m_nKeptWas = 0;
+    int32_t m_nKeptUnlockingWas[3] = {};
     // The arrow's y with its fraction, so that short frames still move it.
     float m_fArrowY = 0.0f;
 };

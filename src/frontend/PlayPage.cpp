@@ -13,6 +13,7 @@
 #include "play/CalloutBubble.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
+#include "ui/UIMessageBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIPicture.h"
 #include "ui/UIWindow.h"
@@ -32,6 +33,8 @@ CPlayPage::PuzzleChooser& Chooser()
 constexpr int kFlockX = 80;
 constexpr int kFlockY = -80;
 constexpr int kFlockBottom = 700;
+// The message a path too long to keep gets (the creator's).
+constexpr int kStringPathTooLong = 1107;
 
 // The button's user value is the page it leads to.
 void GoToPage(const char*, CUIEvent* e) { frontend::SwitchTo(static_cast<int>(e->m_nUser)); }
@@ -172,6 +175,12 @@ void CPlayPage::OpenPuzzle()
     if (slash != std::string::npos)
         m_strFolder = chosen.substr(0, slash + 1);
     PuzzleStartInfo info;
+    // The game keeps the path of the puzzle it plays; one that does not fit is refused, not cut
+    // (a cut path may name another file).
+    if (chosen.size() >= sizeof info.m_szPath) {
+        ShowMessage(kStringPathTooLong, true, false, nullptr, nullptr);
+        return;
+    }
     info.m_nMode = kModeSinglePuzzle;
     info.SetPath(chosen.c_str());
     if ((MenuTable() != nullptr))

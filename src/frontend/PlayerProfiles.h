@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 // Mission states kept per profile.
 enum MissionState : int32_t { kMissionLocked = 0, kMissionAvailable = 1, kMissionCompleted = 2 };
@@ -41,7 +42,11 @@ class PlayerProfiles : public Singleton<PlayerProfiles> {
 public:
     static constexpr const char* kFileName = "profile.dat";
     static constexpr const char* kDamagedName = "profile.dat.bad";
+    // The lock file games sharing the data folder take turns through when they save.
+    static constexpr const char* kLockName = "profile.dat.lock";
     static constexpr const char* kTag = "PLYPF";
+    // Far above the players of one machine; a file holding more is damaged and keeps the first.
+    static constexpr int32_t kMaxProfiles = 10000;
     // What NextGroup answers when the series is finished.
     static constexpr int kSeriesFinished = 0xFFFF;
 
@@ -50,16 +55,20 @@ public:
     PlayerProfiles();
     ~PlayerProfiles();
 
-    // Start-up: reads "profile.dat". A missing file gives no profiles; a damaged one keeps the
-    // profiles read before the damage and is kept as "profile.dat.bad". Unless the file was read
-    // whole, a new file is written at once. Never throws.
+    // Start-up: removes what killed saves left, then reads "profile.dat". A missing file gives no
+    // profiles; a damaged one keeps the profiles read before the damage and is kept as
+    // "profile.dat.bad". A current index outside the list becomes 0 (and the error log says so).
+    // Unless the file was read whole and right, a new file is written at once. Never throws.
     void Load();
     // Drops every profile, then reads the file: the profiles before any damage are kept and the
     // current index is read last. Writes nothing; never throws.
     ReadResult Read(const char* path);
     // Writes every profile to a temporary file and moves it over "profile.dat", so a failure
-    // midway leaves the old file whole. False (reported through the failure hook) when the file
-    // cannot be written.
+    // midway leaves the old file whole. Games sharing the data folder take turns through a lock
+    // file, and each first joins in what the others saved since it last read or wrote the file:
+    // players they added, the ones they removed (unless this game has news of them), and per
+    // player the missions completed and opened, tips and score gains. False (reported through
+    // the failure hook) when the file cannot be written.
     bool Save();
 
     // Appends a profile with that name and returns its index.
@@ -87,8 +96,8 @@ public:
 
     // Receives a clear message when Save fails (the game shows it to the player).
     void SetFailureHook(std::function<void(const std::string&)> hook) { m_FailureHook = std::move(hook); }
-    // The temporary file a save writes first: "profile.dat.<process id>.tmp", so that two games
-    // saving at once never write into one file.
+    // The temporary file a save writes first, "profile.dat.tmp": one name, as saves take turns
+    // through the lock file. Left by a game killed while saving, it is removed at the next start.
     static std::string TempName();
     // Why the last Save failed, empty after a good one.
     const std::string& LastError() const { return m_strLastError; }
@@ -99,10 +108,22 @@ public:
     int m_nCurrent = 0;
 
 private:
+    // Reads the profiles and the current index of a file into profiles and current.
+    static ReadResult ReadFile(const char* path, std::list<PLAYER_PROFILE>& profiles, int& current);
+    // Joins what the file now holds into the profiles in memory (see Save).
+    void MergeFromFile();
+    // Removes temporary files of saves that never ended (a game killed while saving).
+    static void RemoveStaleTemporaries();
+    // Indexes m_Profiles anew after it changed as a whole.
+    void RebuildIndex();
     // Keeps the damaged file beside the new one as "profile.dat.bad".
     void KeepDamagedFile();
     bool Fail(const std::string& message);
 
     std::function<void(const std::string&)> m_FailureHook;
     std::string m_strLastError;
+    // The profiles as this game last read or wrote the file: what changed since, on either side.
+    std::vector<PLAYER_PROFILE> m_Known;
+    // m_Profiles by index, so that Get takes constant time.
+    std::vector<std::list<PLAYER_PROFILE>::iterator> m_Index;
 };

@@ -2,6 +2,7 @@
 #include "frontend/ProfilePage.h"
 
 #include "core/StringTable.h"
+#include "engine/PlainText.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/PlayerProfiles.h"
 #include "ui/UIBackend.h"
@@ -53,6 +54,7 @@ void CProfilePage::Build()
     m_pWindow->AddWidget(m_pList);
     m_pList->AttachScrollBar(bar);
     m_pList->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Select(); }, self);
+    m_pList->SetCallback(kCallbackChanged, [](const char*, CUIEvent* e) { PageOf(e)->OnMarkChanged(); }, self);
     m_nHighlightColour = highlight;
 
     m_nFont = 0;
@@ -65,16 +67,24 @@ void CProfilePage::Build()
         ->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Close(); }, self);
 }
 
+void CProfilePage::OnMarkChanged()
+{
+    // A warning about another player is withdrawn.
+    if (m_pWarning->IsVisible() && m_pList->GetSelected() != m_nWarnedFor)
+        m_pWarning->SetVisible(false);
+}
+
 void CProfilePage::Refill()
 {
     m_pWarning->SetVisible(false);
+    m_nWarnedFor = -1;
     m_pList->ClearItems();
     int count = 0;
     if (PlayerProfiles::Exists()) {
         PlayerProfiles* profiles = Singleton<PlayerProfiles>::Get();
         count = profiles->Count();
         for (int i = 0; i < count; ++i)
-            m_pList->AddItem(profiles->Get(i).m_szName, 0);
+            m_pList->AddItem(PlainText(profiles->Get(i).m_szName).c_str(), 0);
         m_pList->Select(profiles->CurrentIndex());
     }
     m_pDelete->SetEnabled(count >= 2);
@@ -112,19 +122,26 @@ void CProfilePage::Select()
 
 void CProfilePage::Delete()
 {
-    if (!m_pWarning->IsVisible()) {
-        m_pWarning->SetVisible(true);
-        return;
-    }
     if (!PlayerProfiles::Exists())
         return;
     PlayerProfiles* profiles = Singleton<PlayerProfiles>::Get();
+    const int marked = m_pList->GetSelected();
+    // The first press names the marked player; only a second press on that same player deletes.
+    if (!m_pWarning->IsVisible() || marked != m_nWarnedFor) {
+        if (!profiles->IsValid(marked))
+            return;
+        m_pWarning->SetText(
+            frontend::FormatWithName(GetString(907), PlainText(profiles->Get(marked).m_szName).c_str()).c_str());
+        m_pWarning->SetVisible(true);
+        m_nWarnedFor = marked;
+        return;
+    }
     // The last player is never deleted.
     if (profiles->Count() < 2) {
         Refill();
         return;
     }
-    profiles->Remove(m_pList->GetSelected());
+    profiles->Remove(marked);
     frontend::RefreshWelcome();
     profiles->Save();
     Refill();

@@ -17,9 +17,11 @@ public:
     void Show(bool show) override;
 
     void Select();
-    // The first press shows the warning; the second deletes the selected player and refills the
-    // list without leaving the dialog.
+    // The first press shows the warning naming the marked player; a second press with that player
+    // still marked deletes it and refills the list without leaving the dialog.
     void Delete();
+    // Marking another player withdraws the warning.
+    void OnMarkChanged();
     void Close();
     // Fills the list with every player's name and selects the current one.
     void Refill();
@@ -32,4 +34,5 @@ private:
     CUILabel* m_pWarning = nullptr;
     CUIListBox* m_pList = nullptr;
     CUITextButton* m_pDelete = nullptr;
+    int m_nWarnedFor = -1; // the player the shown warning names
 };

@@ -10,6 +10,7 @@
 #include "pages/ExchangePages.h"
 #include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
+#include "puzzle/LevelFile.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -202,7 +203,7 @@ void CPuzzleInfoPage::OnDownload()
     auto* progress = dynamic_cast<CRequestPage*>(frontend::Page(MenuPageSlots::kRequestPage));
     if (!progress)
         return;
-    std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(GetExchangeConnection(), m_Entry.m_nId);
+    std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(GetExchangeConnection(), m_Entry.m_nId, kMaxLevelFileBytes);
     if (!request)
         return;
     progress->SetStartInfo(info);

@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "frontend/PlayerProfiles.h"
+#include "frontend/ProfileMerge.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "play/GameControl.h"
 #include "pages/PageTables.h"
@@ -198,11 +199,12 @@ void CScorePage::Update()
         return;
     if (m_nScoreShown < m_nScoreTarget) {
         m_pScoreLabel->SetVisible(true);
-        m_nScoreShown = std::min(m_nScoreTarget, m_nScoreShown + 10);
+        m_nScoreShown = m_nScoreTarget - m_nScoreShown > 10 ? m_nScoreShown + 10 : m_nScoreTarget;
         m_pScoreLabel->SetText(Format(171, m_nScoreShown).c_str());
     } else if (m_nTotalShown < m_nTotalTarget) {
         m_pTotalLabel->SetVisible(true);
-        m_nTotalShown = std::clamp(m_nTotalShown + 10, m_nTotalShown, m_nTotalTarget);
+        // Counted without passing the target, however near the largest total it lies.
+        m_nTotalShown = m_nTotalTarget - m_nTotalShown > 10 ? m_nTotalShown + 10 : m_nTotalTarget;
         m_pTotalLabel->SetText(Format(172, m_nTotalShown).c_str());
     }
 }
@@ -299,7 +301,7 @@ void CMissionResultPage::Fill()
         return;
     PLAYER_PROFILE& profile = profiles->Current();
     const int total = profile.m_nClassicTotal;
-    profile.m_nClassicTotal = total + score / 10;
+    profile.m_nClassicTotal = SaturatedTotal(total, score / 10, 0);
     profiles->Save();
     StartCounting(score, total, profile.m_nClassicTotal);
 }
@@ -333,7 +335,7 @@ void CSurvivalResultPage::Fill()
         return;
     PLAYER_PROFILE& profile = profiles->Current();
     const int total = profile.m_nComboTotal;
-    profile.m_nComboTotal = total + score / 10;
+    profile.m_nComboTotal = SaturatedTotal(total, score / 10, 0);
     profiles->Save();
     StartCounting(score, total, profile.m_nComboTotal);
 }

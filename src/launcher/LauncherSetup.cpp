@@ -1,10 +1,15 @@
 // Command line, texts, settings, web addresses and the closing window's layout.
 #include "launcher/LauncherSetup.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -29,14 +34,52 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
+bool ReadRegularFile(const std::string& path, std::string& bytes, size_t maxBytes)
+{
+    bytes.clear();
+    // Opened without blocking, so that a pipe in the file's place cannot stall the launcher.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool good = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= maxBytes;
+    if (good) {
+        char buffer[8192];
+        while (true) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 || bytes.size() + static_cast<size_t>(got) > maxBytes) {
+                good = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            bytes.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (!good)
+        bytes.clear();
+    return good;
+}
+
+bool IsLanguageFileName(const std::string& name)
+{
+    constexpr size_t kEnding = 5; // ".lang"
+    if (name.size() < 3 + kEnding || name.size() > 255 || name[0] == '.')
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':')
+            return false;
+    return strcasecmp(name.c_str() + name.size() - kEnding, ".lang") == 0;
+}
+
 bool ReadStringTable(const std::string& path, std::map<int, std::string>& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadRegularFile(path, text, kMaxStringTableBytes))
         return false;
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
     auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t pos = 0;
     const size_t n = text.size();
@@ -81,9 +124,12 @@ std::string SettingsPath()
 Settings ReadSettings(const std::string& path)
 {
     Settings settings;
-    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kMaxSettingsBytes))
+        return settings;
+    std::istringstream in(bytes);
     std::string line;
-    while (in && std::getline(in, line)) {
+    while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t equals = line.find('=');
@@ -98,7 +144,7 @@ Settings ReadSettings(const std::string& path)
             settings.siteBase = text;
         else if (name == "SupportAddress")
             settings.supportAddress = text;
-        else if (name == "Language" && !text.empty())
+        else if (name == "Language" && IsLanguageFileName(text))
             settings.language = text;
     }
     return settings;

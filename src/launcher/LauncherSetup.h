@@ -6,6 +6,7 @@
 
 #include "launcher/LauncherWindow.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,8 +35,18 @@ struct CommandLine {
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The game's own limits on the files the launcher reads.
+constexpr size_t kMaxStringTableBytes = size_t{16} << 20;
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+// Reads a regular file whole, never waiting on a pipe or device in its place. False (and bytes
+// empty) when it is missing, not a regular file, larger than maxBytes or cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes, size_t maxBytes);
+// A string table the settings may name: a plain ".lang" file name of the game folder, nothing
+// in it leading elsewhere.
+bool IsLanguageFileName(const std::string& name);
 // Entries of a string table file ("eng.lang"): a number, one blank, a text in double quotes.
-// False when the file cannot be read or breaks that form.
+// False when the file cannot be read (see ReadRegularFile) or breaks that form.
 bool ReadStringTable(const std::string& path, std::map<int, std::string>& out);
 
 // The values of the game's settings file the launcher uses.
@@ -47,6 +58,8 @@ struct Settings {
 };
 // $XDG_CONFIG_HOME/tidewick/settings.ini (an unset, empty or relative variable means ~/.config).
 std::string SettingsPath();
+// The values above from the settings file (read as ReadRegularFile does, at most
+// kMaxSettingsBytes); a missing or unusable value keeps its default.
 Settings ReadSettings(const std::string& path);
 
 // A web page address, or why none can be built from the site base.

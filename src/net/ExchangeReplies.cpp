@@ -27,7 +27,7 @@ std::vector<EXCHANGE_ENTRY> ReadPuzzleList(CTokenReader& tokens)
 std::vector<SCORE_ROW> ReadScoreTable(CTokenReader& tokens)
 {
     std::vector<SCORE_ROW> rows;
-    while (tokens.TokensLeft() > 0) {
+    while (tokens.TokensLeft() > 0 && static_cast<int>(rows.size()) < kMaxScoreRows) {
         SCORE_ROW& row = rows.emplace_back();
         row.m_strName = tokens.NextStdString();
         row.m_nScore = tokens.NextInteger();

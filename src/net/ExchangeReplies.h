@@ -1,6 +1,7 @@
 // What the game reads from the exchange's token replies: puzzle list entries and score rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ namespace exchange {
 
 // At most this many entries of one list reply are kept.
 constexpr int kMaxListEntries = 20;
+// Tokens of one list entry; a list reply is read no further than the entries kept.
+constexpr size_t kListEntryTokens = 8;
+constexpr size_t kMaxListTokens = kMaxListEntries * kListEntryTokens;
+// At most this many rows of one score table are kept, two tokens each.
+constexpr int kMaxScoreRows = 10;
+constexpr size_t kMaxScoreTokens = kMaxScoreRows * 2;
 
 // One entry of a list reply, its tokens in this order.
 struct EXCHANGE_ENTRY {
@@ -35,7 +42,7 @@ struct SCORE_ROW {
     std::string m_strName;
     int32_t m_nScore = 0;
 };
-// (name, score) rows while tokens remain.
+// (name, score) rows while tokens remain, at most kMaxScoreRows.
 std::vector<SCORE_ROW> ReadScoreTable(CTokenReader& tokens);
 
 } // namespace exchange

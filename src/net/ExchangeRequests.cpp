@@ -79,11 +79,11 @@ std::unique_ptr<CHttpRequest> StartPuzzleList(CHttpConnection& connection, int32
     return connection.StartRequest(kListPath, kKindTokens, &form);
 }
 
-std::unique_ptr<CHttpRequest> StartPuzzleDownload(CHttpConnection& connection, int32_t fileId)
+std::unique_ptr<CHttpRequest> StartPuzzleDownload(CHttpConnection& connection, int32_t fileId, size_t maxBytes)
 {
     CHttpForm form;
     form.SetIntField("file", fileId);
-    return connection.StartRequest(kDownloadPath, kKindDownload, &form);
+    return connection.StartRequest(kDownloadPath, kKindDownload, &form, maxBytes);
 }
 
 std::unique_ptr<CHttpRequest> StartHighScoreUpload(CHttpConnection& connection, const char* name, int32_t score,

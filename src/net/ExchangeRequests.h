@@ -47,8 +47,9 @@ std::unique_ptr<CHttpRequest> StartPuzzleEmail(CHttpConnection& connection, cons
 void StartPuzzleRating(CHttpConnection& connection, int32_t fileId, int32_t rating, const char* puzzlePath);
 // List: "type" (0 newest, 1 best rated, 2 most downloaded), "offset" 0, "count" 20.
 std::unique_ptr<CHttpRequest> StartPuzzleList(CHttpConnection& connection, int32_t listType);
-// Download: "file" = the exchange id. The reply is the puzzle file; see FinishPuzzleDownload.
-std::unique_ptr<CHttpRequest> StartPuzzleDownload(CHttpConnection& connection, int32_t fileId);
+// Download: "file" = the exchange id. The reply is the puzzle file; see FinishPuzzleDownload. A
+// reply longer than maxBytes (the largest level the game accepts) fails the request.
+std::unique_ptr<CHttpRequest> StartPuzzleDownload(CHttpConnection& connection, int32_t fileId, size_t maxBytes);
 // High scores: "name", "scores", "type" ("classic" or "combo").
 std::unique_ptr<CHttpRequest> StartHighScoreUpload(CHttpConnection& connection, const char* name, int32_t score,
                                                    bool combo);

@@ -5,6 +5,7 @@
 #include "net/HttpForm.h"
 #include "platform/desktop/HttpTransport.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -76,7 +77,7 @@ void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state) // NOLINT(performance-
             order.pBody = state->m_Body.data();
             order.nBodyLength = state->m_Body.size();
         }
-        order.nMaxReplyBytes = CHttpConnection::kMaxReplyBytes;
+        order.nMaxReplyBytes = state->m_nMaxReplyBytes;
         WorkerEvents events(*state);
         state->Advance(kHttpSending);
         plat::HttpTransferResult result = plat::PerformHttpTransfer(order, events);
@@ -90,7 +91,7 @@ void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state) // NOLINT(performance-
             else
                 state->m_strError = "the exchange answered with HTTP status " + std::to_string(result.nHttpStatus);
         } else if (result.outcome == plat::HttpOutcome::TooLarge) {
-            state->m_strError = "the reply is larger than 16 MiB";
+            state->m_strError = "the reply is larger than " + std::to_string(state->m_nMaxReplyBytes) + " bytes";
         } else {
             state->m_strError = result.strError;
         }
@@ -179,7 +180,8 @@ void CHttpConnection::ReapWorkers()
     }
 }
 
-std::unique_ptr<CHttpRequest> CHttpConnection::StartRequest(const char* path, int32_t kind, const CHttpForm* form)
+std::unique_ptr<CHttpRequest> CHttpConnection::StartRequest(const char* path, int32_t kind, const CHttpForm* form,
+                                                           size_t maxReplyBytes)
 {
     if (kind < 1 || kind > 4 || !path)
         return nullptr;
@@ -191,6 +193,7 @@ std::unique_ptr<CHttpRequest> CHttpConnection::StartRequest(const char* path, in
     auto state = std::make_shared<HTTP_REQUEST_STATE>();
     state->m_bConnectionOpen = m_bOpen;
     state->m_strUrl = m_strBaseUrl + target;
+    state->m_nMaxReplyBytes = std::min(maxReplyBytes, kMaxReplyBytes);
     if (form) {
         HTTP_BODY body = form->BuildBody();
         state->m_strContentType = body.ContentTypeHeader();

@@ -41,7 +41,9 @@ public:
     // Starts a request for path (relative to the host's root, at most 511 characters) on a new
     // worker thread; a POST of the form's body when a form is given, a GET otherwise. The form may
     // be destroyed as soon as this returns. Null for a kind other than 1 to 4 or an over-long path.
-    std::unique_ptr<CHttpRequest> StartRequest(const char* path, int32_t kind, const CHttpForm* form);
+    // A reply longer than maxReplyBytes (at most kMaxReplyBytes) fails the request.
+    std::unique_ptr<CHttpRequest> StartRequest(const char* path, int32_t kind, const CHttpForm* form,
+                                               size_t maxReplyBytes = kMaxReplyBytes);
 
     // Workers that have not been joined yet (running, or ended and not yet reaped).
     size_t LiveWorkers() const { return m_Workers.size(); }

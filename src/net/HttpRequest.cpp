@@ -85,10 +85,10 @@ const std::string& CHttpRequest::GetReplyToken()
     return m_strToken;
 }
 
-std::unique_ptr<CTokenReader> CHttpRequest::GetReplyTokens()
+std::unique_ptr<CTokenReader> CHttpRequest::GetReplyTokens(size_t maxTokens)
 {
     auto reader = std::make_unique<CTokenReader>();
-    reader->Tokenize(GetReplyToken().c_str());
+    reader->Tokenize(GetReplyToken().c_str(), maxTokens);
     return reader;
 }
 

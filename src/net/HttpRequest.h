@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,8 @@ struct HTTP_REQUEST_STATE {
     std::string m_Body;
     bool m_bHasBody = false;
     bool m_bConnectionOpen = false;
+    // A longer reply fails the request as it arrives, before it is kept whole.
+    size_t m_nMaxReplyBytes = 16u << 20;
 
     // Set, under the lock, as the worker's last act.
     std::mutex m_Lock;
@@ -92,8 +95,9 @@ public:
     // The text between "[TOKEN]" and "[/TOKEN]" of the reply (to its end when the closing marker
     // is missing; empty without "[TOKEN]" or without a reply). Cached.
     const std::string& GetReplyToken();
-    // A new token reader holding the tokens of GetReplyToken.
-    std::unique_ptr<CTokenReader> GetReplyTokens();
+    // A new token reader holding the first maxTokens tokens of GetReplyToken (the rest of the
+    // reply is not read: callers ask for what they keep).
+    std::unique_ptr<CTokenReader> GetReplyTokens(size_t maxTokens = SIZE_MAX);
     // Writes the reply to path (created or replaced in the data folder). False when there is no
     // reply or the file cannot be written whole.
     bool SaveReply(const char* path) const;

@@ -15,9 +15,9 @@ CRatedPuzzles::CRatedPuzzles(const char* path) : m_strPath(path ? path : kPath)
         CGFXFileLoader loader;
         loader.Open(m_strPath.c_str(), kTag);
         const int32_t count = loader.ReadInteger();
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count && i < kMaxEntries; ++i)
             Add(loader.ReadStdString().c_str());
-        whole = count >= 0;
+        whole = count >= 0 && count <= kMaxEntries;
     } catch (Exception* e) {
         delete e;
     }
@@ -36,18 +36,14 @@ CRatedPuzzles::~CRatedPuzzles()
 
 bool CRatedPuzzles::Contains(const char* path) const
 {
-    if (!path)
-        return false;
-    for (const std::string& entry : m_Entries)
-        if (entry == path)
-            return true;
-    return false;
+    return path && m_Listed.count(path) > 0;
 }
 
 void CRatedPuzzles::Add(const char* path)
 {
-    if (path && !Contains(path))
-        m_Entries.emplace_back(path);
+    if (!path || static_cast<int32_t>(m_Entries.size()) >= kMaxEntries || !m_Listed.insert(path).second)
+        return;
+    m_Entries.emplace_back(path);
 }
 
 bool CRatedPuzzles::Save() const

@@ -3,6 +3,7 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "engine/PlainText.h"
 #include "pages/CanvasPage.h"
 #include "pages/FilePage.h"
 #include "pages/PageTables.h"
@@ -186,7 +187,7 @@ void CBackdropEditorPage::OnSave()
         ShowMessage(kStringBackdropNotSaved, true, false, nullptr, nullptr);
         return;
     }
-    m_pFileName->SetText(FileNameOf(path).c_str());
+    m_pFileName->SetText(PlainText(FileNameOf(path)).c_str());
 }
 
 void CBackdropEditorPage::OnLoad()
@@ -207,7 +208,7 @@ void CBackdropEditorPage::OnLoad()
     if (CCanvasPage* canvas = Canvas())
         canvas->Drop();
     backdrop->LoadBackdrop(path.c_str());
-    m_pFileName->SetText(FileNameOf(chosen).c_str());
+    m_pFileName->SetText(PlainText(FileNameOf(chosen)).c_str());
 }
 
 void CBackdropEditorPage::OnClose()

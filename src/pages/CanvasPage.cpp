@@ -1,6 +1,7 @@
 // The backdrop editor's canvas page.
 #include "pages/CanvasPage.h"
 
+#include "puzzle/BackdropFile.h"
 #include "puzzle/BackgroundManager.h"
 #include "play/GameUI.h"
 #include "puzzle/PuzzleArt.h"
@@ -117,7 +118,8 @@ void CCanvasPage::OnKey(int key)
         held->m_nFacing = 1;
         break;
     case kUpKey:
-        held->m_fScale += kScaleStep;
+        // Nor grows beyond what a backdrop file may hold.
+        held->m_fScale = std::min(kMaxDecorationScale, held->m_fScale + kScaleStep);
         break;
     case kDownKey:
         // A decoration never shrinks out of sight (or mirrors through a negative scale).

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderListing.h"
 #include "puzzle/Animal.h"
+#include "puzzle/BackdropFile.h"
 #include "puzzle/BackgroundManager.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
@@ -26,6 +27,7 @@
 #include "ui/UIWindow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -44,6 +46,8 @@ constexpr int kStringGaveUp = 1115;
 constexpr int kStringNoSolver = 1116;
 // The snapshot of the puzzle the solver reads, written to the data folder.
 constexpr const char* kVerdictPath = "Puzzle\\verdict.tmp";
+// The backdrop editor's message for a damaged backdrop file.
+constexpr int kStringBackdropDamaged = 1109;
 
 constexpr const char* kCachePath = "Puzzle\\cache.tmp";
 
@@ -185,7 +189,8 @@ std::string CCreatorPage::LevelSignature()
     if (!level)
         return std::string();
     std::string signature = level->m_szBackdrop;
-    for (int dock = 0; dock < kMaxDocks; ++dock)
+    // Every dock the level can have, not only the ones a backdrop choice offers.
+    for (int dock = 0; dock < static_cast<int>(std::size(level->m_Docks)); ++dock)
         for (int place = 0; place < kMaxPlaces; ++place)
             if (const CAnimal* unit = level->m_Docks[dock][place])
                 signature += "|" + std::to_string(dock) + ":" + std::to_string(place) + ":" + unit->m_szTypeFile;
@@ -200,7 +205,7 @@ void CCreatorPage::StartVerdict()
     if (!level || !level->SaveLevel(kVerdictPath))
         return;
     m_strVerdictOf = LevelSignature();
-    m_Verdict.Start(plat::JoinPath(plat::ExecutableFolder(), "tools/solve"), ProgramFolder(),
+    m_Verdict.Start(plat::JoinPath(plat::ExecutableFolder(), "tools/solve"), ProgramFolder(), DataFolder(),
                     plat::ResolveExisting(DataFolder(), kVerdictPath));
 }
 
@@ -303,8 +308,21 @@ void CCreatorPage::OnBackdropChosen()
     PuzzelManager* level = Level();
     if (!level || index < 0 || index >= static_cast<int>(m_BackdropPaths.size()))
         return;
+    // A damaged backdrop (one made in the backdrop editor) is told, as the editor tells it, and
+    // the choice goes back to the puzzle's own backdrop.
+    const std::string& path = m_BackdropPaths[static_cast<size_t>(index)];
+    BACKDROP_FILE check;
+    if (!ReadBackdropFile(path.c_str(), check)) {
+        if (strcasecmp(path.c_str(), level->m_szBackdrop) == 0)
+            return;
+        ShowMessage(kStringBackdropDamaged, true, false, nullptr, nullptr);
+        for (size_t i = 0; i < m_BackdropPaths.size(); ++i)
+            if (strcasecmp(m_BackdropPaths[i].c_str(), level->m_szBackdrop) == 0)
+                m_pBackdrop->SetSelected(static_cast<int>(i));
+        return;
+    }
     try {
-        level->SetBackdrop(m_BackdropPaths[static_cast<size_t>(index)].c_str());
+        level->SetBackdrop(path.c_str());
     } catch (Exception* e) {
         delete e; // a damaged backdrop file: the level keeps what it had
     }

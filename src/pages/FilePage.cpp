@@ -3,7 +3,9 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "engine/PlainText.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "ui/UIButton.h"
 #include "ui/UIEditBox.h"
 #include "ui/UILabel.h"
@@ -39,8 +41,22 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A name the player may give a file: not empty, no folder separator, not "." or "..".
+// A name the player may give a file: not empty, no folder separator of either kind (the game
+// reads a backslash as one), no control character, not "." or "..".
 bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// A name of the list (a file that exists) may hold anything but a slash.
+bool IsListedName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
@@ -197,17 +213,30 @@ bool CFilePage::Run()
     return UIManager::Get()->RunModal(m_pWindow) >= 0;
 }
 
-std::string CFilePage::Name() const { return m_pName ? std::string(m_pName->GetText()) : std::string(); }
-
-std::string CFilePage::ShownName(const std::string& diskName) { return plat::Utf8ToCodePage(diskName, '?'); }
-
-std::string CFilePage::ChosenPath() const
+std::string CFilePage::Name() const
 {
-    const std::string name = Name();
-    if (!m_szPickedName.empty() && name == m_szPickedShown)
-        return JoinFolder(m_szFolder, m_szPickedName);
-    return JoinFolder(m_szFolder, plat::CodePageToUtf8(name));
+    if (!m_pName)
+        return std::string();
+    const std::string typed = m_pName->GetText();
+    return !m_szPickedName.empty() && typed == m_szPickedShown ? m_szPickedName : typed;
 }
+
+std::string CFilePage::DiskName() const
+{
+    if (!m_pName)
+        return std::string();
+    const std::string typed = m_pName->GetText();
+    return !m_szPickedName.empty() && typed == m_szPickedShown ? m_szPickedName : plat::CodePageToUtf8(typed);
+}
+
+// Names from disk are shown in the code page and as plain text (the fonts' escape character and
+// control characters taken out).
+std::string CFilePage::ShownName(const std::string& diskName)
+{
+    return PlainText(plat::Utf8ToCodePage(diskName, '?'));
+}
+
+std::string CFilePage::ChosenPath() const { return JoinFolder(m_szFolder, DiskName()); }
 
 bool CFilePage::WarningShown() const { return m_pWarning && m_pWarning->IsVisible(); }
 
@@ -241,10 +270,11 @@ void CFilePage::OnFileSelected(int index)
     int entry = index - m_nFirstEntry;
     if (entry < 0 || entry >= static_cast<int>(m_Entries.size()) || m_Entries[static_cast<size_t>(entry)].folder)
         return;
+    // The box shows the name as drawn; the file keeps its real name while the box shows it.
     m_szPickedName = m_Entries[static_cast<size_t>(entry)].name;
     m_szPickedShown = ShownName(m_szPickedName);
     m_pName->SetText(m_szPickedShown.c_str());
-    SetConfirmEnabled(!m_szPickedShown.empty());
+    SetConfirmEnabled(!m_szPickedName.empty());
 }
 
 void CFilePage::OnFileActivated(int index)
@@ -289,13 +319,15 @@ void CFilePage::OnConfirm()
             ShowWarning(GetString(kStringPathTooLong));
             return;
         }
-        // An existing file needs a second press, with the warning shown in between.
+        // An existing file needs a second press, with the warning shown in between. Files are
+        // opened without regard to the case of their names, so a name differing only in case
+        // would replace that file too.
         bool warned = WarningShown() && std::string(WarningText()) == GetString(906);
-        if (IsFile(path) && !warned) {
+        if ((IsFile(path) || IsFile(plat::ResolveExisting(m_szFolder, DiskName()))) && !warned) {
             ShowWarning(GetString(906));
             return;
         }
-    } else if (!IsPlainName(name) || ChosenPath().size() > kMaxPath) {
+    } else if (!IsListedName(DiskName()) || ChosenPath().size() > kMaxPath) {
         return;
     }
     m_szResult = ChosenPath();

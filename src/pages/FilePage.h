@@ -38,7 +38,8 @@ public:
     // name of the file taken from the list while the box shows it, else the typed name in UTF-8.
     std::string ChosenPath() const;
     const std::string& Folder() const { return m_szFolder; }
-    // The name box's text, in the game's code page.
+    // The name in the box: the real name of the file taken from the list while the box shows it,
+    // else the typed text in the game's code page.
     std::string Name() const;
     // What the file list shows for a name from disk (UTF-8): the code page, "?" for what it lacks.
     static std::string ShownName(const std::string& diskName);
@@ -83,6 +84,8 @@ private:
     // The file last taken from the list: its real name and the text the name box got for it.
     std::string m_szPickedName;
     std::string m_szPickedShown;
+    // The name as the file system spells it (see ChosenPath).
+    std::string DiskName() const;
     std::vector<plat::Place> m_Places;
     // Set while the lists are refilled, so their selection callbacks do not act.
     bool m_bFilling = false;

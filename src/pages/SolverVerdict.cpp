@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 CSolverVerdict::~CSolverVerdict() { Join(); }
 
@@ -23,16 +24,20 @@ void CSolverVerdict::Cancel()
     m_State = State::kNone;
 }
 
-void CSolverVerdict::Start(const std::string& solver, const std::string& gameFolder, const std::string& path)
+void CSolverVerdict::Start(const std::string& solver, const std::string& gameFolder, const std::string& dataFolder,
+                           const std::string& path)
 {
     Join();
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         m_State = State::kRunning;
     }
-    m_Worker = std::thread([this, solver, gameFolder, path] {
-        const plat::ProgramRun run = plat::RunProgram(
-            solver, {"--data", gameFolder, "--max-states", std::to_string(kMaxStates), path}, m_bCancel, 1 << 20);
+    std::vector<std::string> arguments{"--data", gameFolder, "--max-states", std::to_string(kMaxStates)};
+    if (!dataFolder.empty() && dataFolder != gameFolder)
+        arguments.insert(arguments.end(), {"--user-data", dataFolder});
+    arguments.push_back(path);
+    m_Worker = std::thread([this, solver, arguments] {
+        const plat::ProgramRun run = plat::RunProgram(solver, arguments, m_bCancel, 1 << 20);
         if (run.cancelled)
             return;
         int crossings = 0;

@@ -20,9 +20,11 @@ public:
     CSolverVerdict(const CSolverVerdict&) = delete;
     CSolverVerdict& operator=(const CSolverVerdict&) = delete;
 
-    // Solves the level file at path (absolute) with the game folder gameFolder; a search in
-    // flight is cancelled first.
-    void Start(const std::string& solver, const std::string& gameFolder, const std::string& path);
+    // Solves the level file at path (absolute) with the game folder gameFolder and, when it is
+    // another folder, the data folder dataFolder (where backdrops made in the editor may be); a
+    // search in flight is cancelled first.
+    void Start(const std::string& solver, const std::string& gameFolder, const std::string& dataFolder,
+               const std::string& path);
     // Stops a search in flight and forgets the verdict.
     void Cancel();
     State Current(int* crossings = nullptr) const;

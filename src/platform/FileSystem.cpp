@@ -105,6 +105,10 @@ std::string JoinPath(const std::string& base, std::string_view path)
 
 std::string ResolveExisting(const std::string& base, std::string_view path)
 {
+    // An absolute path that exists as spelled (a file the dialog listed, whose name may hold a
+    // backslash) is that file.
+    if (!path.empty() && path[0] == '/' && path.find('\\') != std::string_view::npos && Exists(std::string(path)))
+        return std::string(path);
     std::string joined = JoinPath(base, path);
     if (Exists(joined))
         return joined;

@@ -11,7 +11,8 @@ namespace plat {
 // Backslashes become slashes.
 std::string ToNativePath(std::string_view path);
 bool IsAbsolutePath(std::string_view path);
-// The path below base as it exists on disk: each missing component is looked up ignoring case.
+// The path below base as it exists on disk: each missing component is looked up ignoring case
+// (an absolute path that exists as spelled, backslashes and all, is taken as it stands).
 // When nothing matches, the plain joined path is returned.
 std::string ResolveExisting(const std::string& base, std::string_view path);
 // base joined with path (path kept when absolute).

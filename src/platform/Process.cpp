@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -24,9 +25,14 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
+    // The child inherits the umask: whatever ours is, what it writes is never writable by others
+    // (the spawn has no attribute for it, so ours is tightened around the spawn).
+    const mode_t ours = ::umask(022);
+    ::umask(ours | 022);
     int result = program.find('/') == std::string::npos
                      ? posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ)
                      : posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    ::umask(ours);
     if (result != 0)
         return false;
     std::thread([child] {

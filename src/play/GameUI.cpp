@@ -197,6 +197,7 @@ void GameUI::Begin()
     // Playing, with no tutorial yet; the info file or the creator's tour may start one.
     m_nPhase = kPhasePlaying;
     m_bTutorialRunning = 0;
+    m_bWinKept = false;
     // Missions read their info file.
     if (m_Info.m_nMode == kModeStandardMission || m_Info.m_nMode == kModeSurvivalMission)
         ReadInfoFile();
@@ -331,8 +332,10 @@ void GameUI::EndLevel(bool won)
         const int series = m_Info.m_nMode;
         page = series == 0 ? MenuPageSlots::kStandardMissions : MenuPageSlots::kSurvivalMissions;
         if (won) {
-            const bool firstTime = m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
-            const int next = m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
+            // As it was when the level was won, before that win was kept.
+            const bool firstTime = m_bWinKept ? m_bWinFirstTime
+                                              : m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
+            const int next = m_bWinKept ? m_nWinNext : m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
             if (m_Hooks.markCompleted)
                 m_Hooks.markCompleted(series, m_Info.m_nNumber, next);
             if (next == kNoMoreMissions) {
@@ -378,6 +381,15 @@ void GameUI::Update()
             UIManager::Get()->EndModal(-1);
         m_nPhase = kPhaseEnded;
         m_fEndTextScale = 0.1f;
+        // A won mission is kept now: closing the game on "Well done!" loses nothing.
+        if (won && !m_Info.m_bTestPlay && (m_Info.m_nMode == kModeStandardMission || m_Info.m_nMode == kModeSurvivalMission)) {
+            const int series = m_Info.m_nMode;
+            m_bWinFirstTime = m_Hooks.missionState && m_Hooks.missionState(series, m_Info.m_nNumber) == 1;
+            m_nWinNext = m_Hooks.nextGroup ? m_Hooks.nextGroup(series, m_Info.m_nNumber) : 0;
+            if (m_Hooks.keepWin)
+                m_Hooks.keepWin(series, m_Info.m_nNumber, m_nWinNext);
+            m_bWinKept = true;
+        }
         if (won && !m_Info.m_bTestPlay)
             SetWidgetInput(false);
         SetOverlayPaused(true);
@@ -592,6 +604,12 @@ void GameUI::OnKeyDown(int key)
     // The backdrop editor's canvas takes every key too.
     if (m_Info.m_nMode == kModeBackdropEditor && m_Hooks.canvasKey)
         m_Hooks.canvasKey(key);
+    // The word only counts over a level in play: not in the editors (it would end the puzzle being
+    // made), nor while a dialog or a tutorial takes the keys.
+    if (m_bEditor || m_bTutorialRunning || ModalOpen()) {
+        m_TypedKeys.clear();
+        return;
+    }
     // The newest key first, at most m_nMaxKeys of them.
     m_TypedKeys.push_front(key);
     while (static_cast<int>(m_TypedKeys.size()) > m_nMaxKeys)

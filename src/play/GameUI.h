@@ -30,6 +30,9 @@ struct GameHooks {
     std::function<int(int series, int number)> missionState;
     // The series' mission map marks the mission completed and opens the next group.
     std::function<void(int series, int number, int next)> markCompleted;
+    // Keeps a won mission in the profile the moment the level is won (markCompleted follows at
+    // the click that leaves the level, for the map to show it).
+    std::function<void(int series, int number, int next)> keepWin;
     // Prepares the win screen of the series (before the transition goes to it).
     std::function<void(int series)> setUpWinScreen;
     // Shows the series' result panel with its first-time flag.
@@ -119,6 +122,10 @@ private:
     int m_nPhase = kPhasePlaying;
     float m_fEndTextScale = 0.1f;
     uint8_t m_bBriefingShown = 0;
+    // The mission won in this level is kept already, with what it was when the level was won.
+    bool m_bWinKept = false;
+    bool m_bWinFirstTime = false;
+    int m_nWinNext = 0;
     uint8_t m_bFirstSwapPending = 0;
     // A mission's briefing waits for its story picture and its tutorial.
     uint8_t m_bBriefingPending = 0;

@@ -27,13 +27,15 @@ constexpr int kTypeTokens = 19;
 constexpr size_t kMaxUnitTypeBytes = 64 * 1024;
 // Units walk a few pixels per tick; a speed beyond this cannot be meant.
 constexpr float kMaxWalkSpeed = 100.0f;
+// Below this a unit would take minutes to cross a dock, and a level would not settle.
+constexpr float kMinWalkSpeed = 0.25f;
 // Drawing offsets move the sprite within its place; beyond this the unit would leave the screen.
 constexpr int kMaxDrawOffset = 1024;
 
 // Reads the tokens of a unit type file and checks what would make the unit unplayable: a file that
 // is missing, not a regular file, too large or binary, too few tokens, unsafe picture paths, or a
-// walk speed that is not a positive number (the unit would never arrive and the level could never
-// end).
+// walk speed that is not a number from kMinWalkSpeed to kMaxWalkSpeed (the unit would never arrive
+// and the level could never end).
 bool ReadUnitType(const char* path, CTokenReader& reader)
 {
     if (!IsSafeDataPath(path) || std::strlen(path) > kMaxTypeFilePath)
@@ -53,8 +55,8 @@ bool ReadUnitType(const char* path, CTokenReader& reader)
     for (int token = 3; token <= 6; ++token)
         probe.NextStdString();
     const float speed = probe.NextFloat();
-    return IsSafeDataPath(sprite.c_str()) && IsSafeDataPath(icon.c_str()) && std::isfinite(speed) && speed > 0.0f &&
-           speed <= kMaxWalkSpeed;
+    return IsSafeDataPath(sprite.c_str()) && IsSafeDataPath(icon.c_str()) && std::isfinite(speed) &&
+           speed >= kMinWalkSpeed && speed <= kMaxWalkSpeed;
 }
 
 } // namespace

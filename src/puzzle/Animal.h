@@ -13,7 +13,7 @@ class HitTestBuffer;
 
 // True when the unit type file at path can make a unit: a safe relative path that fits a level
 // record, a regular text file of at most 64 KB holding the nineteen fixed tokens, safe picture
-// paths and a walk speed above 0 and at most 100.
+// paths and a walk speed from 0.25 to 100.
 bool UnitTypeFileIsUsable(const char* path);
 
 // Indices into CAnimal::m_nAnims.

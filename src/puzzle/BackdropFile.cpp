@@ -103,6 +103,13 @@ bool ReadBackdropFile(const char* path, BACKDROP_FILE& out)
 
 bool WriteBackdropFile(const char* path, const BACKDROP_FILE& file)
 {
+    // A file the reader would refuse is not written: it could never be opened again.
+    if (file.Records.size() > static_cast<size_t>(kMaxDecorations) || file.nLayout < 0 ||
+        file.nLayout > kMaxBackdropLayout)
+        return false;
+    for (const BACKDROP_RECORD& r : file.Records)
+        if (!BackdropRecordIsUsable(r))
+            return false;
     std::string bytes;
     PutInt32(bytes, file.nLayout);
     PutInt32(bytes, file.nPicture);

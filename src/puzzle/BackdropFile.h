@@ -36,7 +36,9 @@ bool BackdropRecordIsUsable(const BACKDROP_RECORD& record);
 // and false. A record whose decoration path is not a safe
 // relative path is left out.
 bool ReadBackdropFile(const char* path, BACKDROP_FILE& out);
-// Writes a backdrop file (to the data folder); false, with nothing written, when it cannot be created.
+// Writes a backdrop file (to the data folder); false, with nothing written, when it cannot be
+// created or holds what ReadBackdropFile refuses (too many decorations, a layout, position or
+// scale beyond the limits).
 bool WriteBackdropFile(const char* path, const BACKDROP_FILE& file);
 
 // Little-endian field helpers shared by the raw record files.

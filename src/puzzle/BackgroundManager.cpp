@@ -128,7 +128,8 @@ void BackgroundManager::NextPicture()
 
 CSceneObject* BackgroundManager::CreateDecoration(const char* path)
 {
-    if (!IsSafeDataPath(path))
+    // A backdrop holds no more decorations than its file may.
+    if (!IsSafeDataPath(path) || m_Decorations.size() >= static_cast<size_t>(kMaxDecorations))
         return nullptr;
     CTokenReader reader;
     if (!reader.Load(path, "OBJXX"))

@@ -24,6 +24,8 @@ constexpr size_t kLevelHeaderSize = 520;
 constexpr size_t kLevelRecordSize = 264;
 // Far above the 60 places of the largest layout; a larger count is damage.
 constexpr int32_t kMaxLevelRecords = 1000;
+// The largest level file the game accepts: the header and kMaxLevelRecords records.
+constexpr size_t kMaxLevelFileBytes = kLevelHeaderSize + kMaxLevelRecords * kLevelRecordSize;
 
 // Reads from an open file what it holds and returns false for a short or damaged file. A count
 // that is negative, above kMaxLevelRecords or not backed by the file's bytes, or a backdrop path

@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
-bool IsPrintableChar(int c) { return c >= 0 && c <= 0xFF && plat::IsCodePagePrintable(static_cast<uint8_t>(c)); }
+// The backslash is the fonts' escape character: typed text never holds one.
+bool IsPrintableChar(int c)
+{
+    return c >= 0 && c <= 0xFF && c != '\\' && plat::IsCodePagePrintable(static_cast<uint8_t>(c));
+}
 
 void PlayRefusedSound()
 {

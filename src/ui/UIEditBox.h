@@ -6,7 +6,8 @@
 
 #include <vector>
 
-// Characters a text field accepts: the printable single-byte characters of the game's fonts.
+// Characters a text field accepts: the printable single-byte characters of the game's fonts, but
+// the backslash, which the font reads as the start of a drawing command.
 bool IsPrintableChar(int c);
 // Plays the widget manager's sound for a typed character the code page lacks.
 void PlayRefusedSound();

@@ -105,6 +105,37 @@ TEST_F(FilesTest, ProgramFolderIsReadBeforeDataFolder)
     EXPECT_EQ(LocateFile("Campaign\\standard.ini"), (Program() / "Campaign/standard.ini").string());
 }
 
+TEST_F(FilesTest, FilesTheGameWritesAreReadOnlyWhereItWritesThem)
+{
+    struct Case {
+        const char* path;      // as the game names it
+        const char* onDisk;    // below either folder
+        bool written;          // a file the game writes itself
+    };
+    const Case cases[] = {
+        {"Puzzle\\cache.tmp", "Puzzle/cache.tmp", true},
+        {"Puzzle\\Download\\download.ini", "Puzzle/Download/download.ini", true},
+        {"puzzle\\download\\f_3.puz", "Puzzle/Download/f_3.puz", true},
+        {"Puzzle\\01_sheep.puz", "Puzzle/01_sheep.puz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteFile(Program() / c.onDisk, "stale");
+        const std::string want = c.written ? "" : "stale";
+        // Not yet written: only a shipped file is found.
+        EXPECT_EQ(ReadText(c.path).value_or(""), want);
+        EXPECT_EQ(FileExists(c.path), !c.written);
+        EXPECT_EQ(ReadWholeFile(c.path), want);
+        ASSERT_TRUE(WriteText(c.path, FILE_WRITE, "fresh"));
+        EXPECT_EQ(ReadText(c.path), c.written ? "fresh" : "stale");
+        EXPECT_EQ(ReadWholeFile(c.path), c.written ? "fresh" : "stale");
+        EXPECT_EQ(LocateFile(c.path), ((c.written ? Data() : Program()) / c.onDisk).string());
+    }
+    // With one folder for both, the files are found there.
+    SetFolders(Data().string(), Data().string(), true);
+    EXPECT_EQ(ReadWholeFile("Puzzle\\cache.tmp"), "fresh");
+}
+
 TEST_F(FilesTest, MissingFilesAndNonFilesAreNotOpened)
 {
     fs::create_directories(Program() / "Resource");

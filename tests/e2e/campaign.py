@@ -14,6 +14,8 @@ CASE is one of
     progress             missions 1 and 2 open nothing, 3 opens 4-6; a second win of mission 1
                          shows its panel but adds nothing
     quit_midway          the game quits while the map animates a win; the next run keeps it
+    two_games            two games on one game folder at once, each winning a different mission:
+                         the profile file keeps both wins and both scores
     standard-N, survival-N
                          every mission of group N of the series won from its map (group 0 is
                          mission 0 alone); the last group ends in the win screen
@@ -239,7 +241,7 @@ class Run:
         self.folder = os.path.join(self.work, "game")
         os.makedirs(self.folder)
         skip = {"keys.dat", "ErrorLog.html", "tidewick", "launcher", "tools", "icons", "profile.dat",
-                "profile.dat.tmp", "profile.dat.bad"}
+                "profile.dat.tmp", "profile.dat.bad", "profile.dat.lock"}
         for name in os.listdir(self.data):
             if name in skip:
                 continue
@@ -257,18 +259,26 @@ class Run:
     def profile_path(self):
         return os.path.join(self.folder, "profile.dat")
 
-    def play(self, script):
-        path = os.path.join(self.work, "script.txt")
+    def start(self, script, name="script.txt"):
+        """Starts the game on the script and returns the running process."""
+        path = os.path.join(self.work, name)
         with open(path, "w") as f:
             f.write(script.text())
-        result = subprocess.run([self.game, "--headless", "--data", self.folder, "--script", path] + self.draw_options(),
-                                capture_output=True, text=True, env=self.env)
-        if result.returncode != 0:
-            raise Failure(f"the game failed (exit {result.returncode}): {result.stderr.strip()[-2000:]}")
+        return subprocess.Popen([self.game, "--headless", "--data", self.folder, "--script", path] + self.draw_options(),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=self.env)
+
+    def finish(self, process, script):
+        """Waits for a game started by start and returns its dumps by label."""
+        out, err = process.communicate()
+        if process.returncode != 0:
+            raise Failure(f"the game failed (exit {process.returncode}): {err.strip()[-2000:]}")
         check(not os.path.exists(os.path.join(self.folder, "ErrorLog.html")), "an error log was written")
-        dumps = [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
+        dumps = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
         check(len(dumps) == len(script.labels), f"{len(dumps)} dumps for {len(script.labels)} dump commands")
         return dict(zip(script.labels, dumps))
+
+    def play(self, script):
+        return self.finish(self.start(script), script)
 
     def cleanup(self):
         shutil.rmtree(self.work, ignore_errors=True)
@@ -414,6 +424,32 @@ def case_quit_midway(run):
     check(shown["states"][:5] == [2, 1, 1, 1, 0] and shown["buttons"][:5] == "COOOL" and shown["anim"] == 0, shown)
 
 
+def case_two_games(run):
+    """Two games on one folder, both started before either wins: each wins a different mission
+    of the same player, and the file keeps both wins and both scores (each game's map shows its
+    own gain and what the other had saved by then)."""
+    write_profiles(run.profile_path(), [player(standard=states_before_group("standard", 1))])
+    scripts, games = {}, {}
+    for mission in (2, 3):
+        script = Script()
+        # Both games have read the profiles before either plays.
+        script.add("waitms 3000")
+        start_on_map(script, "standard")
+        play_mission(script, run.folder, run.solve, "standard", mission)
+        scripts[mission] = script
+        games[mission] = run.start(script, f"script{mission}.txt")
+    dumps = {mission: run.finish(games[mission], scripts[mission]) for mission in (2, 3)}
+    gained = {m: dumps[m][f"standard {m}: map at rest"]["map"]["total"] for m in (2, 3)}
+    check(all(points > 0 for points in gained.values()), f"each first win scores: {gained}")
+    profiles, _ = read_profiles(run.profile_path())
+    check(len(profiles) == 1, f"one player: {profiles}")
+    # Mission 1 is still open in both games, so neither win opens the next group.
+    check(profiles[0]["standard"][:8] == [2, 1, 2, 2, 0, 0, 0, 0], f"both wins are kept: {profiles[0]['standard']}")
+    # The game that saved last shows the total of both wins, as the file holds it.
+    check(profiles[0]["classic"] == max(gained.values()) > min(gained.values()),
+          f"both scores are kept: {profiles[0]['classic']}, {gained}")
+
+
 def case_group(run, series, group):
     count = COUNTS[series]
     last_group = (count - 1) // 3
@@ -467,6 +503,8 @@ def main():
             case_progress(run)
         elif case == "quit_midway":
             case_quit_midway(run)
+        elif case == "two_games":
+            case_two_games(run)
         elif "-" in case and case.split("-")[0] in COUNTS:
             series, group = case.split("-")
             case_group(run, series, int(group))

@@ -142,6 +142,14 @@ umask_000)
   for dir in "$XDG_CONFIG_HOME/tidewick" "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages"; do
     [ "$(stat -c %a "$dir")" = 755 ] || fail "$dir is $(stat -c %a "$dir"), not 755"
   done
+  # The MIME database the game's helper program builds is not writable by others either.
+  if command -v update-mime-database >/dev/null; then
+    for _ in $(seq 100); do [ -e "$XDG_DATA_HOME/mime/mime.cache" ] && break; sleep 0.1; done
+    sleep 0.5
+    [ -e "$XDG_DATA_HOME/mime/mime.cache" ] || fail "update-mime-database wrote no database"
+    writable=$(find "$XDG_DATA_HOME/mime" -perm -o+w ! -type l)
+    [ -z "$writable" ] || fail "files others may write: $writable"
+  fi
   ! ls "$folder" "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$XDG_CONFIG_HOME/tidewick" \
     | grep -q '\.tmp' || fail "temporary files were left behind"
   ;;

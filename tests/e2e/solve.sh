@@ -13,6 +13,24 @@ out=$("$solve" --data "$work" "Puzzle\\classic.puz" 2>"$work/err")
 echo "$out" | tail -n +2 | grep -vqE '^(board [0-5] [0-9]|land [0-4]|sail|walk)$' && fail "bad move line: $out"
 grep -qE '^states [0-9]+$' "$work/err" || fail "no state count: $(cat "$work/err")"
 
+# A level on a backdrop of the data folder (one made in the backdrop editor) is solved when the
+# data folder is named too, and cannot be read without it.
+mkdir -p "$work/user/Background" "$work/user/Puzzle"
+cp "$work/Background/two.bkf" "$work/user/Background/test_mine.bkf"
+python3 - "$work/Puzzle/classic.puz" "$work/user/Puzzle/mine.puz" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+name = b"Background\\test_mine.bkf"
+data[4:4 + 512] = name + b"\0" * (512 - len(name))
+open(sys.argv[2], "wb").write(bytes(data))
+PY
+out=$("$solve" --data "$work" --user-data "$work/user" "$work/user/Puzzle/mine.puz" 2>/dev/null | head -n 1)
+[ "$out" = "crossings 7" ] || fail "a data-folder backdrop: $out"
+set +e
+"$solve" --data "$work" "$work/user/Puzzle/mine.puz" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "without the data folder the backdrop cannot be found"
+set -e
+
 # A level named relative to where the solver starts is found too.
 (cd "$work/Puzzle" && "$solve" --data "$work" classic.puz | head -n 1 | grep -qx 'crossings 7') || fail "relative level path"
 

@@ -80,6 +80,8 @@ TEST_F(FontTest, MeasuresTextWithEscapes)
         {"ab\\c255x0", 1.0f, Width("ab"), H},           // the text ends inside the escape
         {"a\tb\x01" "c\xe9", 1.0f, Width("abc"), H},     // control and non-graphic characters
         {"\\ea", 1.0f, GlyphWidth('a'), H},             // an English font ignores the escape
+        {"\\s3e38xa", 1.0f, 64 * GlyphWidth('a'), H},      // a scale beyond any screen is kept to 64
+        {"\\s-5xa", 1.0f, 0, H},
     };
     for (const Case& c : cases) {
         const plat::Point size = Font()->Measure(c.text, c.scale);

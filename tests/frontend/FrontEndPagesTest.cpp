@@ -339,6 +339,75 @@ TEST_F(FrontEndPagesTest, TheProfileListChoosesByDoubleClickAndDeletesOnTheSecon
     EXPECT_EQ(name, "Cy");
 }
 
+TEST_F(FrontEndPagesTest, TheDeleteWarningNamesTheMarkedPlayerAndAnotherMarkWithdrawsIt)
+{
+    StringTable::Instance().Parse("907 \"Press Delete again to remove %s.\"");
+    auto* list = PageAt<CProfilePage>(MainMenu::kProfilePage);
+    ASSERT_TRUE(list);
+    for (const char* name : {"Ann", "Bo", "Cy"})
+        m_pProfiles->Add(name);
+    m_pProfiles->SetCurrent(2);
+    m_Backend.m_Pump = [&] {
+        list->List()->Select(0);
+        list->Delete();
+        EXPECT_STREQ(list->Warning()->GetText(), "Press Delete again to remove Ann.");
+        list->List()->Select(1);
+        EXPECT_FALSE(list->Warning()->IsVisible()) << "another mark withdraws the warning";
+        list->Delete();
+        EXPECT_EQ(m_pProfiles->Count(), 3) << "the first press for Bo only warns";
+        EXPECT_STREQ(list->Warning()->GetText(), "Press Delete again to remove Bo.");
+        list->Delete();
+        EXPECT_EQ(m_pProfiles->Count(), 2);
+        EXPECT_STREQ(m_pProfiles->Get(0).m_szName, "Ann");
+        // Cy stays the current player, and marked as such.
+        EXPECT_STREQ(m_pProfiles->Current().m_szName, "Cy");
+        EXPECT_EQ(list->List()->GetSelected(), m_pProfiles->CurrentIndex());
+        list->Close();
+        return true;
+    };
+    list->Show(true);
+}
+
+TEST_F(FrontEndPagesTest, APuzzlePathTooLongToKeepIsRefusedWithAMessageNotCut)
+{
+    auto* play = PageAt<CPlayPage>(MainMenu::kPlayPage);
+    ASSERT_TRUE(play);
+    CPlayPage::SetPuzzleChooser([](const std::string&, std::string& chosen) {
+        chosen = "/" + std::string(300, 'p') + ".puz";
+        return true;
+    });
+    int told = 0;
+    m_Backend.m_Pump = [&] {
+        told += m_pManager->m_pModal != nullptr;
+        m_pManager->EndModal(0);
+        return true;
+    };
+    play->OpenPuzzle();
+    CPlayPage::SetPuzzleChooser(nullptr);
+    EXPECT_GE(told, 1) << "the message box was not shown";
+}
+
+TEST_F(FrontEndPagesTest, PlayerNamesAreDrawnAsPlainText)
+{
+    auto* list = PageAt<CProfilePage>(MainMenu::kProfilePage);
+    ASSERT_TRUE(list);
+    m_pProfiles->Add("Jo\\s9xe");
+    m_pProfiles->Add("\\s3e38x\nEve");
+    m_pProfiles->SetCurrent(1);
+    EXPECT_EQ(frontend::CurrentPlayerName(), "s3e38x Eve");
+    std::vector<std::string> rows;
+    m_Backend.m_Pump = [&] {
+        for (int i = 0; i < list->List()->GetCount(); ++i)
+            rows.emplace_back(list->List()->GetItemText(i));
+        list->Close();
+        return true;
+    };
+    list->Show(true);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Jos9xe", "s3e38x Eve"}));
+    // The names themselves are kept as they are.
+    EXPECT_STREQ(m_pProfiles->Get(0).m_szName, "Jo\\s9xe");
+}
+
 TEST_F(FrontEndPagesTest, TheWinScreenCentresItsLinesAndNamesTheSeries)
 {
     auto* win = PageAt<CWinPage>(MainMenu::kWinPage);

@@ -283,7 +283,8 @@ TEST_F(HighScorePageTest, OnlineUploadsBothTotalsAndShowsTheServersTables)
                                 {"H", "5", false},
                                 {"I", "4", false},
                                 {"J", "3", false}}));
-    EXPECT_EQ(m_pPage->Online(CHighScorePage::kClassic).size(), 12u);
+    // The reply held twelve rows; only the ten shown are read.
+    EXPECT_EQ(m_pPage->Online(CHighScorePage::kClassic).size(), 10u);
     // An error status is a failure, whatever the body holds.
     EXPECT_EQ(Rows(CHighScorePage::kCombo), Padded({{"Unreachable", "", false}}));
     EXPECT_STREQ(m_pPage->Title()->GetText(), "World");

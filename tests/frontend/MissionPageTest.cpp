@@ -139,6 +139,21 @@ TEST_F(MissionPageTest, ButtonsFollowTheStatesAndMissionZeroIsAlwaysOpen)
     EXPECT_TRUE(survival.ArrowShown());
 }
 
+TEST_F(MissionPageTest, AWinKeptWhenTheLevelIsWonIsAnimatedFromWhatTheMapShowedBefore)
+{
+    WriteCampaign(61, 61);
+    CMissionPage page(0);
+    page.Build();
+    page.KeepWin(0, 1);
+    // Kept in the profile and its file before the map is shown again.
+    EXPECT_EQ(m_Profiles.Current().State(0, 0), kMissionCompleted);
+    EXPECT_EQ(m_Profiles.Read((m_Temp.Path() / PlayerProfiles::kFileName).c_str()), PlayerProfiles::kReadWhole);
+    EXPECT_EQ(m_Profiles.Get(0).State(0, 3), kMissionAvailable);
+    page.Show(true);
+    page.MarkCompleted(0, 1);
+    EXPECT_EQ(Looks(page, 5), "OLLLL") << "the animation starts from the map before the win";
+}
+
 TEST_F(MissionPageTest, AWinIsStoredAtOnceAndTheAnimationOnlyShowsIt)
 {
     WriteCampaign(61, 61);

@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using testsupport::ReadFile;
@@ -274,6 +280,68 @@ TEST_F(PlayerProfilesTest, DamagedFilesKeepWhatCouldBeReadAndTheOriginalAside)
     }
 }
 
+TEST_F(PlayerProfilesTest, AFileWithMoreProfilesThanTheLimitKeepsTheFirstOnesAndIsKeptAside)
+{
+    const int32_t count = PlayerProfiles::kMaxProfiles + 1;
+    std::string bytes = "GFXPLYPF" + IntField(count);
+    for (int32_t i = 0; i < count; ++i)
+        bytes += StoredProfile{"P" + std::to_string(i), {2}, {}, 0, i, 0}.Bytes();
+    WriteFile(FileOf("profile.dat"), bytes + IntField(count - 1));
+    PlayerProfiles profiles;
+    profiles.Load();
+    ASSERT_EQ(profiles.Count(), PlayerProfiles::kMaxProfiles);
+    EXPECT_STREQ(profiles.Get(0).m_szName, "P0");
+    EXPECT_STREQ(profiles.Get(PlayerProfiles::kMaxProfiles - 1).m_szName,
+                 ("P" + std::to_string(PlayerProfiles::kMaxProfiles - 1)).c_str());
+    EXPECT_EQ(profiles.Get(PlayerProfiles::kMaxProfiles - 1).m_nClassicTotal, PlayerProfiles::kMaxProfiles - 1);
+    EXPECT_EQ(profiles.CurrentIndex(), 0);
+    EXPECT_TRUE(ReadFile(FileOf("profile.dat.bad")) == bytes + IntField(count - 1));
+    // Removing from the middle keeps every index on its player.
+    profiles.Remove(5);
+    EXPECT_STREQ(profiles.Get(5).m_szName, "P6");
+    EXPECT_STREQ(profiles.Get(PlayerProfiles::kMaxProfiles - 2).m_szName,
+                 ("P" + std::to_string(PlayerProfiles::kMaxProfiles - 1)).c_str());
+}
+
+TEST_F(PlayerProfilesTest, StartRemovesWhatKilledSavesLeftAndRepairsTheCurrentIndex)
+{
+    const std::string own = "profile.dat." + std::to_string(getpid()) + ".tmp.tmp.Q1w2E3";
+    for (const std::string name : {"profile.dat.tmp", "profile.dat.tmp.tmp.Ab12Cd", "profile.dat.999999999.tmp",
+                                   "profile.dat.999999999.tmp.tmp.zz9Y8x", own.c_str(), "profile.dat.bad"})
+        WriteFile(FileOf(name.c_str()), "left over");
+    WriteFile(FileOf("profile.dat"), StoredFile(kThree, 7));
+    {
+        PlayerProfiles profiles;
+        profiles.Load();
+        ASSERT_EQ(profiles.Count(), 3);
+        EXPECT_EQ(profiles.CurrentIndex(), 0);
+        EXPECT_STREQ(profiles.Current().m_szName, "Ann");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Data()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    // A live process's file and everything that is no temporary stay.
+    EXPECT_EQ(left, (std::vector<std::string>{"ErrorLog.html", "profile.dat", own, "profile.dat.bad",
+                                              "profile.dat.lock"}));
+    EXPECT_NE(ReadFile(FileOf("ErrorLog.html")).find("number 7"), std::string::npos);
+    // The repaired index is written back.
+    EXPECT_EQ(ReadFile(FileOf("profile.dat")), StoredFile(kThree, 0));
+}
+
+TEST_F(PlayerProfilesTest, AFailedSaveSaysWhatFailedAndWhetherEarlierProfilesAreKept)
+{
+    PlayerProfiles profiles;
+    profiles.Add("Ann");
+    fs::create_directories(FileOf("profile.dat") / "inside");
+    EXPECT_FALSE(profiles.Save());
+    EXPECT_NE(profiles.LastError().find("could not be saved"), std::string::npos) << profiles.LastError();
+    EXPECT_NE(profiles.LastError().find(FileOf("profile.dat").string()), std::string::npos) << profiles.LastError();
+    EXPECT_NE(profiles.LastError().find(std::strerror(EISDIR)), std::string::npos) << profiles.LastError();
+    EXPECT_EQ(profiles.LastError().find("saved before are kept"), std::string::npos) << profiles.LastError();
+    EXPECT_FALSE(fs::exists(FileOf(PlayerProfiles::TempName().c_str())));
+}
+
 TEST_F(PlayerProfilesTest, AFailedSaveLeavesTheOldFileAndSaysSo)
 {
     WriteFile(FileOf("profile.dat"), StoredFile(kThree, 2));
@@ -286,6 +354,7 @@ TEST_F(PlayerProfilesTest, AFailedSaveLeavesTheOldFileAndSaysSo)
     profiles.Remove(0);
     EXPECT_FALSE(profiles.Save());
     EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+    EXPECT_NE(told.find("saved before are kept"), std::string::npos) << told;
     EXPECT_EQ(told, profiles.LastError());
     EXPECT_EQ(ReadFile(FileOf("profile.dat")), StoredFile(kThree, 2));
     fs::remove(FileOf(PlayerProfiles::TempName().c_str()));
@@ -328,6 +397,93 @@ TEST_F(PlayerProfilesTest, CompletingAMissionStoresTheUnlockedGroupAtOnce)
         const int count = PLAYER_PROFILE::MissionCount(c.series);
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(reread.Get(0).State(c.series, i), i < static_cast<int>(want.size()) ? want[i] : 0) << i;
+    }
+}
+
+// Two games on one data folder: both read the file at their start, the other game changes and
+// saves first (a forked copy of this one, as a second process would), then this one does.
+TEST_F(PlayerProfilesTest, TwoGamesOnOneFolderKeepWhatEachOtherSaved)
+{
+    using Action = std::function<void(PlayerProfiles&)>;
+    auto win = [](int player, int mission, int next, int32_t points) {
+        return [=](PlayerProfiles& p) {
+            p.SetCurrent(player);
+            p.Current().m_nClassicTotal += points;
+            p.CompleteMission(0, mission, next);
+        };
+    };
+    auto add = [](const char* name) {
+        return [=](PlayerProfiles& p) {
+            p.Add(name);
+            p.Save();
+        };
+    };
+    auto remove = [](int index) {
+        return [=](PlayerProfiles& p) {
+            p.Remove(index);
+            p.Save();
+        };
+    };
+    StoredProfile annWonBoth = kThree[0];
+    annWonBoth.standard = {2, 2, 2, 2, 1, 1, 1};
+    annWonBoth.classic = 1500 + 100 + 50;
+    StoredProfile cyWon = kThree[2];
+    cyWon.standard = {2, 2, 2, 2, 2, 1, 1};
+    cyWon.classic = 8700 + 40;
+    StoredProfile annWon = kThree[0];
+    annWon.standard = {2, 2, 2, 1};
+    annWon.classic = 1530;
+    StoredProfile cyHuge = kThree[2];
+    cyHuge.standard = {2, 2, 2, 2, 2, 2, 1};
+    cyHuge.classic = INT32_MAX;
+    struct Case {
+        const char* what;
+        Action other;
+        Action mine;
+        std::vector<StoredProfile> want;
+        const char* wantCurrent;
+    };
+    const std::vector<Case> cases = {
+        {"each wins a different mission of one player", win(0, 2, 4, 100), win(0, 3, -1, 50),
+         {annWonBoth, kThree[1], kThree[2]}, "Ann"},
+        {"each wins with another player", win(0, 2, -1, 30), win(2, 4, -1, 40),
+         {annWon, kThree[1], cyWon}, "Cy"},
+        {"each adds a player", add("Dee"), add("Eve"),
+         {kThree[0], kThree[1], kThree[2], {"Eve", {}, {}, 0, 0, 0}, {"Dee", {}, {}, 0, 0, 0}}, "Cy"},
+        {"one removes a player the other did not touch", remove(1), win(2, 4, -1, 40), {kThree[0], cyWon}, "Cy"},
+        {"one removes a player the other is playing", remove(2), win(2, 4, -1, 40),
+         {kThree[0], kThree[1], cyWon}, "Cy"},
+        {"totals stop at the largest stored value", win(2, 5, -1, INT32_MAX - 8700 - 10), win(2, 4, -1, 40),
+         {kThree[0], kThree[1], cyHuge}, "Cy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(FileOf("profile.dat"), StoredFile(kThree, 2));
+        int kept = 0;
+        {
+            PlayerProfiles profiles;
+            profiles.Load();
+            const pid_t other = fork();
+            ASSERT_GE(other, 0);
+            if (other == 0) {
+                c.other(profiles);
+                _exit(profiles.LastError().empty() ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(other, &status, 0), other);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            c.mine(profiles);
+            ASSERT_TRUE(profiles.LastError().empty()) << profiles.LastError();
+            kept = profiles.Count();
+        }
+        PlayerProfiles reread;
+        ASSERT_EQ(reread.Read(FileOf("profile.dat").c_str()), PlayerProfiles::kReadWhole);
+        ASSERT_EQ(reread.Count(), static_cast<int>(c.want.size()));
+        for (size_t i = 0; i < c.want.size(); ++i)
+            ExpectProfile(reread.Get(static_cast<int>(i)), c.want[i]);
+        EXPECT_STREQ(reread.Current().m_szName, c.wantCurrent);
+        // The game that saved last holds the same players as its file.
+        EXPECT_EQ(kept, reread.Count());
     }
 }
 

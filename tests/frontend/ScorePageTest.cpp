@@ -127,6 +127,33 @@ TEST_F(ScorePageTest, TheScoreCountsUpByTensThenTheTotal)
     EXPECT_STREQ(page.m_pTotalLabel->GetText(), "total 500");
 }
 
+TEST_F(ScorePageTest, TotalsStopAtTheLargestStoredValueAndCountUpToIt)
+{
+    constexpr int kLargest = 2147483647;
+    m_Profiles.Current().m_nClassicTotal = kLargest - 5;
+    m_Profiles.Current().m_nComboTotal = kLargest;
+    CMissionResultPage standard;
+    standard.Build();
+    standard.m_ParA = {2, 30};
+    standard.m_ParB = {6, 30};
+    standard.m_bCounts = 1;
+    m_Overlay.m_nMinutes = 1;
+    m_Overlay.m_nSeconds = 15;
+    standard.Fill();
+    EXPECT_EQ(m_Profiles.Current().m_nClassicTotal, kLargest);
+    SkipToCounting(standard);
+    for (int i = 0; i < 110; ++i)
+        standard.Update();
+    EXPECT_EQ(standard.m_nTotalShown, kLargest);
+
+    CSurvivalResultPage survival;
+    survival.Build();
+    m_Overlay.m_nCounterTarget = 1234;
+    survival.m_bCounts = 1;
+    survival.Fill();
+    EXPECT_EQ(m_Profiles.Current().m_nComboTotal, kLargest);
+}
+
 TEST_F(ScorePageTest, TheSurvivalResultAddsATenthOfTheSurvivalScore)
 {
     CSurvivalResultPage page;

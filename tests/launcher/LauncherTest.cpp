@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace launcher;
 
 namespace {
@@ -242,4 +244,42 @@ TEST(LauncherSetup, StringTableAndSettingsFiles)
     std::map<int, std::string> good{{1001, "Thanks, write to %s."}};
     EXPECT_EQ(TextsFrom(good, settings).thanks, "Thanks, write to help@x.example.");
     EXPECT_EQ(ReadSettings((folder.Path() / "missing.ini").string()).siteBase, "https://vellumcraft.example");
+}
+
+TEST(LauncherSetup, SettingsAndTablesAreReadOnlyFromRegularFilesOfTheGameFolderWithinTheirLimits)
+{
+    testsupport::TempFolder folder;
+    const std::string ini = (folder.Path() / "settings.ini").string();
+    struct Case {
+        const char* language;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"deu.lang", "deu.lang"},
+        {"fr.lang", "eng.lang"}, // the first three characters name the fonts
+        {"../../../../etc/passwd", "eng.lang"},
+        {"/dev/zero", "eng.lang"},
+        {"../eng.lang", "eng.lang"},
+        {"..\\..\\deu.lang", "eng.lang"},
+        {".lang", "eng.lang"},
+        {"eng.lang\x01", "eng.lang"},
+        {"c:eng.lang", "eng.lang"},
+    };
+    for (const Case& c : cases) {
+        testsupport::WriteFile(ini, std::string("Language=string:") + c.language + "\n");
+        EXPECT_EQ(ReadSettings(ini).language, c.want) << c.language;
+    }
+
+    // A pipe in a file's place is passed over at once, as is a device or a file beyond its limit.
+    const std::string pipe = (folder.Path() / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const std::string huge = (folder.Path() / "huge.lang").string();
+    testsupport::WriteFile(huge, std::string(kMaxStringTableBytes + 1, ' '));
+    for (const std::string& path : {pipe, std::string("/dev/zero"), huge, (folder.Path() / "missing").string()}) {
+        std::map<int, std::string> entries;
+        EXPECT_FALSE(ReadStringTable(path, entries)) << path;
+    }
+    EXPECT_EQ(ReadSettings(pipe).language, "eng.lang");
+    testsupport::WriteFile(ini, "SiteBase=string:http://x.example\n" + std::string(kMaxSettingsBytes, '#'));
+    EXPECT_EQ(ReadSettings(ini).siteBase, "https://vellumcraft.example");
 }

@@ -75,7 +75,7 @@ TEST_F(ExchangeRequestsTest, EachRequestGoesToItsPathWithItsFieldsInOrder)
           {"msg", "Line 1\r\nLine 2"}, {"file", m_strCached}}},
         {"list best rated", [&] { return StartPuzzleList(m_Connection, 1); }, "/tidewick/download_puzzle.php",
          {{"type", "1"}, {"offset", "0"}, {"count", "20"}}},
-        {"download", [&] { return StartPuzzleDownload(m_Connection, 4711); }, "/tidewick/getpuzzlefile.php",
+        {"download", [&] { return StartPuzzleDownload(m_Connection, 4711, 1024); }, "/tidewick/getpuzzlefile.php",
          {{"file", "4711"}}},
         {"classic score", [&] { return StartHighScoreUpload(m_Connection, "Ann", 1200, false); },
          "/tidewick/upload_highscores.php", {{"name", "Ann"}, {"scores", "1200"}, {"type", "classic"}}},
@@ -191,6 +191,48 @@ TEST_F(ExchangeRequestsTest, ListRepliesGiveAtMostTwentyEntries)
     }
 }
 
+// Replies near the 16 MiB cap are read no further than the entries and rows kept, whatever
+// follows them.
+TEST_F(ExchangeRequestsTest, HugeRepliesAreReadOnlyAsFarAsWhatIsKept)
+{
+    constexpr size_t kBody = (16u << 20) - 64;
+    std::string list = "[TOKEN]";
+    while (list.size() < kBody - 64)
+        list += "1 a b c 1 1 1 d ";
+    list += "[/TOKEN]";
+    std::string scores = "[TOKEN]";
+    while (scores.size() < kBody - 64)
+        scores += "a,1,";
+    scores += "[/TOKEN]";
+    struct Case {
+        const char* what;
+        const std::string& reply;
+        size_t maxTokens;
+        std::function<size_t(CTokenReader&)> read;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"a list", list, exchange::kMaxListTokens,
+         [](CTokenReader& tokens) { return exchange::ReadPuzzleList(tokens).size(); }, 20},
+        {"a score table", scores, exchange::kMaxScoreTokens,
+         [](CTokenReader& tokens) { return exchange::ReadScoreTable(tokens).size(); }, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Server.SetReply(200, c.reply);
+        std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleList(m_Connection, 0);
+        WaitForEnd(*request, 60);
+        ASSERT_EQ(request->GetStatus(), kHttpDone) << request->FailureText();
+        std::unique_ptr<CTokenReader> tokens = request->GetReplyTokens(c.maxTokens);
+        EXPECT_EQ(static_cast<size_t>(tokens->TokensLeft()), c.maxTokens);
+        EXPECT_EQ(c.read(*tokens), c.kept);
+    }
+    // Rows beyond the tenth are not kept even from a reader holding them.
+    CTokenReader many;
+    many.Tokenize("a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12");
+    EXPECT_EQ(exchange::ReadScoreTable(many).size(), 10u);
+}
+
 TEST(ExchangeReadersTest, AShortLastEntryAndScoreRowsReadAsTheTokensGo)
 {
     CTokenReader list;
@@ -230,6 +272,8 @@ int FakeLevelCheck(const char* path, std::string* seen)
 TEST_F(ExchangeRequestsTest, ADownloadIsKeptOnlyWhenWholeAndPlayable)
 {
     const std::string level = std::string("\xE8\x03\0\0", 4) + std::string(600, 'L');
+    // The largest level the game takes, as the download page asks for it.
+    constexpr size_t kLargestLevel = 4096;
     struct Case {
         const char* what;
         int httpStatus;
@@ -244,6 +288,8 @@ TEST_F(ExchangeRequestsTest, ADownloadIsKeptOnlyWhenWholeAndPlayable)
         {"not found", 404, level, false, exchange::kDownloadNoReply},
         {"accepted, not sent", 202, level, false, exchange::kDownloadRefused},
         {"the disk refuses the file", 200, level, true, exchange::kDownloadNotWritten},
+        {"a level with more bytes than a level can have", 200, level + std::string(kLargestLevel, 'x'), false,
+         exchange::kDownloadNoReply},
     };
     int id = 100;
     for (const Case& c : cases) {
@@ -254,7 +300,7 @@ TEST_F(ExchangeRequestsTest, ADownloadIsKeptOnlyWhenWholeAndPlayable)
             fs::create_directories(target / "inside");
         m_Server.SetReply(c.httpStatus, c.body);
         EXPECT_FALSE(exchange::IsPuzzleDownloaded(id));
-        std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(m_Connection, id);
+        std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(m_Connection, id, kLargestLevel);
         WaitForEnd(*request, 20);
         std::string seen;
         const exchange::DOWNLOAD_RESULT result = exchange::FinishPuzzleDownload(
@@ -279,7 +325,7 @@ TEST_F(ExchangeRequestsTest, ADownloadIsKeptOnlyWhenWholeAndPlayable)
     }
     // Without a check nothing is trusted.
     m_Server.SetReply(200, level);
-    std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(m_Connection, 999);
+    std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(m_Connection, 999, kLargestLevel);
     WaitForEnd(*request, 20);
     EXPECT_EQ(exchange::FinishPuzzleDownload(*request, 999, nullptr).m_nOutcome, exchange::kDownloadNotLevel);
     EXPECT_FALSE(exchange::IsPuzzleDownloaded(999));

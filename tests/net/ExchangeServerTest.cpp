@@ -6,6 +6,7 @@
 #include "net/ExchangeRequests.h"
 #include "net/RatedPuzzles.h"
 #include "puzzle/LevelCheck.h"
+#include "puzzle/LevelFile.h"
 
 #include "FakeExchange.h"
 #include "NetTestSupport.h"
@@ -123,7 +124,7 @@ TEST_F(ExchangeServerTest, APuzzleMakesTheWholeRoundThroughTheServer)
     }
 
     EXPECT_FALSE(exchange::IsPuzzleDownloaded(id));
-    std::unique_ptr<CHttpRequest> download = Finished(exchange::StartPuzzleDownload(connection, id));
+    std::unique_ptr<CHttpRequest> download = Finished(exchange::StartPuzzleDownload(connection, id, kMaxLevelFileBytes));
     const exchange::DOWNLOAD_RESULT saved = exchange::FinishPuzzleDownload(
         *download, id, [](const char* path) { return static_cast<int>(CheckLevelFile(path)); });
     ASSERT_EQ(saved.m_nOutcome, exchange::kDownloadSaved) << saved.m_nLevelProblem;

@@ -21,6 +21,22 @@ std::string Word(uint32_t value)
 std::string IntegerField(int32_t value) { return Word('n') + Word(static_cast<uint32_t>(value)); }
 std::string StringField(const std::string& text) { return Word('s') + Word(static_cast<uint32_t>(text.size())) + text; }
 
+// The paths "Puzzle\Download\f_<i>.puz" for i below count, and a list file of them.
+std::vector<std::string> CrowdedPaths(int32_t count)
+{
+    std::vector<std::string> paths;
+    for (int32_t i = 0; i < count; ++i)
+        paths.push_back("Puzzle\\Download\\f_" + std::to_string(i) + ".puz");
+    return paths;
+}
+std::string Crowded(int32_t count)
+{
+    std::string bytes = "GFXPUZRT" + IntegerField(count);
+    for (const std::string& path : CrowdedPaths(count))
+        bytes += StringField(path);
+    return bytes;
+}
+
 class RatedPuzzlesTest : public nettest::NetFolderTest {
 protected:
     fs::path File() const { return m_Folder.Path() / "Puzzle" / "Download" / "download.ini"; }
@@ -70,11 +86,13 @@ TEST_F(RatedPuzzlesTest, ADamagedListKeepsWhatWasReadBeforeTheDamageAndIsRewritt
         {"duplicates in the file", head + IntegerField(3) + a + b + a,
          {"Puzzle\\Download\\f_1.puz", "Puzzle\\Download\\f_2.puz"}},
         {"empty file", "", {}},
+        {"more paths than a list keeps", Crowded(CRatedPuzzles::kMaxEntries + 1),
+         CrowdedPaths(CRatedPuzzles::kMaxEntries)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::WriteFile(File(), c.bytes);
-        EXPECT_EQ(Loaded(), c.kept);
+        EXPECT_TRUE(Loaded() == c.kept);
         // Written anew: the file now reads whole as what was kept.
         std::string expected = head + IntegerField(static_cast<int32_t>(c.kept.size()));
         for (const std::string& path : c.kept)

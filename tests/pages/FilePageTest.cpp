@@ -2,6 +2,7 @@
 // and what it hands back on confirmation.
 #include "pages/FilePage.h"
 
+#include "core/Files.h"
 #include "core/StringTable.h"
 #include "pages/PagesFixture.h"
 #include "ui/UIButton.h"
@@ -138,11 +139,49 @@ TEST_F(FilePageTest, SavingAddsTheEndingAndOverwritingNeedsASecondPressWithTheWa
     EXPECT_EQ(m_Page.m_szResult, (m_Root / "a.puz").string());
 }
 
+TEST_F(FilePageTest, ANameDifferingOnlyInCaseFromAFileWarnsBeforeReplacingIt)
+{
+    m_Page.SetMode(true);
+    m_Page.ListFolder(m_Root.string());
+    for (const std::string name : {"A", "Z"}) { // saved as "A.puz" and "Z.puz"
+        m_Page.m_szResult.clear();
+        Type(name);
+        m_Page.OnConfirm();
+        EXPECT_TRUE(m_Page.WarningShown()) << name;
+        EXPECT_STREQ(m_Page.WarningText(), "This file exists already.") << name;
+        EXPECT_TRUE(m_Page.m_szResult.empty()) << name;
+        m_Page.OnConfirm();
+        EXPECT_FALSE(m_Page.m_szResult.empty()) << name;
+    }
+}
+
+TEST_F(FilePageTest, NamesAreShownAsPlainTextAndAListedFileOpensByItsRealName)
+{
+    std::ofstream(m_Root / "we\\rd.puz") << "backslash";
+    std::ofstream(m_Root / "bs\\c255x0x0xred.puz") << "red";
+    std::ofstream(m_Root / "two\nrows.puz") << "rows";
+    m_Page.SetMode(false);
+    m_Page.ListFolder(m_Root.string());
+    // The rows and the name box never hold the font's escapes or line breaks.
+    for (const std::string& row : Rows())
+        EXPECT_EQ(row.find_first_of("\\\n"), std::string::npos) << row;
+    RowOf("bsc255x0x0xred.puz");
+    RowOf("two rows.puz");
+    m_Page.m_pFiles->Select(RowOf("werd.puz"));
+    EXPECT_STREQ(m_Page.m_pName->GetText(), "werd.puz");
+    m_Page.OnConfirm();
+    ASSERT_EQ(m_Page.m_szResult, (m_Root / "we\\rd.puz").string());
+    bool found = false;
+    EXPECT_EQ(ReadWholeFile(m_Page.m_szResult.c_str(), &found), "backslash");
+    EXPECT_TRUE(found);
+}
+
 TEST_F(FilePageTest, NamesThatLeaveTheFolderAndOverlongPathsAreRefusedWithAMessage)
 {
     m_Page.SetMode(true);
     m_Page.ListFolder(m_Root.string());
-    for (const std::string name : {"../up.puz", "a/b.puz", "..", "."}) {
+    for (const std::string name : {"../up.puz", "a/b.puz", "..", ".", "x.puz\\..\\..\\eng.lang", "..\\..\\escaped",
+                                   "sub\\keep", "two\nlines", "tab\tname", "del\x7f"}) {
         Type(name);
         m_Page.OnConfirm();
         EXPECT_TRUE(m_Page.WarningShown()) << name;

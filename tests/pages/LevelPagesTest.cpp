@@ -1,6 +1,7 @@
 // The level page, the level buttons page on the level's hooks, and the rules list.
 #include "PagesFixture.h"
 
+#include "pages/CreatorPage.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "app/GameMenu.h"
 #include "pages/LevelButtonsPage.h"
@@ -9,10 +10,16 @@
 #include "pages/RuleItem.h"
 #include "pages/RulesPage.h"
 #include "pages/TransitionPage.h"
+#include "puzzle/Animal.h"
+#include "puzzle/PuzzelManager.h"
 #include "support/PuzzleFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIListBox.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
 
 using puzzletest::LevelTest;
 using puzzletest::RULE_SPEC;
@@ -47,6 +54,21 @@ protected:
     CLevelPage* m_pLevelPage = nullptr;
     CLevelButtonsPage* m_pButtons = nullptr;
 };
+
+// The creator's verdict belongs to the puzzle it was found for: a unit on any of the six docks a
+// level can have makes another puzzle.
+TEST_F(LevelPagesTest, TheCreatorsPuzzleSignatureSeesEveryDock)
+{
+    CAnimal unit;
+    std::snprintf(unit.m_szTypeFile, sizeof unit.m_szTypeFile, "%s", "Template\\Fox.puzz");
+    std::set<std::string> seen{CCreatorPage::LevelSignature()};
+    for (int dock = 0; dock < kMaxDocks; ++dock) {
+        CAnimal* kept = Level().m_Docks[dock][kMaxPlaces - 1];
+        Level().m_Docks[dock][kMaxPlaces - 1] = &unit;
+        EXPECT_TRUE(seen.insert(CCreatorPage::LevelSignature()).second) << "dock " << dock;
+        Level().m_Docks[dock][kMaxPlaces - 1] = kept;
+    }
+}
 
 TEST_F(LevelPagesTest, ANewLayoutShowsOnlyTheFirstBoatButton)
 {

@@ -76,16 +76,28 @@ TEST_F(VerdictWorker, RunsTheSolverOnThePuzzleWithTheGameFolder)
                                                "echo crossings $#; echo sail");
     CSolverVerdict verdict;
     EXPECT_EQ(verdict.Current(), State::kNone);
-    verdict.Start(solver, "/game", "/game/p.puz");
+    verdict.Start(solver, "/game", "/game", "/game/p.puz");
     int crossings = 0;
     EXPECT_EQ(Settled(verdict, &crossings), State::kSolvable);
     EXPECT_EQ(crossings, 5);
 }
 
+TEST_F(VerdictWorker, ADataFolderBesideTheGameFolderIsHandedToTheSolverToo)
+{
+    const std::string solver = Solver("solve", "[ \"$1\" = --data ] && [ \"$2\" = /game ] && [ \"$5\" = --user-data ] && "
+                                               "[ \"$6\" = /home/me/data ] && [ \"$7\" = /home/me/data/p.puz ] || exit 2\n"
+                                               "echo crossings $#; echo sail");
+    CSolverVerdict verdict;
+    verdict.Start(solver, "/game", "/home/me/data", "/home/me/data/p.puz");
+    int crossings = 0;
+    EXPECT_EQ(Settled(verdict, &crossings), State::kSolvable);
+    EXPECT_EQ(crossings, 7);
+}
+
 TEST_F(VerdictWorker, ASolverThatCannotRunIsAFailureNotAnAnswer)
 {
     CSolverVerdict verdict;
-    verdict.Start((m_Folder / "missing").string(), "/game", "/game/p.puz");
+    verdict.Start((m_Folder / "missing").string(), "/game", "/game", "/game/p.puz");
     EXPECT_EQ(Settled(verdict, nullptr), State::kFailed);
 }
 
@@ -95,12 +107,12 @@ TEST_F(VerdictWorker, CancellingOrStartingAgainStopsTheSearchInFlight)
     const std::string slow = Solver("slow", "sleep 30; touch " + marker.string() + "; echo unsolvable");
     const std::string quick = Solver("quick", "echo crossings 4");
     CSolverVerdict verdict;
-    verdict.Start(slow, "/game", "/game/p.puz");
+    verdict.Start(slow, "/game", "/game", "/game/p.puz");
     EXPECT_EQ(verdict.Current(), State::kRunning);
     verdict.Cancel();
     EXPECT_EQ(verdict.Current(), State::kNone);
-    verdict.Start(slow, "/game", "/game/p.puz");
-    verdict.Start(quick, "/game", "/game/p.puz"); // an edit and a new save
+    verdict.Start(slow, "/game", "/game", "/game/p.puz");
+    verdict.Start(quick, "/game", "/game", "/game/p.puz"); // an edit and a new save
     int crossings = 0;
     EXPECT_EQ(Settled(verdict, &crossings), State::kSolvable);
     EXPECT_EQ(crossings, 4);

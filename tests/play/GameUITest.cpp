@@ -15,6 +15,7 @@
 #include "support/PuzzleFixture.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
+#include "ui/UIWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,38 @@ TEST_F(GameUITest, TheWordWinsAsItsLastLetterIsPressedAndKeysAreKeptToThirty)
     Type("M");
     EXPECT_TRUE(Won());
     EXPECT_EQ(m_Game.TypedKeys().front(), 'M');
+}
+
+TEST_F(GameUITest, TheWordDoesNothingInTheCreatorUnderADialogOrDuringATutorial)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        bool dialog;
+        bool tutorial;
+    };
+    const Case cases[] = {
+        {"the creator", 3, false, false},
+        {"a dialog over the level", 4, true, false},
+        {"a tutorial over the level", 1, false, true},
+    };
+    // Mode 1 on this level: a survival mission starting with a tutorial.
+    m_Folder.Write("Puzzle/classic.inf", "2 5 1 1 hen 1 \"Template\\tour.txt\" 0\n");
+    m_Folder.Write("Template/tour.txt", "1 101 1 700 300 10 10 50 50 90 90 0\n");
+    CUIWindow dialog("dialog");
+    if (SystemOptions::Exists())
+        SystemOptions::Get()->m_bEditorHelp = false; // no tour question when the creator starts
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame(c.mode, "Puzzle\\classic.puz", 2);
+        ASSERT_NE(m_Game.Level(), nullptr);
+        ASSERT_EQ(m_Game.TutorialRunning(), c.tutorial);
+        m_UI.m_pModal = c.dialog ? &dialog : nullptr;
+        Type("KIWIPLUMJAM");
+        m_UI.m_pModal = nullptr;
+        EXPECT_NE(m_Game.Level()->m_nState, kStateWon);
+        EXPECT_TRUE(m_Game.TypedKeys().empty());
+    }
 }
 
 TEST_F(GameUITest, KeysAreIgnoredOnceTheLevelHasEnded)
@@ -390,6 +423,34 @@ TEST_F(GameUITest, AWonMissionIsMarkedThenShowsItsResultOrTheWinScreen)
     }
 }
 
+// The win is kept the moment the level is won, not at the click after "Well done!": a game closed
+// on that screen loses nothing. The click then shows it with what held before the win.
+TEST_F(GameUITest, AWonMissionIsKeptTheMomentTheLevelIsWon)
+{
+    m_Folder.Write("Puzzle/classic.inf", "0 0\n");
+    std::vector<std::string> log;
+    int state = 1;
+    m_Game.Hooks().missionState = [&](int, int) { return state; };
+    m_Game.Hooks().nextGroup = [&](int, int) { return state == 1 ? 4 : -1; };
+    m_Game.Hooks().keepWin = [&](int series, int number, int unlocked) {
+        log.push_back("keep " + std::to_string(series) + " " + std::to_string(number) + " " + std::to_string(unlocked));
+        state = 2;
+    };
+    m_Game.Hooks().markCompleted = [&](int series, int number, int unlocked) {
+        log.push_back("mark " + std::to_string(series) + " " + std::to_string(number) + " " + std::to_string(unlocked));
+    };
+    m_Game.Hooks().showResult = [&](int series, bool firstTime) {
+        log.push_back("result " + std::to_string(series) + (firstTime ? " first" : " again"));
+    };
+    StartGame(0, "Puzzle\\classic.puz", 3);
+    ASSERT_TRUE(m_Game.Level());
+    m_Game.Level()->m_nState = kStateWon;
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"keep 0 3 4"}));
+    m_Game.EndLevel(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"keep 0 3 4", "mark 0 3 4", "result 0 first"}));
+}
+
 // The rate link is offered for a downloaded puzzle the player has not rated yet, and only then.
 TEST_F(GameUITest, TheRateLinkShowsForADownloadedPuzzleNotYetRated)
 {
@@ -527,6 +588,7 @@ TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
     folder.Write("Template/back.puzz", withSpeed("-1.5"));
     folder.Write("Template/nan.puzz", withSpeed("nan"));
     folder.Write("Template/fast.puzz", withSpeed("1e30"));
+    folder.Write("Template/crawl.puzz", withSpeed("0.001"));
     folder.Write("Template/binary.puzz", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + hen);
     folder.Write("Template/huge.puzz", hen + std::string(70 * 1024, ' '));
     folder.Write("Template/few.puzz", "\"a.spt\" \"b.pic\" 1 \"hen\"");
@@ -579,6 +641,7 @@ TEST(LevelCheckTest, FilesThatCannotBePlayedAreNamed)
         {"walk speed negative", level("Background\\two.bkf", {{"Template\\back.puzz", 0, 0}}), kLevelDamaged},
         {"walk speed NaN", level("Background\\two.bkf", {{"Template\\nan.puzz", 0, 0}}), kLevelDamaged},
         {"walk speed huge", level("Background\\two.bkf", {{"Template\\fast.puzz", 0, 0}}), kLevelDamaged},
+        {"walk speed too slow to arrive", level("Background\\two.bkf", {{"Template\\crawl.puzz", 0, 0}}), kLevelDamaged},
         {"type file binary", level("Background\\two.bkf", {{"Template\\binary.puzz", 0, 0}}), kLevelDamaged},
         {"type file too long", level("Background\\two.bkf", {{"Template\\huge.puzz", 0, 0}}), kLevelDamaged},
         {"type file cut short", level("Background\\two.bkf", {{"Template\\few.puzz", 0, 0}}), kLevelDamaged},

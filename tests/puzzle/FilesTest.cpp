@@ -256,6 +256,39 @@ TEST(BackdropFile, RoundTripAndShortFiles)
     EXPECT_EQ(back.Records[0].strPath, "Object\\bird.obj");
 }
 
+TEST(BackdropFile, WhatCouldNotBeReadBackIsNotWritten)
+{
+    GameFolder folder;
+    const BACKDROP_RECORD tree{"Object\\tree.obj", 1.0f, 2.0f, 1, 1.0f};
+    struct Case {
+        const char* what;
+        size_t records;
+        float scale;
+        int32_t layout;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the most decorations and the largest scale", static_cast<size_t>(kMaxDecorations), kMaxDecorationScale, 0, true},
+        {"one decoration too many", static_cast<size_t>(kMaxDecorations) + 1, 1.0f, 0, false},
+        {"a scale over the largest", 1, kMaxDecorationScale + 0.05f, 0, false},
+        {"no scale", 1, 0.0f, 0, false},
+        {"a layout beyond the last", 1, 1.0f, kMaxBackdropLayout + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BACKDROP_FILE file;
+        file.nLayout = c.layout;
+        file.Records.assign(c.records, tree);
+        file.Records.back().fScale = c.scale;
+        std::error_code ignored;
+        std::filesystem::remove(folder.Path("data/Background/edge.bkf"), ignored);
+        EXPECT_EQ(WriteBackdropFile("Background\\edge.bkf", file), c.written);
+        BACKDROP_FILE back;
+        EXPECT_EQ(ReadBackdropFile("Background\\edge.bkf", back), c.written);
+        EXPECT_EQ(back.Records.size(), c.written ? c.records : 0u);
+    }
+}
+
 TEST(DecorationFile, OptionalMovementTokens)
 {
     GameFolder folder;

@@ -247,7 +247,7 @@ TEST_F(ClientServerTest, UploadListDownloadPlayRateMailAndScores)
 
     // Downloaded, kept as the player's puzzle file, loaded and played by the solver.
     EXPECT_FALSE(exchange::IsPuzzleDownloaded(id));
-    std::unique_ptr<CHttpRequest> download = exchange::StartPuzzleDownload(m_Connection, id);
+    std::unique_ptr<CHttpRequest> download = exchange::StartPuzzleDownload(m_Connection, id, kMaxLevelFileBytes);
     ASSERT_TRUE(download);
     WaitForEnd(*download);
     const exchange::DOWNLOAD_RESULT saved = exchange::FinishPuzzleDownload(

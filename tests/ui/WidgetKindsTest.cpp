@@ -244,6 +244,9 @@ TEST_F(WidgetKindsTest, EditBoxKeepsToItsMaximumAndReportsEachChange)
     EXPECT_STREQ(box->GetText(), "a ver");
     box->SetMaxLength(2);
     EXPECT_STREQ(box->GetText(), "a ");
+    box->SetText("J");
+    Key(WM_CHAR, '\\'); // the font's escape: typed text never becomes a drawing command
+    EXPECT_STREQ(box->GetText(), "J");
 }
 
 TEST_F(WidgetKindsTest, TextFieldsTakeTheGameLettersAndSoundARefusedCharacter)

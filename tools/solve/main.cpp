@@ -25,9 +25,11 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: solve [--data DIR] [--survival] [--max-states N] LEVEL\n"
+    std::fprintf(stderr, "usage: solve [--data DIR] [--user-data DIR] [--survival] [--max-states N] LEVEL\n"
                          "  LEVEL  a level file (.puz, .spz), relative to the game folder or absolute\n"
                          "  --data DIR  the game folder (default: the current folder)\n"
+                         "  --user-data DIR  the folder the game writes in, read after the game folder\n"
+                         "                   (backdrops made in the backdrop editor)\n"
                          "  --survival  play it as a survival mission, with the groups of its info file\n"
                          "  --max-states N  give up (\"undecided\", exit code 3) beyond N states\n");
     return 2;
@@ -38,12 +40,15 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::string data;
+    std::string userData;
     std::string levelPath;
     bool survival = false;
     SOLVE_OPTIONS options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
             data = argv[++i];
+        else if (std::strcmp(argv[i], "--user-data") == 0 && i + 1 < argc)
+            userData = argv[++i];
         else if (std::strcmp(argv[i], "--max-states") == 0 && i + 1 < argc) {
             char* end = nullptr;
             unsigned long long limit = std::strtoull(argv[++i], &end, 10);
@@ -67,12 +72,14 @@ int main(int argc, char** argv)
     std::error_code error;
     if (!plat::IsAbsolutePath(levelPath) && std::filesystem::exists(levelPath, error))
         levelPath = std::filesystem::absolute(levelPath, error).string();
+    if (!userData.empty())
+        userData = std::filesystem::absolute(userData, error).string();
     if (!data.empty() && !plat::SetCurrentFolder(data)) {
         std::fprintf(stderr, "solve: cannot use the game folder %s\n", data.c_str());
         return 2;
     }
     std::string folder = plat::CurrentFolder();
-    SetFolders(folder, folder, false);
+    SetFolders(folder, userData.empty() ? folder : userData, false);
 
     // A file that is not a level of ours, or cannot be played as made, is not answered.
     if (LevelProblem problem = CheckLevelFile(levelPath.c_str()); problem != kLevelOk) {
