@@ -9,7 +9,7 @@ Layers, lowest first (folders on one line are siblings and see neither each othe
     ui, audio
     puzzle
     solver, pages
-    frontend
+    generator, frontend
     the application object (core/GameApp*), the page tables (app/) and main.cpp
 A file may include headers of its own folder and of the layers below it. Folders outside the
 order (launcher/, a separate program) are not checked.
@@ -29,6 +29,7 @@ RANKS = {
     "puzzle": 5,
     "solver": 6,
     "pages": 6,
+    "generator": 7,
     "frontend": 7,
     "app": 8,
 }
