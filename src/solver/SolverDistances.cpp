@@ -130,8 +130,15 @@ uint32_t CDistanceTable::Distance(const uint8_t* counts, int dock, int remaining
     if (!m_pTable)
         return kUnknown;
     m_Model.Encode(counts, dock, remaining, crossings, m_Key.data());
+    return DistanceOfKey(m_Key.data());
+}
+
+uint32_t CDistanceTable::DistanceOfKey(const uint64_t* key) const
+{
+    if (!m_pTable)
+        return kUnknown;
     uint64_t ref = 0;
-    if (!m_pTable->Find(m_Key.data(), m_pTable->Hash(m_Key.data()), ref))
+    if (!m_pTable->Find(key, m_pTable->Hash(key), ref))
         return kUnknown;
     uint16_t distance = m_Distances[ref];
     return distance == kFar ? kNoWin : distance;

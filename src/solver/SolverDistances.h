@@ -25,6 +25,8 @@ public:
     // The distance of the state with these counts (as CCountModel::Encode takes them);
     // kUnknown for a state the hopeful search never met.
     uint32_t Distance(const uint8_t* counts, int dock, int remaining, int crossings) const;
+    // The same for a state's key as the model writes it.
+    uint32_t DistanceOfKey(const uint64_t* key) const;
     uint64_t States() const { return m_nStates; }
     // The most memory the build held, and what the table holds after it.
     uint64_t PeakBytes() const { return m_nPeakBytes; }

@@ -10,6 +10,7 @@ is built on, directly or through others:
     core                          services every layer may use             (platform)
     puzzle                        the puzzle model                         (core)
     solver                        the puzzle solver                        (puzzle)
+    generator                     the puzzle generator                     (solver)
     engine                        data files, renderer, fonts, sprites     (core, platform/desktop)
     net                           the exchange's connection                (engine)
     ui, audio                     widgets; sounds and music                (net)
@@ -34,6 +35,7 @@ BUILT_ON = {
     "core": ["platform"],
     "puzzle": ["core"],
     "solver": ["puzzle"],
+    "generator": ["solver"],
     "engine": ["core", "platform/desktop"],
     "net": ["engine"],
     "ui": ["net"],
