@@ -1,5 +1,6 @@
 // The PostgreSQL backend, through libpq: for operators who run several exchange servers behind
 // a load balancer on one shared database.
+#include "ExchangeServer.h"
 #include "SqlStorage.h"
 
 #include <libpq-fe.h>
@@ -63,6 +64,10 @@ public:
             m_pConn = nullptr;
             throw StorageError("cannot connect to PostgreSQL: " + Line(message));
         }
+        // Notices (from CREATE ... IF NOT EXISTS, say) go to the one-line log, not to standard
+        // error in several lines of their own.
+        PQsetNoticeProcessor(
+            m_pConn, [](void*, const char* message) { LogLine("postgres: " + Line(message)); }, nullptr);
         Command("SET client_encoding = 'UTF8'");
     }
     ~CPostgresSession() override { PQfinish(m_pConn); }
@@ -139,6 +144,7 @@ public:
         return rows;
     }
 
+    bool Broken() override { return !m_pConn || PQstatus(m_pConn) != CONNECTION_OK; }
     void BeginWrite() override { Command("BEGIN"); }
     void Commit() override { Command("COMMIT"); }
     void Rollback() override

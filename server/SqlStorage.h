@@ -34,6 +34,8 @@ public:
     virtual void BeginWrite() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // The connection is lost (the database restarted): the next statement connects again.
+    virtual bool Broken() { return false; }
 };
 
 class CSqlStorage : public IStorage {
