@@ -52,6 +52,10 @@ def percentile(values, p):
 
 
 class Client(threading.Thread):
+    # Answers that say the request may or may not have been done (a balancer's "bad gateway"
+    # when the instance behind it died mid-request); none when the client talks to the server.
+    unsure_statuses = ()
+
     def __init__(self, number, server, ledger, stop_at, levels):
         super().__init__(daemon=True)
         self.number, self.server, self.ledger, self.stop_at = number, server, ledger, stop_at
@@ -115,6 +119,8 @@ class Client(threading.Thread):
             rating = self.random.randint(1, 5)
             status, reply = self.post("rate_puzzle.php", [("fileid", str(pid)), ("rate", str(rating))])
         elapsed = (time.monotonic() - started) * 1000.0
+        if status in self.unsure_statuses and b"[TOKEN]" not in (reply or b""):
+            status = "lost"  # the balancer's own answer, not the server's
         with ledger.lock:
             if status == "down":
                 ledger.not_sent += 1
@@ -164,6 +170,49 @@ def all_entries(server):
         offset += 20
 
 
+def check_ledger(entries, ledger, notes):
+    """Failures where the stored puzzles disagree with what the clients were told."""
+    failures = []
+    for tag, pid in ledger.uploads.items():
+        if pid not in entries or entries[pid]["owner"] != tag:
+            failures.append("acknowledged upload %s (puzzle %d) is not listed" % (tag, pid))
+    for entry in entries.values():
+        if entry["owner"] not in ledger.uploads and entry["owner"] not in ledger.uploads_unsure:
+            failures.append("puzzle %d of %r was never sent" % (entry["id"], entry["owner"]))
+        want = notes[int(entry["owner"].rsplit("L", 1)[1])]
+        if entry["note"] != want:
+            failures.append("puzzle %d has the note %r, not %r" % (entry["id"], entry["note"], want))
+    for pid, entry in entries.items():
+        low_sum, low_count = ledger.ratings[pid]
+        extra_sum, extra_count = ledger.ratings_unsure[pid]
+        if not (low_count <= entry["rating_count"] <= low_count + extra_count and
+                low_sum <= entry["rating_sum"] <= low_sum + extra_sum):
+            failures.append("puzzle %d: ratings %d/%d, acknowledged %d/%d, in flight %d/%d" % (
+                pid, entry["rating_sum"], entry["rating_count"], low_sum, low_count, extra_sum, extra_count))
+        low, unsure = ledger.downloads[pid], ledger.downloads_unsure[pid]
+        if not low <= entry["downloads"] <= low + unsure:
+            failures.append("puzzle %d: %d downloads counted, %d delivered, %d in flight" % (
+                pid, entry["downloads"], low, unsure))
+    return failures
+
+
+def print_figures(ledger, entries, wall):
+    answered = sum(len(v) for v in ledger.latency.values())
+    print("answered %d requests: %.0f per second; not sent while down %d; uploads answered busy %d; "
+          "lost in flight: %d uploads, %d ratings, %d downloads" % (
+              answered, answered / wall, ledger.not_sent, ledger.busy, len(ledger.uploads_unsure),
+              sum(c for _, c in ledger.ratings_unsure.values()), sum(ledger.downloads_unsure.values())))
+    print("%-9s %7s %8s %8s %8s %8s %8s" % ("request", "count", "refused", "p50 ms", "p90 ms", "p99 ms", "max ms"))
+    for kind in KINDS:
+        values = ledger.latency[kind]
+        print("%-9s %7d %8d %8.1f %8.1f %8.1f %8.1f" % (kind, len(values), ledger.refused[kind],
+                                                       percentile(values, 50), percentile(values, 90),
+                                                       percentile(values, 99), max(values) if values else 0.0))
+    print("stored: %d puzzles, %d ratings counted, %d downloads counted" % (
+        len(entries), sum(e["rating_count"] for e in entries.values()),
+        sum(e["downloads"] for e in entries.values())), flush=True)
+
+
 def level_notes(program, game_dir, levels, work):
     """The free text each level gets, from a server of its own (so the load run starts with
     nothing solved)."""
@@ -202,47 +251,14 @@ def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, w
     failures = [e for client in clients for e in client.errors]
 
     entries = {e["id"]: e for e in all_entries(server)}
-    by_owner = {e["owner"]: e for e in entries.values()}
-    for tag, pid in ledger.uploads.items():
-        if pid not in entries or entries[pid]["owner"] != tag:
-            failures.append("acknowledged upload %s (puzzle %d) is not listed" % (tag, pid))
-    for entry in entries.values():
-        if entry["owner"] not in ledger.uploads and entry["owner"] not in ledger.uploads_unsure:
-            failures.append("puzzle %d of %r was never sent" % (entry["id"], entry["owner"]))
-        want = notes[int(entry["owner"].rsplit("L", 1)[1])]
-        if entry["note"] != want:
-            failures.append("puzzle %d has the note %r, not %r" % (entry["id"], entry["note"], want))
-    for pid, entry in entries.items():
-        low_sum, low_count = ledger.ratings[pid]
-        extra_sum, extra_count = ledger.ratings_unsure[pid]
-        if not (low_count <= entry["rating_count"] <= low_count + extra_count and
-                low_sum <= entry["rating_sum"] <= low_sum + extra_sum):
-            failures.append("puzzle %d: ratings %d/%d, acknowledged %d/%d, in flight %d/%d" % (
-                pid, entry["rating_sum"], entry["rating_count"], low_sum, low_count, extra_sum, extra_count))
-        low, unsure = ledger.downloads[pid], ledger.downloads_unsure[pid]
-        if not low <= entry["downloads"] <= low + unsure:
-            failures.append("puzzle %d: %d downloads counted, %d delivered, %d in flight" % (
-                pid, entry["downloads"], low, unsure))
+    failures += check_ledger(entries, ledger, notes)
     rc = server.stop()
     if rc != 0:
         failures.append("the server ended with %r after SIGTERM" % rc)
 
-    answered = sum(len(v) for v in ledger.latency.values())
     print("\n== %s: %d clients for %.1f s, SIGKILL of process %d at %.1f s, up again after %.2f s" % (
         name, CLIENTS, wall, killed_pid, seconds / 2.0, restart_seconds))
-    print("answered %d requests: %.0f per second; not sent while down %d; uploads answered busy %d; "
-          "lost in flight: %d uploads, %d ratings, %d downloads" % (
-              answered, answered / wall, ledger.not_sent, ledger.busy, len(ledger.uploads_unsure),
-              sum(c for _, c in ledger.ratings_unsure.values()), sum(ledger.downloads_unsure.values())))
-    print("%-9s %7s %8s %8s %8s %8s %8s" % ("request", "count", "refused", "p50 ms", "p90 ms", "p99 ms", "max ms"))
-    for kind in KINDS:
-        values = ledger.latency[kind]
-        print("%-9s %7d %8d %8.1f %8.1f %8.1f %8.1f" % (kind, len(values), ledger.refused[kind],
-                                                       percentile(values, 50), percentile(values, 90),
-                                                       percentile(values, 99), max(values) if values else 0.0))
-    print("stored: %d puzzles, %d ratings counted, %d downloads counted" % (
-        len(entries), sum(e["rating_count"] for e in entries.values()),
-        sum(e["downloads"] for e in entries.values())), flush=True)
+    print_figures(ledger, entries, wall)
     for kind in ("list", "download", "rate"):
         if not ledger.latency[kind]:
             failures.append("no %s request was answered" % kind)
