@@ -18,7 +18,7 @@ import test_load  # noqa: E402
 
 
 def run(program, game_dir, storage_args, clients, seconds, levels, work):
-    server = h.ExchangeServer(program, game_dir, storage_args, ["--solve-jobs", "2"], scratch=work).start()
+    server = h.ExchangeServer(program, game_dir, storage_args, ["--solve-jobs", "2", "--uploads-per-client", "0"], scratch=work).start()
     ledger = test_load.Ledger()
     stop_at = time.monotonic() + seconds
     started = time.monotonic()

@@ -375,6 +375,11 @@ void CExchangeServer::Upload(const HTTP_REQUEST& req, HTTP_REPLY& res, const CFo
     LEVEL_CHECK check = CheckUploadedLevel(file->strValue, [this](const std::string& path) { return GameFileExists(path); });
     if (!check.bOk)
         return Refuse(res, 422, "Refused: " + check.strProblem);
+    // Checked before the solver runs, so that one address cannot keep the solver to itself.
+    if (m_Options.nUploadsPerClient > 0 &&
+        m_pStorage->CountUploads(ClientAddress(req), NowSeconds() - 3600) >= m_Options.nUploadsPerClient)
+        return Refuse(res, 429, "Refused: the limit of " + std::to_string(m_Options.nUploadsPerClient) +
+                                    " uploads an hour from one address is reached; please try again later.");
 
     JUDGEMENT judgement = m_pJudge->Judge(file->strValue);
     switch (judgement.verdict) {

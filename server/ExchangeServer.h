@@ -35,10 +35,11 @@ struct SERVER_OPTIONS {
     std::string strTrustedProxy; // a proxy whose X-Forwarded-For names the client; empty: none
     int nThreads = 16;         // requests handled at once
     int nMaxConnections = 2048; // open connections; more are answered "busy" at once
-    int nMaxQueued = 64;        // complete requests waiting for a thread; more are answered "busy"
+    int nMaxQueued = 1024;      // complete requests waiting for a thread; more are answered "busy"
     size_t nMaxRequestBytes = 64 * 1024;
     int nTimeoutSeconds = 10; // for a whole request, and for an idle kept-alive connection
     int nScoreRows = 10;
+    int nUploadsPerClient = 60; // uploads stored from one client address per hour; 0: no limit
     JUDGE_LIMITS Judge;
     MAIL_LIMIT Mail;
 };

@@ -27,7 +27,7 @@ namespace exchange_server {
 struct FRONT_OPTIONS {
     int nThreads = 16;          // request threads
     int nMaxConnections = 2048; // open connections; more are answered "busy" at once
-    int nMaxQueued = 64;        // complete requests waiting for a thread; more are answered "busy"
+    int nMaxQueued = 1024;      // complete requests waiting for a thread; more are answered "busy"
     int nTimeoutSeconds = 10;   // for a whole request, for an idle connection and for a reply to be taken
     HTTP_LIMITS Limits;
 };

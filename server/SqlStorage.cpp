@@ -136,6 +136,15 @@ int64_t CSqlStorage::AddPuzzle(const NEW_PUZZLE& p)
     });
 }
 
+int64_t CSqlStorage::CountUploads(const std::string& client, int64_t since)
+{
+    return InRead([&](ISqlSession& s) {
+        auto rows = s.Query("SELECT COUNT(*) FROM puzzles WHERE client = ? AND created > ?",
+                            {SqlText(client), SqlInt(since)});
+        return rows.empty() ? int64_t(0) : ToInt(rows[0][0]);
+    });
+}
+
 std::vector<PUZZLE_ENTRY> CSqlStorage::ListPuzzles(ListOrder order, int offset, int count)
 {
     std::string sql = kListColumns;

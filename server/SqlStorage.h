@@ -41,6 +41,7 @@ public:
 class CSqlStorage : public IStorage {
 public:
     std::vector<PUZZLE_ENTRY> ListPuzzles(ListOrder order, int offset, int count) override;
+    int64_t CountUploads(const std::string& client, int64_t since) override;
     int64_t AddPuzzle(const NEW_PUZZLE& puzzle) override;
     std::optional<std::string> FetchPuzzle(int64_t id) override;
     RateOutcome Rate(int64_t id, const std::string& client, int rating, int64_t now) override;

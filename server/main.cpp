@@ -41,7 +41,7 @@ solved with the game's own solver; a puzzle that cannot be won is refused.
   --max-connections N open connections, idle ones included; more are answered "busy" at once
                       (default 2048)
   --max-queued N      requests read and waiting for a request thread; more are answered "busy"
-                      at once (default 64)
+                      at once (default 1024)
   --max-request-bytes N  largest request body (default 65536)
   --timeout SECONDS   for a whole request (header and body) to arrive, and for an idle
                       connection (default 10)
@@ -51,6 +51,7 @@ solved with the game's own solver; a puzzle that cannot be won is refused.
   --mail-hook PROGRAM started for every queued e-mail with the arguments: outbox number,
                       recipient, sender's name, copy address, subject, message, path of the
                       puzzle file (removed when the program ends); no shell is involved
+  --uploads-per-client N  puzzles stored from one client address per hour (default 60; 0: no limit)
   --mail-per-recipient N  e-mails to one address per hour (default 5)
   --mail-per-client N     e-mails from one client address per hour (default 20)
   --help              this text
@@ -144,6 +145,8 @@ int main(int argc, char** argv)
             options.Judge.nMaxBytes = static_cast<uint64_t>(number) << 20;
         } else if (arg == "--solve-jobs" && Number(value, 1, 64, number)) {
             options.Judge.nParallel = static_cast<int>(number);
+        } else if (arg == "--uploads-per-client" && Number(value, 0, 1000000, number)) {
+            options.nUploadsPerClient = static_cast<int>(number);
         } else if (arg == "--mail-per-recipient" && Number(value, 0, 1000000, number)) {
             options.Mail.nPerRecipient = static_cast<int>(number);
         } else if (arg == "--mail-per-client" && Number(value, 0, 1000000, number)) {
@@ -152,7 +155,8 @@ int main(int argc, char** argv)
             return Fail("unknown option or bad value: " + arg + " " + value);
         }
     }
-    // Half of the request threads at most wait for the solver; the others stay free for the rest.
+    // Half of the request threads at most wait for the solver (each for a bounded time, below);
+    // the others stay free for the rest.
     options.Judge.nMaxWaiting = options.nThreads / 2 > 1 ? options.nThreads / 2 : 1;
     // Waiting for a solver and solving together stay within the time the game's client waits
     // for an answer; what is left of it after the solver's own limit is the time to wait.

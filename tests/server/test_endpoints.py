@@ -254,6 +254,14 @@ class ExchangeTests:
             self.assertEqual(self.listing(server, 0)[0]["note"], "Solvable in 7 crossings")
             server.stop()
 
+    def test_uploads_per_client_address_are_limited(self):
+        server = self.start(["--uploads-per-client", "2"])
+        statuses = [server.post("upload_puzzle.php", upload_fields(owner="A%d" % i))[0] for i in range(3)]
+        self.assertEqual(statuses, [200, 200, 429])
+        status, reply = server.post("upload_puzzle.php", upload_fields(owner="B"), source="127.0.0.9")
+        self.assertEqual(status, 200, reply)
+        self.assertEqual(len(self.listing(server, 0)), 3)
+
     def test_uploads_are_answered_before_the_game_gives_up(self):
         """One solver, 3 s a puzzle: uploads wait for it only while their answer still comes in
         time for the game's client (which gives up after 8 silent seconds); the others are told

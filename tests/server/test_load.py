@@ -230,7 +230,7 @@ def level_notes(program, game_dir, levels, work):
 
 
 def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, work):
-    extra = ["--threads", "16", "--max-connections", "256", "--solve-jobs", "2"]
+    extra = ["--threads", "16", "--max-connections", "256", "--solve-jobs", "2", "--uploads-per-client", "0"]
     server = h.ExchangeServer(program, game_dir, storage_args, extra, scratch=work).start()
     ledger = Ledger()
     started = time.monotonic()

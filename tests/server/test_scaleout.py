@@ -96,7 +96,8 @@ def main():
         conninfo = cluster.new_database()
         for _ in range(INSTANCES):
             servers.append(h.ExchangeServer(program, game_dir, ["--postgres", conninfo],
-                                            ["--trusted-proxy", "127.0.0.1", "--solve-jobs", "1"],
+                                            ["--trusted-proxy", "127.0.0.1", "--solve-jobs", "1",
+                                             "--uploads-per-client", "0"],
                                             scratch=work).start())
         balancer = Balancer(work, [s.port for s in servers])
         ledger = test_load.Ledger()
