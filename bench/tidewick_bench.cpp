@@ -4,13 +4,13 @@
 // x_memcpy, and the summary printed at the end against BM_FrameMemcpy of the same run).
 // Targets: opaque <= 2x, alpha <= 4x, bilinear <= 10x, a level frame <= 13x.
 #include "core/Files.h"
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "engine/CDevice.h"
 #include "engine/CRenderer.h"
 #include "engine/ParticleManager.h"
 #include "engine/ParticleSystem.h"
-#include "pages/MainMenu.h"
-#include "platform/ImageDecoder.h"
+#include "app/MainMenu.h"
+#include "platform/desktop/ImageDecoder.h"
 #include "platform/gfx/SoftDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // The game's page table.
-#include "pages/GameMenu.h"
+#include "app/GameMenu.h"
 
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
@@ -15,12 +15,18 @@
 
 const int GameMenu::kConstructionOrder[kConstructed] = {2, 3, 4, 5, 6, 7, 11, 12, 14, 13, 15, 8, 10, 9, 16, 1};
 
-GameMenu::GameMenu() : Singleton<GameMenu>(this) { SetGamePages(this); }
+GameMenu::GameMenu() : Singleton<GameMenu>(this)
+{
+    SetGamePages(this);
+    SetGameTable(this);
+}
 
 GameMenu::~GameMenu()
 {
     if (GamePages() == this)
         SetGamePages(nullptr);
+    if (GameTable() == this)
+        SetGameTable(nullptr);
     DeletePages();
 }
 

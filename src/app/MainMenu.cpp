@@ -1,5 +1,5 @@
 // The front-end's page table.
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 
 #include "frontend/CreditsPage.h"
 #include "frontend/DownloadPage.h"
@@ -20,12 +20,18 @@
 
 const int MainMenu::kConstructionOrder[kPageCount] = {0, 1, 9, 10, 2, 3, 4, 5, 8, 7, 6, 13, 15, 11, 12, 14, 16};
 
-MainMenu::MainMenu() : Singleton<MainMenu>(this) { SetMenuPages(this); }
+MainMenu::MainMenu() : Singleton<MainMenu>(this)
+{
+    SetMenuPages(this);
+    SetMenuTable(this);
+}
 
 MainMenu::~MainMenu()
 {
     if (MenuPages() == this)
         SetMenuPages(nullptr);
+    if (MenuTable() == this)
+        SetMenuTable(nullptr);
     // The windows belong to the widget manager; the pages go last slot first.
     DeletePages();
 }

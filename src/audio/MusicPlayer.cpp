@@ -3,7 +3,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/Files.h"
-#include "platform/MusicStream.h"
+#include "platform/desktop/MusicStream.h"
 
 #include <cstdint>
 #include <vector>

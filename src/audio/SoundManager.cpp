@@ -1,8 +1,8 @@
 // Sound groups on the device: loading, playing, stopping and group volumes.
 #include "audio/SoundManager.h"
 
-#include "platform/AudioDevice.h"
-#include "platform/Window.h"
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/Window.h"
 
 #include <algorithm>
 

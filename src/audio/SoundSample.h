@@ -3,7 +3,7 @@
 #pragma once
 
 #include "audio/WaveReader.h"
-#include "platform/AudioDevice.h"
+#include "platform/desktop/AudioDevice.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 // against the bytes that are really there.
 #pragma once
 
-#include "platform/AudioDevice.h"
+#include "platform/desktop/AudioDevice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "core/common.h"
 
 #include "platform/FileSystem.h"
-#include "platform/gfx/DeviceResult.h"
+#include "platform/DeviceResult.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "engine/FormatName.h"
 #include "engine/ParticleManager.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "platform/desktop/MessageBox.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "engine/CSprite.h"
 #include "engine/CursorEntry.h"
 #include "engine/EngineRecords.h"
-#include "platform/SystemCursor.h"
-#include "platform/Window.h"
+#include "platform/desktop/SystemCursor.h"
+#include "platform/desktop/Window.h"
 
 #include <algorithm>
 #include <cstring>

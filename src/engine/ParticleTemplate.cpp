@@ -2,7 +2,7 @@
 // two tokens at a time.
 #include "engine/ParticleTemplate.h"
 
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <algorithm>
 #include <cmath>

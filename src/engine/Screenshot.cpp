@@ -2,7 +2,7 @@
 #include "engine/Screenshot.h"
 
 #include "engine/CSingleton.h"
-#include "platform/ImageDecoder.h"
+#include "platform/desktop/ImageDecoder.h"
 #include "platform/gfx/SoftDevice.h"
 
 bool SaveScreenshot(const std::string& path, std::string& error)

@@ -5,18 +5,17 @@
 #include "frontend/MissionRules.h"
 #include "frontend/PlayerProfiles.h"
 #include "frontend/ScorePage.h"
-#include "pages/GameMenu.h"
-#include "pages/MainMenu.h"
-#include "puzzle/GameUI.h"
+#include "pages/PageTables.h"
+#include "play/GameUI.h"
 
 namespace {
 
 CMissionPage* MissionMap(int series)
 {
-    if (!MainMenu::Exists())
+    if (!(MenuTable() != nullptr))
         return nullptr;
     return dynamic_cast<CMissionPage*>(
-        MainMenu::Get()->Page(series == 0 ? MainMenu::kStandardMissions : MainMenu::kSurvivalMissions));
+        MenuTable()->Page(series == 0 ? MenuPageSlots::kStandardMissions : MenuPageSlots::kSurvivalMissions));
 }
 
 } // namespace
@@ -40,10 +39,10 @@ void InstallCampaignHooks(GameHooks& hooks)
             Singleton<PlayerProfiles>::Get()->CompleteMission(series, mission, next);
     };
     hooks.showResult = [](int series, bool firstTime) {
-        if (!GameMenu::Exists())
+        if (!(GameTable() != nullptr))
             return;
         auto* panel = dynamic_cast<CScorePage*>(
-            GameMenu::Get()->Page(series == 0 ? GameMenu::kMissionResultPage : GameMenu::kSurvivalResultPage));
+            GameTable()->Page(series == 0 ? GamePageSlots::kMissionResultPage : GamePageSlots::kSurvivalResultPage));
         if (!panel)
             return;
         panel->m_bCounts = firstTime ? 1 : 0;

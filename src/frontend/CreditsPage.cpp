@@ -2,7 +2,7 @@
 #include "frontend/CreditsPage.h"
 
 #include "core/StringTable.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
 #include "ui/UIHotZone.h"
 #include "ui/UILabel.h"
@@ -20,8 +20,8 @@ void CCreditsPage::Build()
     m_nFont = 1;
     m_nTextColour = 0xFFFFFFFF;
     AddHotZone("back", 0, 0, 1024, 768, -1)->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) {
-        if (Singleton<MainMenu>::Exists() && MainMenu::Get()->Transition())
-            MainMenu::Get()->Transition()->SwitchTo(MainMenu::kMainPage, CTransitionPage::kShowPage);
+        if (MenuTable() && MenuTable()->Transition())
+            MenuTable()->Transition()->SwitchTo(MenuPageSlots::kMainPage, CTransitionPage::kShowPage);
     }, 0);
     for (int i = 0; i < 10; ++i)
         AddLabel("lbl", kLines[i].x, kLines[i].y, 200, GetString(820 + i), false);

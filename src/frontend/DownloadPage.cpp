@@ -3,7 +3,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "frontend/BrowserText.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/PuzzleInfoPage.h"
@@ -11,7 +11,7 @@
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
 #include "pages/ExchangePages.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
@@ -115,7 +115,7 @@ void CDownloadPage::Build()
     m_pRefresh->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnRefresh(); }, self);
     m_pBack = AddTextButton("dl", button, GetString(kStringBack), 765, 665, -1, -1);
     m_pBack->SetCallback(
-        kCallbackActivated, [](const char*, CUIEvent*) { frontend::SwitchTo(MainMenu::kPlayPage); }, 0);
+        kCallbackActivated, [](const char*, CUIEvent*) { frontend::SwitchTo(MenuPageSlots::kPlayPage); }, 0);
     AddLabel("lbl", 95, 640, 200, GetString(kStringShow), false);
     const int check = LoadImage("Resource\\check.pic");
     for (int i = 0; i < 3; ++i)
@@ -132,7 +132,7 @@ int CDownloadPage::ListKind() const
 
 void CDownloadPage::OnRefresh()
 {
-    auto* progress = dynamic_cast<CRequestPage*>(frontend::Page(MainMenu::kRequestPage));
+    auto* progress = dynamic_cast<CRequestPage*>(frontend::Page(MenuPageSlots::kRequestPage));
     if (!progress)
         return;
     std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleList(GetExchangeConnection(), ListKind());
@@ -174,7 +174,7 @@ void CDownloadPage::ShowDetail(int k)
 {
     if (k < 0 || k >= static_cast<int>(m_Entries.size()))
         return;
-    auto* detail = dynamic_cast<CPuzzleInfoPage*>(frontend::Page(MainMenu::kPuzzleInfoPage));
+    auto* detail = dynamic_cast<CPuzzleInfoPage*>(frontend::Page(MenuPageSlots::kPuzzleInfoPage));
     if (!detail)
         return;
     detail->SetEntry(m_Entries[static_cast<size_t>(k)]);

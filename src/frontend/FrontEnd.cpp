@@ -3,7 +3,7 @@
 
 #include "frontend/MainPage.h"
 #include "frontend/PlayerProfiles.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 #include "ui/UIBackend.h"
@@ -30,13 +30,13 @@ std::string FormatWithName(const char* format, const char* name)
     return out;
 }
 
-CMenuPage* Page(int slot) { return MainMenu::Exists() ? MainMenu::Get()->Page(slot) : nullptr; }
+CMenuPage* Page(int slot) { return (MenuTable() != nullptr) ? MenuTable()->Page(slot) : nullptr; }
 
 void SwitchTo(int slot)
 {
     if (!Page(slot))
         return;
-    if (CTransitionPage* transition = MainMenu::Get()->Transition())
+    if (CTransitionPage* transition = MenuTable()->Transition())
         transition->SwitchTo(slot, CTransitionPage::kShowPage);
 }
 
@@ -52,7 +52,7 @@ std::string CurrentPlayerName()
 
 void RefreshWelcome()
 {
-    if (auto* main = dynamic_cast<CMainPage*>(Page(MainMenu::kMainPage)))
+    if (auto* main = dynamic_cast<CMainPage*>(Page(MenuPageSlots::kMainPage)))
         main->RefreshWelcome();
 }
 

@@ -3,13 +3,13 @@
 
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/PlayerProfiles.h"
 #include "net/ExchangeRequests.h"
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -136,7 +136,7 @@ void CHighScorePage::Build()
     m_nTextColour = kWhite;
     const int big = LoadImage("Resource\\ButtonBig.pic");
     m_pBack = AddTextButton("but", big, GetString(kStringBack), 612, 660, -1, -1);
-    m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { frontend::SwitchTo(MainMenu::kPlayPage); },
+    m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { frontend::SwitchTo(MenuPageSlots::kPlayPage); },
                          0);
     m_pOnline = AddTextButton("but", big, GetString(kStringOnline), 240, 660, -1, -1);
     m_pOnline->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->GoOnline(); }, self);

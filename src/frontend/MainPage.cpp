@@ -3,7 +3,7 @@
 
 #include "core/StringTable.h"
 #include "frontend/FrontEnd.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "ui/UIBackend.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
@@ -30,8 +30,8 @@ const MenuEntry kEntries[] = {
 };
 
 // Which page each entry leads to; the entry is disabled while that page does not exist.
-constexpr int kEntryPages[] = {MainMenu::kPlayPage, MainMenu::kOptionsPage, MainMenu::kHelpPage,
-                               MainMenu::kCreditsPage, -1};
+constexpr int kEntryPages[] = {MenuPageSlots::kPlayPage, MenuPageSlots::kOptionsPage, MenuPageSlots::kHelpPage,
+                               MenuPageSlots::kCreditsPage, -1};
 
 constexpr int kWelcomeFont = 2;
 constexpr int kSignLeft = 35;
@@ -100,17 +100,17 @@ void CMainPage::RefreshWelcome()
 
 void CMainPage::Update() { m_Sparkles.Update(); }
 
-void CMainPage::Play() { frontend::SwitchTo(MainMenu::kPlayPage); }
+void CMainPage::Play() { frontend::SwitchTo(MenuPageSlots::kPlayPage); }
 
 void CMainPage::Options()
 {
-    if (CMenuPage* options = frontend::Page(MainMenu::kOptionsPage))
+    if (CMenuPage* options = frontend::Page(MenuPageSlots::kOptionsPage))
         options->Show(true);
 }
 
 void CMainPage::Help()
 {
-    CMenuPage* help = frontend::Page(MainMenu::kHelpPage);
+    CMenuPage* help = frontend::Page(MenuPageSlots::kHelpPage);
     if (!help)
         return;
     if (auto* topics = dynamic_cast<ITopicPage*>(help))
@@ -118,16 +118,16 @@ void CMainPage::Help()
     help->Show(true);
 }
 
-void CMainPage::Credits() { frontend::SwitchTo(MainMenu::kCreditsPage); }
+void CMainPage::Credits() { frontend::SwitchTo(MenuPageSlots::kCreditsPage); }
 
 void CMainPage::NewProfile()
 {
-    if (CMenuPage* page = frontend::Page(MainMenu::kNewProfilePage))
+    if (CMenuPage* page = frontend::Page(MenuPageSlots::kNewProfilePage))
         page->Show(true);
 }
 
 void CMainPage::SwitchProfile()
 {
-    if (CMenuPage* page = frontend::Page(MainMenu::kProfilePage))
+    if (CMenuPage* page = frontend::Page(MenuPageSlots::kProfilePage))
         page->Show(true);
 }

@@ -6,12 +6,12 @@
 #include "core/common.h"
 #include "engine/ParticleManager.h"
 #include "engine/ParticleSystem.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "frontend/MissionRules.h"
 #include "frontend/PlayerProfiles.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/PageArt.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
@@ -44,7 +44,7 @@ CMissionPage* PageOf(CUIEvent* event) { return reinterpret_cast<CMissionPage*>(e
 
 PlayerProfiles* Profiles() { return Singleton<PlayerProfiles>::Exists() ? Singleton<PlayerProfiles>::Get() : nullptr; }
 
-CTransitionPage* Transition() { return MainMenu::Exists() ? MainMenu::Get()->Transition() : nullptr; }
+CTransitionPage* Transition() { return (MenuTable() != nullptr) ? MenuTable()->Transition() : nullptr; }
 
 CParticleSystem* MakeEffect(const char* name)
 {
@@ -203,7 +203,7 @@ void CMissionPage::StartMission(int mission)
     char path[64];
     MissionPath(mission, path, sizeof path);
     info.SetPath(path);
-    info.m_nMode = m_nKind;
+    info.m_nMode = m_nKind == 1 ? kModeSurvivalMission : kModeStandardMission;
     info.m_nNumber = mission;
     if (CTransitionPage* transition = Transition())
         transition->StartPuzzle(info, true);
@@ -213,10 +213,10 @@ void CMissionPage::Back()
 {
     if (m_nAnim != kIdle)
         return;
-    if (MainMenu::Exists())
-        MainMenu::Get()->m_pCurrent = this;
+    if ((MenuTable() != nullptr))
+        MenuTable()->SetCurrent(this);
     if (CTransitionPage* transition = Transition())
-        transition->SwitchTo(MainMenu::kPlayPage, CTransitionPage::kShowPage);
+        transition->SwitchTo(MenuPageSlots::kPlayPage, CTransitionPage::kShowPage);
 }
 
 void CMissionPage::MarkCompleted(int mission, int next)

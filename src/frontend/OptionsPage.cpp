@@ -9,7 +9,7 @@
 #include "engine/CDevice.h"
 #include "engine/CRenderer.h"
 #include "pages/PageArt.h"
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UILabel.h"

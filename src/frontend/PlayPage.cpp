@@ -7,10 +7,10 @@
 #include "frontend/FlockWidget.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/PlayerProfiles.h"
-#include "pages/MainMenu.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "pages/PageTables.h"
+#include "play/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
-#include "puzzle/CalloutBubble.h"
+#include "play/CalloutBubble.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
@@ -80,15 +80,15 @@ void CPlayPage::Build()
     AddPicture("bk", LoadImage("Resource\\BkOverlay1.pic"), 708, 0);
     AddPicture("bk", LoadImage("Resource\\BkOverlay2.pic"), 205, 0);
     AddPicture("bk", LoadImage("Resource\\butbk2.pic"), 415, 505);
-    button("Resource\\button2.pic", 390, 450, 60, MainMenu::kStandardMissions, nullptr);
-    button("Resource\\button2.pic", 390, 530, 61, MainMenu::kSurvivalMissions, nullptr);
+    button("Resource\\button2.pic", 390, 450, 60, MenuPageSlots::kStandardMissions, nullptr);
+    button("Resource\\button2.pic", 390, 530, 61, MenuPageSlots::kSurvivalMissions, nullptr);
     AddPicture("bk", LoadImage("Resource\\butbk.pic"), 100, 595);
     button("Resource\\button.pic", 83, 555, 62, -1, [](const char*, CUIEvent* e) { PageOf(e)->StartCreator(); });
     m_pOpen = button("Resource\\button.pic", 83, 615, 65, -1, [](const char*, CUIEvent* e) { PageOf(e)->OpenPuzzle(); });
     AddPicture("bk", LoadImage("Resource\\butbk.pic"), 788, 595);
-    button("Resource\\button.pic", 771, 555, 64, MainMenu::kDownloadPage, nullptr);
-    button("Resource\\button.pic", 771, 615, 63, MainMenu::kHighScorePage, nullptr);
-    button("Resource\\button.pic", 350, 710, 59, MainMenu::kMainPage, nullptr);
+    button("Resource\\button.pic", 771, 555, 64, MenuPageSlots::kDownloadPage, nullptr);
+    button("Resource\\button.pic", 771, 615, 63, MenuPageSlots::kHighScorePage, nullptr);
+    button("Resource\\button.pic", 350, 710, 59, MenuPageSlots::kMainPage, nullptr);
     button("Resource\\button.pic", 508, 710, 79, -1, [](const char*, CUIEvent*) { frontend::QuitGame(); });
 
     m_nFont = 2;
@@ -155,9 +155,9 @@ void CPlayPage::Update()
 void CPlayPage::StartCreator()
 {
     PuzzleStartInfo info;
-    info.m_nMode = 3;
-    if (MainMenu::Exists())
-        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+    info.m_nMode = kModeCreator;
+    if ((MenuTable() != nullptr))
+        if (CTransitionPage* transition = MenuTable()->Transition())
             transition->StartPuzzle(info, true);
 }
 
@@ -172,9 +172,9 @@ void CPlayPage::OpenPuzzle()
     if (slash != std::string::npos)
         m_strFolder = chosen.substr(0, slash + 1);
     PuzzleStartInfo info;
-    info.m_nMode = 4;
+    info.m_nMode = kModeSinglePuzzle;
     info.SetPath(chosen.c_str());
-    if (MainMenu::Exists())
-        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+    if ((MenuTable() != nullptr))
+        if (CTransitionPage* transition = MenuTable()->Transition())
             transition->StartPuzzle(info, true);
 }

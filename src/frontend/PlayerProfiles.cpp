@@ -4,7 +4,7 @@
 #include "core/Files.h"
 #include "core/StringTable.h"
 #include "core/common.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
 #include "pages/ExchangePages.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
@@ -181,7 +181,7 @@ void CPuzzleInfoPage::Show(bool show)
 PuzzleStartInfo CPuzzleInfoPage::StartInfoFor(int32_t exchangeId)
 {
     PuzzleStartInfo info;
-    info.m_nMode = 4;
+    info.m_nMode = kModeSinglePuzzle;
     info.SetPath(exchange::DownloadedPuzzlePath(exchangeId).c_str());
     info.m_nNumber = exchangeId;
     info.m_bDownloaded = 1;
@@ -194,12 +194,12 @@ void CPuzzleInfoPage::OnDownload()
     const PuzzleStartInfo info = StartInfoFor(m_Entry.m_nId);
     // A puzzle downloaded before is played from its file, without asking the server again.
     if (exchange::IsPuzzleDownloaded(m_Entry.m_nId)) {
-        if (MainMenu::Exists())
-            if (CTransitionPage* transition = MainMenu::Get()->Transition())
+        if ((MenuTable() != nullptr))
+            if (CTransitionPage* transition = MenuTable()->Transition())
                 transition->StartPuzzle(info, true);
         return;
     }
-    auto* progress = dynamic_cast<CRequestPage*>(frontend::Page(MainMenu::kRequestPage));
+    auto* progress = dynamic_cast<CRequestPage*>(frontend::Page(MenuPageSlots::kRequestPage));
     if (!progress)
         return;
     std::unique_ptr<CHttpRequest> request = exchange::StartPuzzleDownload(GetExchangeConnection(), m_Entry.m_nId);

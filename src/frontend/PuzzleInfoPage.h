@@ -5,7 +5,7 @@
 #include "frontend/BrowserText.h"
 #include "net/ExchangeReplies.h"
 #include "pages/MenuPage.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 
 #include <string>
 

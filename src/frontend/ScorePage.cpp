@@ -5,11 +5,10 @@
 #include "core/StringTable.h"
 #include "frontend/PlayerProfiles.h"
 #include "pages/ExtraInfoRenderer.h"
-#include "puzzle/GameControl.h"
-#include "pages/GameMenu.h"
-#include "pages/MainMenu.h"
+#include "play/GameControl.h"
+#include "pages/PageTables.h"
 #include "pages/PageArt.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
 #include "puzzle/Animal.h"
 #include "puzzle/PuzzelManager.h"
@@ -58,8 +57,8 @@ std::string Format(int id, const missionrules::MinSec& time)
 void LeaveTo(int page)
 {
     UIManager::Get()->EndModal(0);
-    if (MainMenu::Exists())
-        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+    if ((MenuTable() != nullptr))
+        if (CTransitionPage* transition = MenuTable()->Transition())
             transition->SwitchTo(page, CTransitionPage::kLeaveGame);
 }
 
@@ -231,8 +230,8 @@ void CMissionBriefPage::Fill()
                                                      level->SeatCount(), level->CountTypeEverywhere("FAV"), guard);
         missionrules::MinSec parA, parB;
         missionrules::ParTimes(seconds, parA, parB);
-        if (GameMenu::Exists())
-            if (auto* result = dynamic_cast<CMissionResultPage*>(GameMenu::Get()->Page(GameMenu::kMissionResultPage))) {
+        if ((GameTable() != nullptr))
+            if (auto* result = dynamic_cast<CMissionResultPage*>(GameTable()->Page(GamePageSlots::kMissionResultPage))) {
                 result->m_ParA = parA;
                 result->m_ParB = parB;
             }
@@ -274,7 +273,7 @@ void CMissionResultPage::Build()
     AddRow(GetString(121), "00:00");
     AddDecoration("Resource\\StandReed.pic", -55, 190, 80, -35, GetString(122));
     m_pButton->SetText(GetString(123));
-    m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MainMenu::kStandardMissions); },
+    m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MenuPageSlots::kStandardMissions); },
                            0);
 }
 
@@ -315,7 +314,7 @@ void CSurvivalResultPage::Build()
     AddRow(GetString(124), "- 0 -");
     AddDecoration("Resource\\StandReed.pic", -55, 190, 80, -35, GetString(122));
     m_pButton->SetText(GetString(123));
-    m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MainMenu::kSurvivalMissions); },
+    m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MenuPageSlots::kSurvivalMissions); },
                            0);
 }
 

@@ -5,7 +5,7 @@
 #include "core/StringTable.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/PlayerProfiles.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/PageArt.h"
 #include "ui/UIBackend.h"
 #include "ui/UIHotZone.h"
@@ -123,7 +123,7 @@ void CSplashPage::Update()
         Show(false);
         // A first start: the player is asked for a name before anything else.
         if (PlayerProfiles::Exists() && Singleton<PlayerProfiles>::Get()->Count() == 0)
-            if (CMenuPage* newProfile = frontend::Page(MainMenu::kNewProfilePage))
+            if (CMenuPage* newProfile = frontend::Page(MenuPageSlots::kNewProfilePage))
                 newProfile->Show(true);
         break;
     default:

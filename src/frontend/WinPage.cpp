@@ -5,7 +5,7 @@
 #include "core/StringTable.h"
 #include "engine/ParticleSystem.h"
 #include "frontend/FrontEnd.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
 #include "puzzle/PuzzleArt.h"
 #include "ui/UIBackend.h"
@@ -107,18 +107,18 @@ void CWinPage::Update()
 
 void CWinPage::Close()
 {
-    if (!MainMenu::Exists())
+    if (!(MenuTable() != nullptr))
         return;
-    MainMenu::Get()->m_pCurrent = this;
-    if (CTransitionPage* transition = MainMenu::Get()->Transition())
-        transition->SwitchTo(MainMenu::kMainPage, CTransitionPage::kShowPage);
+    MenuTable()->SetCurrent(this);
+    if (CTransitionPage* transition = MenuTable()->Transition())
+        transition->SwitchTo(MenuPageSlots::kMainPage, CTransitionPage::kShowPage);
 }
 
 namespace frontend {
 
 void SetUpWinScreen(int series)
 {
-    if (auto* win = dynamic_cast<CWinPage*>(Page(MainMenu::kWinPage)))
+    if (auto* win = dynamic_cast<CWinPage*>(Page(MenuPageSlots::kWinPage)))
         win->SetTexts(series == 1);
 }
 

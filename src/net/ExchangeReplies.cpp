@@ -1,7 +1,7 @@
 // Reading list entries and score rows from a reply's tokens.
 #include "net/ExchangeReplies.h"
 
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 namespace exchange {
 

@@ -3,7 +3,7 @@
 
 #include "core/SystemOptions.h"
 #include "net/HttpForm.h"
-#include "platform/HttpTransport.h"
+#include "platform/desktop/HttpTransport.h"
 
 #include <chrono>
 

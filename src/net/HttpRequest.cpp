@@ -2,7 +2,7 @@
 #include "net/HttpRequest.h"
 
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <chrono>
 #include <string_view>

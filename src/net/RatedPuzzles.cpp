@@ -3,7 +3,7 @@
 
 #include "core/Files.h"
 #include "core/common.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>

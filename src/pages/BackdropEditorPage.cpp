@@ -5,8 +5,7 @@
 #include "core/StringTable.h"
 #include "pages/CanvasPage.h"
 #include "pages/FilePage.h"
-#include "pages/GameMenu.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderListing.h"
@@ -130,7 +129,7 @@ void CBackdropEditorPage::Show(bool show)
 
 CCanvasPage* CBackdropEditorPage::Canvas() const
 {
-    return GameMenu::Exists() ? dynamic_cast<CCanvasPage*>(GameMenu::Get()->Page(GameMenu::kCanvasPage)) : nullptr;
+    return (GameTable() != nullptr) ? dynamic_cast<CCanvasPage*>(GameTable()->Page(GamePageSlots::kCanvasPage)) : nullptr;
 }
 
 void CBackdropEditorPage::OnCreate()
@@ -166,7 +165,7 @@ void CBackdropEditorPage::OnNextLayout()
 
 std::string CBackdropEditorPage::RunFileDialog(bool save)
 {
-    auto* dialog = GameMenu::Exists() ? dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage)) : nullptr;
+    auto* dialog = (GameTable() != nullptr) ? dynamic_cast<CFilePage*>(GameTable()->Page(GamePageSlots::kFilePage)) : nullptr;
     if (!dialog)
         return std::string();
     dialog->SetFilter(".bkf");
@@ -213,6 +212,6 @@ void CBackdropEditorPage::OnLoad()
 
 void CBackdropEditorPage::OnClose()
 {
-    if (MainMenu::Exists() && MainMenu::Get()->Transition())
-        MainMenu::Get()->Transition()->SwitchTo(MainMenu::kPlayPage, CTransitionPage::kLeaveGame);
+    if ((MenuTable() != nullptr) && MenuTable()->Transition())
+        MenuTable()->Transition()->SwitchTo(MenuPageSlots::kPlayPage, CTransitionPage::kLeaveGame);
 }

@@ -2,7 +2,7 @@
 #include "pages/CanvasPage.h"
 
 #include "puzzle/BackgroundManager.h"
-#include "puzzle/GameUI.h"
+#include "play/GameUI.h"
 #include "puzzle/PuzzleArt.h"
 #include "puzzle/SceneObject.h"
 #include "ui/UIManager.h"
@@ -40,10 +40,8 @@ void CCanvasPage::Show(bool show)
     // The game controller hands the canvas its mouse and keys in game mode 2.
     if (show && GameUI::Exists()) {
         GameHooks& hooks = GameUI::Get()->Hooks();
-        hooks.canvasMouse = [this](int event) {
-            float sx = 0.0f, sy = 0.0f, wx = 0.0f, wy = 0.0f;
-            if (puzzleart::MouseOnScreen(sx, sy) && puzzleart::MouseInWorld(wx, wy))
-                OnMouse(event, sx, sy, wx, wy);
+        hooks.canvasMouse = [this](const GameMouse& mouse) {
+            OnMouse(mouse.eKind, mouse.fScreenX, mouse.fScreenY, mouse.fWorldX, mouse.fWorldY);
         };
         hooks.canvasKey = [this](int key) { OnKey(key); };
     }
@@ -62,7 +60,7 @@ void CCanvasPage::Update()
     if (m_bInputStopped || !Held(Backdrop()))
         return;
     float wx = 0.0f, wy = 0.0f;
-    if (puzzleart::MouseInWorld(wx, wy))
+    if (GameUI::Exists() && GameUI::Get()->PointerInWorld(wx, wy))
         Follow(wx, wy);
 }
 

@@ -5,7 +5,7 @@
 #include "core/Files.h"
 #include "core/StringTable.h"
 #include "pages/PageArt.h"
-#include "puzzle/GameControl.h"
+#include "play/GameControl.h"
 #include "puzzle/PuzzelManager.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"

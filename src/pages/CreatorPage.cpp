@@ -6,9 +6,8 @@
 #include "core/common.h"
 #include "pages/ExtraInfoRenderer.h"
 #include "pages/FilePage.h"
-#include "puzzle/GameControl.h"
-#include "pages/GameMenu.h"
-#include "pages/MainMenu.h"
+#include "play/GameControl.h"
+#include "pages/PageTables.h"
 #include "pages/PuzzleItem.h"
 #include "pages/TransitionPage.h"
 #include "platform/FileSystem.h"
@@ -171,9 +170,9 @@ void CCreatorPage::Show(bool show)
     if (!show)
         return;
     // The exchange dialogs take their slots when they exist; until then their buttons rest.
-    GameMenu* pages = GameMenu::Exists() ? GameMenu::Get() : nullptr;
-    m_pEmail->SetEnabled(pages && pages->Page(GameMenu::kEmailPage));
-    m_pUpload->SetEnabled(pages && pages->Page(GameMenu::kUploadPage));
+    IGameTable* pages = GameTable();
+    m_pEmail->SetEnabled(pages && pages->Page(GamePageSlots::kEmailPage));
+    m_pUpload->SetEnabled(pages && pages->Page(GamePageSlots::kUploadPage));
     SpinnersFromBackdrop();
     RefreshLists();
     m_nDock = 0;
@@ -353,7 +352,7 @@ void CCreatorPage::ShowDock()
 
 std::string CCreatorPage::RunFileDialog(bool save)
 {
-    auto* dialog = GameMenu::Exists() ? dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage)) : nullptr;
+    auto* dialog = (GameTable() != nullptr) ? dynamic_cast<CFilePage*>(GameTable()->Page(GamePageSlots::kFilePage)) : nullptr;
     if (!dialog)
         return std::string();
     dialog->SetFilter(".puz");
@@ -431,22 +430,22 @@ void CCreatorPage::OnTestPlay()
     if (!SaveCache())
         return;
     PuzzleStartInfo info;
-    info.m_nMode = 4;
+    info.m_nMode = kModeSinglePuzzle;
     info.SetPath(kCachePath);
     info.m_bTestPlay = 1;
-    if (MainMenu::Exists() && MainMenu::Get()->Transition())
-        MainMenu::Get()->Transition()->StartPuzzle(info, false);
+    if ((MenuTable() != nullptr) && MenuTable()->Transition())
+        MenuTable()->Transition()->StartPuzzle(info, false);
 }
 
 void CCreatorPage::OnExit()
 {
-    if (MainMenu::Exists() && MainMenu::Get()->Transition())
-        MainMenu::Get()->Transition()->SwitchTo(MainMenu::kPlayPage, CTransitionPage::kLeaveGame);
+    if ((MenuTable() != nullptr) && MenuTable()->Transition())
+        MenuTable()->Transition()->SwitchTo(MenuPageSlots::kPlayPage, CTransitionPage::kLeaveGame);
 }
 
 void CCreatorPage::OnHelp()
 {
-    CMenuPage* help = MainMenu::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
+    CMenuPage* help = (MenuTable() != nullptr) ? MenuTable()->Page(MenuPageSlots::kHelpPage) : nullptr;
     if (!help)
         return;
     if (auto* topics = dynamic_cast<ITopicPage*>(help))
@@ -456,14 +455,14 @@ void CCreatorPage::OnHelp()
 
 void CCreatorPage::OnEmail()
 {
-    CMenuPage* page = GameMenu::Exists() ? GameMenu::Get()->Page(GameMenu::kEmailPage) : nullptr;
+    CMenuPage* page = (GameTable() != nullptr) ? GameTable()->Page(GamePageSlots::kEmailPage) : nullptr;
     if (page && SaveCache())
         page->Show(true);
 }
 
 void CCreatorPage::OnUpload()
 {
-    CMenuPage* page = GameMenu::Exists() ? GameMenu::Get()->Page(GameMenu::kUploadPage) : nullptr;
+    CMenuPage* page = (GameTable() != nullptr) ? GameTable()->Page(GamePageSlots::kUploadPage) : nullptr;
     if (page && SaveCache())
         page->Show(true);
 }

@@ -7,12 +7,11 @@
 #include "net/ExchangeRequests.h"
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
-#include "pages/GameMenu.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
-#include "puzzle/GameControl.h"
+#include "play/GameControl.h"
 #include "puzzle/LevelCheck.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UIEditBox.h"
@@ -79,9 +78,9 @@ CUIScrollBar* AddSmallScrollBar(CMenuPage& page, int x, int y)
 
 CRequestPage* RequestPage()
 {
-    if (!GameMenu::Exists())
+    if (!(GameTable() != nullptr))
         return nullptr;
-    return dynamic_cast<CRequestPage*>(GameMenu::Get()->Page(GameMenu::kRequestPage));
+    return dynamic_cast<CRequestPage*>(GameTable()->Page(GamePageSlots::kRequestPage));
 }
 
 // Hands a started request to the progress dialog; false when there is none to take it.
@@ -229,8 +228,8 @@ int CRequestPage::SaveAndStart(CHttpRequest& request)
         return kStringNotOpened;
     PuzzleStartInfo info = m_StartInfo;
     info.SetPath(saved.m_strPath.c_str());
-    if (MainMenu::Exists())
-        if (CTransitionPage* transition = MainMenu::Get()->Transition())
+    if ((MenuTable() != nullptr))
+        if (CTransitionPage* transition = MenuTable()->Transition())
             transition->StartPuzzle(info, true);
     return 0;
 }
@@ -449,30 +448,30 @@ void CRatePage::OnRate()
         return;
     const PuzzleStartInfo& info = game->StartInfo();
     exchange::StartPuzzleRating(GetExchangeConnection(), info.m_nNumber, Rating(), info.m_szPath);
-    if (GameMenu::Exists())
-        GameMenu::Get()->ShowRateLink(false);
+    if ((GameTable() != nullptr))
+        GameTable()->ShowRateLink(false);
 }
 
 // ---- state dump ----
 
 std::string DumpExchangeDialog()
 {
-    if (!GameMenu::Exists() || !UIManager::Exists())
+    if (!(GameTable() != nullptr) || !UIManager::Exists())
         return "";
     std::ostringstream json;
-    GameMenu* menu = GameMenu::Get();
+    IGameTable* menu = GameTable();
     const CUIWindow* modal = UIManager::Get()->m_pModal;
-    auto* request = dynamic_cast<CRequestPage*>(menu->Page(GameMenu::kRequestPage));
+    auto* request = dynamic_cast<CRequestPage*>(menu->Page(GamePageSlots::kRequestPage));
     // The front-end's progress dialog (the download browser's list and downloads) when it is
     // the one shown, or when the game's has nothing to tell.
-    auto* menuRequest = MainMenu::Exists()
-                            ? dynamic_cast<CRequestPage*>(MainMenu::Get()->Page(MainMenu::kRequestPage))
+    auto* menuRequest = (MenuTable() != nullptr)
+                            ? dynamic_cast<CRequestPage*>(MenuTable()->Page(MenuPageSlots::kRequestPage))
                             : nullptr;
     if (menuRequest && (!request || (!request->IsShown() && (menuRequest->IsShown() || request->ShownString() <= 0))))
         request = menuRequest;
-    auto* upload = dynamic_cast<CUploadPage*>(menu->Page(GameMenu::kUploadPage));
-    auto* email = dynamic_cast<CEmailPage*>(menu->Page(GameMenu::kEmailPage));
-    auto* rate = dynamic_cast<CRatePage*>(menu->Page(GameMenu::kRatePage));
+    auto* upload = dynamic_cast<CUploadPage*>(menu->Page(GamePageSlots::kUploadPage));
+    auto* email = dynamic_cast<CEmailPage*>(menu->Page(GamePageSlots::kEmailPage));
+    auto* rate = dynamic_cast<CRatePage*>(menu->Page(GamePageSlots::kRatePage));
     if (request && request->IsShown()) {
         json << "\"name\":\"request\",\"code\":" << request->m_nCode << ",\"status\":"
              << (request->Request() ? request->Request()->GetStatus() : -1) << ",\"string\":" << request->ShownString()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pages/MenuPage.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 
 #include <cstdint>
 #include <functional>

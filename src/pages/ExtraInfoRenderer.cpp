@@ -7,9 +7,9 @@
 #include "engine/CFont.h"
 #include "engine/CRenderer.h"
 #include "pages/PageArt.h"
-#include "puzzle/GameControl.h"
+#include "play/GameControl.h"
 #include "puzzle/PuzzelManager.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -61,7 +61,7 @@ void ExtraInfoRenderer::Reset()
     m_nCounterTarget = 0;
     m_bShowCounter = false;
     if (IGameControl* game = GameControl())
-        m_bShowCounter = game->StartInfo().m_nMode == 1;
+        m_bShowCounter = game->StartInfo().m_nMode == kModeSurvivalMission;
 }
 
 void ExtraInfoRenderer::Update()

@@ -5,7 +5,7 @@
 
 #include "core/Timer.h"
 #include "core/type.h"
-#include "puzzle/GamePages.h"
+#include "play/GamePages.h"
 
 class ExtraInfoRenderer : public Singleton<ExtraInfoRenderer>, public ILevelHud {
 public:

@@ -3,7 +3,7 @@
 
 #include "audio/CommonSounds.h"
 #include "pages/ExtraInfoRenderer.h"
-#include "pages/GameMenu.h"
+#include "pages/PageTables.h"
 #include "pages/LevelPage.h"
 #include "pages/PageArt.h"
 #include "puzzle/PuzzelManager.h"
@@ -17,7 +17,7 @@ CLevelButtonsPage* PageOf(CUIEvent* event) { return reinterpret_cast<CLevelButto
 
 CLevelPage* LevelPage()
 {
-    return GameMenu::Exists() ? static_cast<CLevelPage*>(GameMenu::Get()->Page(GameMenu::kLevelPage))
+    return (GameTable() != nullptr) ? static_cast<CLevelPage*>(GameTable()->Page(GamePageSlots::kLevelPage))
                                          : nullptr;
 }
 

@@ -4,12 +4,11 @@
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
 #include "core/StringTable.h"
-#include "pages/GameMenu.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/TransitionPage.h"
-#include "puzzle/GameControl.h"
+#include "play/GameControl.h"
 #include "puzzle/PuzzelManager.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/PuzzleStartInfo.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 
@@ -82,7 +81,7 @@ bool CLevelPage::RateLinkUnderCursor() const
 
 void CLevelPage::ShowSpawnButton(bool show) { m_pSpawn->SetVisible(show); }
 
-void CLevelPage::OnRules() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRulesPage)); }
+void CLevelPage::OnRules() { ShowDialog(GameTable()->Page(GamePageSlots::kRulesPage)); }
 
 void CLevelPage::OnStepHint()
 {
@@ -102,10 +101,10 @@ void CLevelPage::OnExit()
     if (game && game->StartInfo().m_bTestPlay) {
         // Back to the creator with the puzzle being tested.
         PuzzleStartInfo info;
-        info.m_nMode = 3;
+        info.m_nMode = kModeCreator;
         info.SetPath("Puzzle\\cache.tmp");
-        if (MainMenu::Exists() && MainMenu::Get()->Transition())
-            MainMenu::Get()->Transition()->StartPuzzle(info, false);
+        if ((MenuTable() != nullptr) && MenuTable()->Transition())
+            MenuTable()->Transition()->StartPuzzle(info, false);
     } else if (game) {
         game->EndLevel(false);
     }
@@ -114,11 +113,11 @@ void CLevelPage::OnExit()
 
 void CLevelPage::OnHelp()
 {
-    CMenuPage* help = MainMenu::Exists() ? MainMenu::Get()->Page(MainMenu::kHelpPage) : nullptr;
+    CMenuPage* help = (MenuTable() != nullptr) ? MenuTable()->Page(MenuPageSlots::kHelpPage) : nullptr;
     if (!help)
         return;
     IGameControl* game = GameControl();
-    const bool survival = game && game->StartInfo().m_nMode == 1;
+    const bool survival = game && game->StartInfo().m_nMode == kModeSurvivalMission;
     if (auto* topics = dynamic_cast<ITopicPage*>(help))
         topics->SetTopic(survival ? 4 : 1);
     help->Show(true);
@@ -130,4 +129,4 @@ void CLevelPage::OnSpawn()
         PuzzelManager::Get()->BringGroup(true);
 }
 
-void CLevelPage::OnRate() { ShowDialog(GameMenu::Get()->Page(GameMenu::kRatePage)); }
+void CLevelPage::OnRate() { ShowDialog(GameTable()->Page(GamePageSlots::kRatePage)); }

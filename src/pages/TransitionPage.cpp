@@ -5,9 +5,9 @@
 #include "audio/MusicPlayer.h"
 #include "core/AppControl.h"
 #include "core/StringTable.h"
-#include "pages/MainMenu.h"
+#include "pages/PageTables.h"
 #include "pages/PageArt.h"
-#include "puzzle/GameControl.h"
+#include "play/GameControl.h"
 #include "ui/UIBackend.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
@@ -54,7 +54,7 @@ void CTransitionPage::StartPuzzle(const PuzzleStartInfo& info, bool showLoading)
 
 void CTransitionPage::Update()
 {
-    MainMenu* menu = MainMenu::Get();
+    IMenuTable* menu = MenuTable();
     switch (m_nPhase) {
     case kFadingOut:
         m_pWindow->SetFade(static_cast<int>(m_fFade));
@@ -67,8 +67,8 @@ void CTransitionPage::Update()
         break;
     case kBlack:
         m_pWindow->SetFade(0);
-        if (menu->m_pCurrent)
-            menu->m_pCurrent->Show(false);
+        if (menu->Current())
+            menu->Current()->Show(false);
         m_nPhase = kActing;
         break;
     case kActing:
@@ -78,7 +78,7 @@ void CTransitionPage::Update()
             CMenuPage* target = menu->Page(m_nTarget);
             if (target)
                 target->Show(true);
-            menu->m_pCurrent = target;
+            menu->SetCurrent(target);
         } else if (m_nAction == kStartGame) {
             if (IAppControl* app = AppControl())
                 app->StartGame(m_Info);
@@ -90,13 +90,13 @@ void CTransitionPage::Update()
             if (IAppControl* app = AppControl())
                 app->EnterMenuMode();
             if (m_nTarget != 0) {
-                if (CMenuPage* main = menu->Page(MainMenu::kMainPage))
+                if (CMenuPage* main = menu->Page(MenuPageSlots::kMainPage))
                     main->Show(false);
                 CMenuPage* target = menu->Page(m_nTarget);
                 if (target)
                     target->Show(true);
                 // The page shown is the one the next transition must hide.
-                menu->m_pCurrent = target;
+                menu->SetCurrent(target);
             }
         }
         m_pLabel->SetVisible(false);

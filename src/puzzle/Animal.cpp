@@ -3,7 +3,7 @@
 
 #include "core/Files.h"
 #include "core/Random.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/PuzzleArt.h"
 
 #include <algorithm>

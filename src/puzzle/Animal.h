@@ -26,7 +26,6 @@ public:
     CAnimal();
     ~CAnimal() override;
 
-    void Draw() override;
     void Update() override;
 
     // Reads a unit type file (tag "PUZZF"). False, with the unit unusable, when the file fails

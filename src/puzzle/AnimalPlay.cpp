@@ -99,24 +99,3 @@ bool CAnimal::Touches(const CAnimal& other) const
                                    left(other), top(other));
 }
 
-void CAnimal::Draw()
-{
-    const float width = static_cast<float>(puzzleart::FrameWidth(m_pSprite)) * m_fScale;
-    const float height = static_cast<float>(puzzleart::FrameHeight(m_pSprite)) * m_fScale;
-    const float x = m_fX - width / 2.0f + static_cast<float>(m_nOffsetX);
-    const float y = m_fY + static_cast<float>(m_nOffsetY) - height;
-    const bool mirror = m_nFacing == -1;
-    uint32_t add = 0;
-    if (m_bHovered) {
-        // An outline that shows on any unit and any backdrop: the unit's silhouette in dark ink,
-        // three pixels out, under one in sunflower yellow, two pixels out.
-        constexpr float kRing[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (const auto& [radius, tone] : {std::pair{3.0f, 0xFF2E1E10u}, std::pair{2.0f, 0xFFFFC83Cu}})
-            for (const auto& d : kRing)
-                puzzleart::DrawSprite(m_pSprite, x + d[0] * radius, y + d[1] * radius, m_fScale, mirror, 0xFF000000u,
-                                      tone);
-        const uint32_t grey = static_cast<uint32_t>(m_nGlow);
-        add = 0xFF000000u | grey << 16 | grey << 8 | grey;
-    }
-    puzzleart::DrawSprite(m_pSprite, x, y, m_fScale, mirror, (m_nTint & 0x00FFFFFFu) | 0xFF000000u, add);
-}

@@ -2,7 +2,7 @@
 #include "puzzle/BackgroundManager.h"
 
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/BackdropFile.h"
 #include "puzzle/Decorations.h"
 #include "puzzle/PuzzelManager.h"
@@ -195,14 +195,3 @@ void BackgroundManager::ReleaseImages()
         d->ReleaseImage();
 }
 
-void BackgroundManager::Draw(int layer)
-{
-    if (layer == 0) {
-        if (m_nPicture < 0)
-            NextPicture();
-        puzzleart::DrawImageOnScreen(m_nPicture, 0.0f, 40.0f, 1024.0f, 470.0f);
-    }
-    for (CSceneObject* d : m_Decorations)
-        if (d->m_nLayer == layer)
-            d->Draw();
-}

@@ -29,7 +29,6 @@ public:
     void MoveBackward(CSceneObject* decoration);
     void Update();
     void ReleaseImages();
-    void Draw(int layer);
 
     // The backdrop editor runs (game mode 2): decorations stand still and emitters show.
     static void SetEditorMode(bool on) { s_bEditorMode = on; }

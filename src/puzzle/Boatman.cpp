@@ -77,29 +77,8 @@ void CBoatman::StartAnimation(const char* name)
         puzzleart::StartAnimation(m_pMan, index);
 }
 
-void CBoatman::Draw(int pass, float bob)
+void CBoatman::StepIdle()
 {
-    if (m_bWalking) {
-        // The walker stands in for boat and man; drawn once, over the docks.
-        if (pass == 1)
-            puzzleart::DrawSprite(m_pWalker, m_fX - puzzleart::FrameWidth(m_pWalker) / 2.0f,
-                                  m_fY - static_cast<float>(puzzleart::FrameHeight(m_pWalker) - 7), 1.0f,
-                                  m_nWalkFacing == -1, 0xFFFFFFFFu, 0);
-        return;
-    }
-    const float left = m_fX - m_nBoatWidth / 2.0f;
-    const float top = m_fY + bob - static_cast<float>(m_nBoatHeight);
-    const float width = static_cast<float>(m_nBoatWidth);
-    const float height = static_cast<float>(m_nBoatHeight);
-    if (pass == 0) {
-        puzzleart::DrawImage(m_nBoatImage, left, top, width, height, false, 255);
-        return;
-    }
-    puzzleart::DrawImage(m_nBoatFrontImage, left, top, width, height, false, 255);
-    const int manWidth = puzzleart::FrameWidth(m_pMan);
-    const int manHeight = puzzleart::FrameHeight(m_pMan);
-    puzzleart::DrawSprite(m_pMan, m_fX + m_nBoatWidth / 2.0f - static_cast<float>(manWidth) + 4.0f,
-                          m_fY + bob - static_cast<float>(manHeight + m_nBoatHeight - 40), 1.0f, false, 0xFFFFFFFFu, 0);
     // Idle animations only from his first animation, so they never cut into sailing or the end.
     if (m_pMan && puzzleart::IsShowing(m_pMan, 0) && m_IdleTimer.Fired()) {
         StartAnimation(RandomInt(0, 3) == 0 ? "idle2" : "idle1");

@@ -25,9 +25,9 @@ public:
     void StartWalk(const DOCK_INFO& from, const DOCK_INFO& to);
     // One frame of the walk; true on arrival (the walk is then over).
     bool WalkStep();
-    // Pass 0 the boat, pass 1 its front and the man (with his idle animations); while walking
-    // the walker alone, in pass 1. bob lifts the boat.
-    void Draw(int pass, float bob);
+    // Now and then starts one of the man's idle animations (while he shows his first one); the
+    // view calls it each time it draws him.
+    void StepIdle();
     // Starts one of the man's animations by name unless it is showing.
     void StartAnimation(const char* name);
 

@@ -3,7 +3,7 @@
 
 #include "core/Files.h"
 #include "core/Random.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/BackgroundManager.h"
 #include "puzzle/PuzzelManager.h"
 #include "puzzle/PuzzleArt.h"
@@ -31,16 +31,6 @@ CSceneObject* NewDecoration(int kind)
     default:
         return nullptr;
     }
-}
-
-void CPlainDecoration::Draw()
-{
-    bool mirror = m_nFacing < 0;
-    if (m_pSprite)
-        puzzleart::DrawSprite(m_pSprite, m_fX, m_fY, m_fScale, mirror, 0xFFFFFFFFu, 0);
-    else if (m_nImage >= 0)
-        puzzleart::DrawImage(m_nImage, m_fX, m_fY, puzzleart::ImageWidth(m_nImage) * m_fScale,
-                             puzzleart::ImageHeight(m_nImage) * m_fScale, mirror, 255);
 }
 
 void CPlainDecoration::Update()
@@ -124,8 +114,3 @@ void CEmitter::Update()
     m_Timer.Start(RandomInt(m_nShortestPause, std::max(m_nShortestPause + 1, m_nLongestPause)));
 }
 
-void CEmitter::Draw()
-{
-    if (BackgroundManager::EditorMode())
-        CPlainDecoration::Draw();
-}

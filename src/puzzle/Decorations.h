@@ -13,7 +13,6 @@ constexpr int kDecorationEmitter = 3;
 
 class CPlainDecoration : public CSceneObject {
 public:
-    void Draw() override;
     void Update() override;
     // One movement step of s pixels along the direction, wrapping around a level of that width.
     void Move(float step, float levelWidth);
@@ -34,7 +33,6 @@ class CEmitter : public CPlainDecoration {
 public:
     CEmitter();
     ~CEmitter() override;
-    void Draw() override;
     void Update() override;
     void LoadExtra(CTokenReader& reader) override;
 

@@ -9,7 +9,6 @@
 #include "puzzle/LevelControls.h"
 #include "puzzle/PuzzleArt.h"
 #include "puzzle/PuzzleSound.h"
-#include "ui/UILabel.h"
 
 #include <cmath>
 
@@ -92,8 +91,7 @@ void PuzzelManager::UpdateCallout()
             m_nCalloutAlpha = 0;
             m_nCalloutState = kCalloutHidden;
             m_HintPoints.clear();
-            if (m_pCallout)
-                m_pCallout->SetText("");
+            m_strCallout.clear();
         }
         break;
     default:
@@ -148,8 +146,7 @@ void PuzzelManager::UpdateHover()
         m_pHovered = nullptr;
         return;
     }
-    float x = 0.0f, y = 0.0f;
-    m_pHovered = puzzleart::MouseInWorld(x, y) ? HitTest(x, y) : nullptr;
+    m_pHovered = m_bPointerInWorld ? HitTest(m_fPointerX, m_fPointerY) : nullptr;
     if (m_pHovered && m_pHovered->m_bSelectable)
         m_pHovered->m_bHovered = true;
 }
@@ -302,8 +299,7 @@ void PuzzelManager::ShowBoatMessage(int message)
 
 void PuzzelManager::ShowCallout(const char* text)
 {
-    if (m_pCallout)
-        m_pCallout->SetText(text);
+    m_strCallout = text ? text : "";
     m_nCalloutState = kCalloutStart;
 }
 

@@ -9,7 +9,6 @@
 #include "puzzle/LevelControls.h"
 #include "puzzle/PuzzleArt.h"
 #include "puzzle/SceneObject.h"
-#include "ui/UILabel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,13 +22,6 @@ PuzzelManager::PuzzelManager() : Singleton<PuzzelManager>(this)
 {
     m_IdleTimer.Start(20000);
     m_CalloutTimer.Start(3000);
-    // The callout: messages to the player over the hint pointers.
-    m_pCallout = new CUILabel("infoptr");
-    m_pCallout->SetText("");
-    m_pCallout->SetWrap(true);
-    m_pCallout->SetFont(2);
-    m_pCallout->SetTextColour(0xFFC02323u);
-    m_pCallout->SetSize(200, 200);
     m_nStandIcon = puzzleart::LoadImage("Resource\\StandIcon.pic");
     m_nDockIcon = puzzleart::LoadImage("Resource\\DockIcon.pic");
     Clear();
@@ -42,8 +34,6 @@ PuzzelManager::~PuzzelManager()
     m_pBoatman = nullptr;
     puzzleart::DestroySprite(m_pSmoke);
     m_pSmoke = nullptr;
-    delete m_pCallout;
-    m_pCallout = nullptr;
 }
 
 void PuzzelManager::DestroyUnits()
@@ -340,4 +330,29 @@ void PuzzelManager::CenterOn(float x)
     float half = kScreenWidth / 2.0f;
     float high = std::max(half, static_cast<float>(m_Layout.nWidth) - half);
     puzzleart::SetViewCentreX(std::clamp(x, half, high));
+}
+
+void PuzzelManager::SetPointer(bool inWorld, float x, float y)
+{
+    m_bPointerInWorld = inWorld;
+    m_fPointerX = x;
+    m_fPointerY = y;
+}
+
+void PuzzelManager::PlaceLevelButtons()
+{
+    if (!m_pControls || !m_pBoatman)
+        return;
+    // The next-dock buttons under the boat, the next-river buttons 10 pixels to either side.
+    const int x = static_cast<int>(m_pBoatman->m_fX);
+    const int y = static_cast<int>(m_pBoatman->m_fY) + 5;
+    for (int button : {kNextDockButton1, kNextDockButton2}) {
+        const int width = m_pControls->LevelButtonWidth(button);
+        m_pControls->MoveLevelButton(button, x - width / 2, y);
+    }
+    const int dockWidth = m_pControls->LevelButtonWidth(kNextDockButton1);
+    const int dockLeft = x - dockWidth / 2;
+    m_pControls->MoveLevelButton(kNextRiverButton1, dockLeft - 10 - m_pControls->LevelButtonWidth(kNextRiverButton1),
+                                 y);
+    m_pControls->MoveLevelButton(kNextRiverButton2, dockLeft + dockWidth + 10, y);
 }

@@ -7,6 +7,7 @@
 #include "puzzle/PuzzleLayout.h"
 
 #include <list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,6 @@ class CAnimal;
 class CBoatman;
 class CSprite;
 class CTokenReader;
-class CUILabel;
 class ILevelControls;
 struct EatRule;
 
@@ -104,8 +104,6 @@ public:
 
     // ---- Play (one step per frame; the player's commands act only in state 0) ----
     void Update();
-    void Draw();
-    void DrawOverlay();
     void OnUnitClick(CAnimal* unit);
     void SailAcross();
     void WalkOver();
@@ -117,8 +115,12 @@ public:
     bool WalkOverStep();
     // Shows the boat buttons that fit the boatman's dock.
     void ShowButtons();
-    // The callout: the label's text over the hint points, fading in (callout state 0).
+    // The callout: the text over the hint points, fading in (callout state 0).
     void ShowCallout(const char* text);
+    // Where the pointer is in the world, for the hover mark; the controller sets it every frame.
+    void SetPointer(bool inWorld, float x, float y);
+    // Moves the four boat buttons to the boatman (the view calls it as it draws him).
+    void PlaceLevelButtons();
 
     // ---- Files ----
     void LoadLevel(const char* path);
@@ -173,7 +175,7 @@ public:
     int m_nParScore = 0;
     int m_nCurrentDock = 0;
     std::vector<CAnimal*> m_Types;
-    CUILabel* m_pCallout = nullptr;
+    std::string m_strCallout;
     bool m_bSmokePlaying = false;
     bool m_bVictimRequired = false;
     CAnimal* m_pIdleCandidate = nullptr;
@@ -191,9 +193,9 @@ private:
     void Fight();
     void Leaving();
     void ShowBoatMessage(int message);
-    void DrawUnit(CAnimal* unit) const;
-    void DrawBoatman(int pass);
-    void PlaceLevelButtons();
+    bool m_bPointerInWorld = false;
+    float m_fPointerX = 0.0f;
+    float m_fPointerY = 0.0f;
     void HideLevelButtons();
     // The step hint's search: true when the units of a, without the boatman, eat nothing.
     bool TrialIsSafe(const std::vector<CAnimal*>& units, int boatmanDock);

@@ -1,6 +1,7 @@
-// What the puzzle world asks of the graphics engine: images, sprites, masks and the view.
-// Every call is safe without a renderer (the solver runs that way):
-// images are then -1, sprites null, nothing is hit and nothing is drawn.
+// What the puzzle world asks of the pictures: images, sprites and their masks, the view, the
+// cursor, the frame time and particles. The screen registers its implementation (the renderer's,
+// in play/); without one every call takes its headless answer, which is how the solver, the
+// exchange server and the tools run: images are -1, sprites null, nothing is hit.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,62 @@ class CParticleSystem;
 
 namespace puzzleart {
 
-// True when a renderer exists and pictures can be loaded.
+// What a sprite is showing, to put it back after a trial that may start animations.
+struct SPRITE_STATE {
+    int nAnim = -1;
+    int nFrame = 0;
+    uint32_t nElapsed = 0;
+};
+
+} // namespace puzzleart
+
+class IPuzzleArt {
+public:
+    virtual ~IPuzzleArt() = default;
+
+    // True when pictures can be loaded.
+    virtual bool Available() = 0;
+    virtual int LoadImage(const char* path) = 0;
+    virtual void ReleaseImage(int id) = 0;
+    virtual int ImageWidth(int id) = 0;
+    virtual int ImageHeight(int id) = 0;
+    virtual const HitTestBuffer* ImageMask(int id) = 0;
+    virtual CSprite* CreateSprite(const char* path) = 0;
+    virtual void DestroySprite(CSprite* sprite) = 0;
+    virtual void ReleaseSprite(CSprite* sprite) = 0;
+    virtual int FindAnimation(const CSprite* sprite, const char* name) = 0;
+    virtual bool IsShowing(const CSprite* sprite, int index) = 0;
+    virtual void StartAnimation(CSprite* sprite, int index) = 0;
+    virtual int FrameCount(const CSprite* sprite, int index) = 0;
+    virtual int CurrentAnimation(const CSprite* sprite) = 0;
+    virtual int CurrentFrame(const CSprite* sprite) = 0;
+    virtual void SetFrame(CSprite* sprite, int frame) = 0;
+    virtual int FrameWidth(const CSprite* sprite) = 0;
+    virtual int FrameHeight(const CSprite* sprite) = 0;
+    virtual HitTestBuffer* SpriteMask(CSprite* sprite) = 0;
+    virtual bool MaskHolds(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, float x,
+                           float y) = 0;
+    virtual bool MasksOverlap(const HitTestBuffer* mask, const CSprite* sprite, float left, float top,
+                              const HitTestBuffer* other, const CSprite* otherSprite, float otherLeft,
+                              float otherTop) = 0;
+    virtual puzzleart::SPRITE_STATE SaveSprite(const CSprite* sprite) = 0;
+    virtual void RestoreSprite(CSprite* sprite, const puzzleart::SPRITE_STATE& state) = 0;
+    virtual void SetViewCentreX(float x) = 0;
+    virtual float ViewCentreX() = 0;
+    virtual void SelectCursor(int number) = 0;
+    virtual float FrameStep(float x) = 0;
+    virtual CParticleSystem* SpawnParticles(const char* name, bool autoRemove) = 0;
+    virtual void RestartParticles(CParticleSystem* system, float x, float y) = 0;
+    virtual void RemoveParticles(CParticleSystem* system) = 0;
+};
+
+// The registered pictures; null (the default) answers headless.
+void SetPuzzleArt(IPuzzleArt* art);
+IPuzzleArt* PuzzleArt();
+
+namespace puzzleart {
+
+// True when pictures can be loaded.
 bool Available();
 
 int LoadImage(const char* path);
@@ -49,37 +105,15 @@ bool MaskHolds(const HitTestBuffer* mask, const CSprite* sprite, float left, flo
 bool MasksOverlap(const HitTestBuffer* mask, const CSprite* sprite, float left, float top, const HitTestBuffer* other,
                   const CSprite* otherSprite, float otherLeft, float otherTop);
 
-// What a sprite is showing, to put it back after a trial that may start animations.
-struct SPRITE_STATE {
-    int nAnim = -1;
-    int nFrame = 0;
-    uint32_t nElapsed = 0;
-};
 SPRITE_STATE SaveSprite(const CSprite* sprite);
 void RestoreSprite(CSprite* sprite, const SPRITE_STATE& state);
 
 // Centres the view horizontally on x (the caller keeps x within the level).
 void SetViewCentreX(float x);
 float ViewCentreX();
-// The mouse in world coordinates; false without a window.
-bool MouseInWorld(float& x, float& y);
-// The mouse in logical screen pixels; false without a window.
-bool MouseOnScreen(float& x, float& y);
-// Drawing in world coordinates (the view offset applied) or in screen coordinates; returns the
-// previous setting.
-bool UseViewOffset(bool on);
 void SelectCursor(int number);
 // x per nominal frame scaled by the last frame's time (x itself headless).
 float FrameStep(float x);
-
-// Drawing (world or screen coordinates as the renderer is set).
-void DrawSprite(CSprite* sprite, float x, float y, float scale, bool mirror, uint32_t colour, uint32_t addColour);
-void DrawImage(int id, float x, float y, float width, float height, bool mirror, int alpha);
-// Draws in screen coordinates whatever the view offset.
-void DrawImageOnScreen(int id, float left, float top, float right, float bottom);
-// Text with its top-left at (x, y); its width at that scale (0 without the font).
-void DrawText(int font, const char* text, float x, float y, uint32_t colour, float scale);
-int TextWidth(int font, const char* text, float scale);
 
 // Particle systems of the particle manager; null headless.
 CParticleSystem* SpawnParticles(const char* name, bool autoRemove);

@@ -2,7 +2,7 @@
 #include "puzzle/PuzzleInfo.h"
 
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 std::string InfoPathFor(const std::string& levelPath)
 {

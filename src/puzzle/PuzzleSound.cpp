@@ -1,35 +1,26 @@
-// The puzzle world's sounds, through the common sound table and the sound manager.
+// The puzzle world's sound calls, handed to the registered sound or silent.
 #include "puzzle/PuzzleSound.h"
 
-#include "audio/CommonSounds.h"
-#include "audio/SoundManager.h"
+namespace {
+IPuzzleSound* g_pSound = nullptr;
+} // namespace
+
+void SetPuzzleSound(IPuzzleSound* sound) { g_pSound = sound; }
 
 namespace puzzlesound {
 
 void PlayCommon(int slot)
 {
-    if (slot >= 0 && CommonSounds::Exists())
-        CommonSounds::Get()->PlayCommon(slot, false);
+    if (g_pSound)
+        g_pSound->PlayCommon(slot);
 }
 
-bool StartLoop(int slot)
-{
-    if (slot < 0 || !CommonSounds::Exists() || !SoundManager::Exists() || CommonSounds::Get()->IsMuted())
-        return false;
-    int index = CommonSounds::Get()->Index(slot);
-    if (index < 0)
-        return false;
-    SoundManager::Get()->Play(index, CommonSounds::kGroup, true);
-    return true;
-}
+bool StartLoop(int slot) { return g_pSound && g_pSound->StartLoop(slot); }
 
 void StopLoop(int slot)
 {
-    if (slot < 0 || !CommonSounds::Exists() || !SoundManager::Exists())
-        return;
-    int index = CommonSounds::Get()->Index(slot);
-    if (index >= 0)
-        SoundManager::Get()->Stop(index, CommonSounds::kGroup);
+    if (g_pSound)
+        g_pSound->StopLoop(slot);
 }
 
 } // namespace puzzlesound

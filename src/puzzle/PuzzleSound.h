@@ -1,6 +1,18 @@
 // What the puzzle world asks of the sound: the common sound table's effects, one-shot or looping.
-// Every call is silent without the common sounds (the solver and tests without audio).
+// The game registers its implementation (play/); without one every call is silent (the solver,
+// the server and tests without audio).
 #pragma once
+
+class IPuzzleSound {
+public:
+    virtual ~IPuzzleSound() = default;
+    virtual void PlayCommon(int slot) = 0;
+    virtual bool StartLoop(int slot) = 0;
+    virtual void StopLoop(int slot) = 0;
+};
+
+// The registered sound; null (the default) is silence.
+void SetPuzzleSound(IPuzzleSound* sound);
 
 namespace puzzlesound {
 

@@ -2,7 +2,7 @@
 #include "puzzle/SceneObject.h"
 
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/PuzzleArt.h"
 
 #include <cmath>
@@ -25,7 +25,6 @@ CSceneObject::~CSceneObject()
     m_pSprite = nullptr;
 }
 
-void CSceneObject::Draw() {}
 
 void CSceneObject::Update() {}
 

@@ -20,7 +20,6 @@ public:
     CSceneObject(const CSceneObject&) = delete;
     CSceneObject& operator=(const CSceneObject&) = delete;
 
-    virtual void Draw();
     virtual void Update();
     // Reads a decoration file. False (nothing usable) when the path is not a safe relative path,
     // the file is missing, or the picture it names is not a safe relative path.

@@ -1,7 +1,7 @@
 // The level file: LoadLevel, SaveLevel, and the survival part of the puzzle info file.
 #include "core/Files.h"
 #include "core/common.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/Animal.h"
 #include "puzzle/BackdropFile.h"
 #include "puzzle/LevelControls.h"

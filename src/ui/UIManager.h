@@ -4,7 +4,7 @@
 
 #include "core/type.h"
 #include "platform/gfx/DeviceTypes.h"
-#include "platform/WindowMessages.h"
+#include "platform/desktop/WindowMessages.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gfx/DeviceTypes.h"
-#include "platform/WindowMessages.h"
+#include "platform/desktop/WindowMessages.h"
 
 #include <cstdint>
 #include <vector>

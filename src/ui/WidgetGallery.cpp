@@ -1,7 +1,7 @@
 // The widget gallery page and its images.
 #include "ui/WidgetGallery.h"
 
-#include "platform/ImageDecoder.h"
+#include "platform/desktop/ImageDecoder.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UIEditBox.h"

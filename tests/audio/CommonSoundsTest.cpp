@@ -5,7 +5,7 @@
 #include "audio/SoundManager.h"
 #include "audio/WaveFiles.h"
 #include "core/SystemOptions.h"
-#include "platform/MusicStream.h"
+#include "platform/desktop/MusicStream.h"
 
 using namespace wavetest;
 

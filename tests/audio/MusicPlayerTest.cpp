@@ -4,7 +4,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "audio/WaveFiles.h"
-#include "platform/MusicStream.h"
+#include "platform/desktop/MusicStream.h"
 
 using namespace wavetest;
 

@@ -3,8 +3,8 @@
 #include "audio/AudioFixture.h"
 #include "audio/SoundManager.h"
 #include "audio/WaveFiles.h"
-#include "platform/AudioDevice.h"
-#include "platform/Window.h"
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/Window.h"
 
 using namespace wavetest;
 

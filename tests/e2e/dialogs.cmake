@@ -16,13 +16,9 @@ endif()
 # every help text fitting its label.
 if(TIDEWICK_CONTENT)
   set(tests_dir ${PROJECT_SOURCE_DIR}/tests)
-  add_executable(dialogs_art ${CMAKE_CURRENT_LIST_DIR}/dialogs_art.cpp ${tests_dir}/engine/RenderFixture.cpp
-    ${tests_dir}/support/TestSupport.cpp)
-  target_link_libraries(dialogs_art PRIVATE tidewick_game GTest::gtest GTest::gtest_main)
-  target_include_directories(dialogs_art PRIVATE ${tests_dir})
-  target_compile_definitions(dialogs_art PRIVATE
-    TIDEWICK_TEST_DATA="${tests_dir}/data"
-    TIDEWICK_GAME_DIR="${TIDEWICK_GAME_DIR}")
+  add_executable(dialogs_art ${CMAKE_CURRENT_LIST_DIR}/dialogs_art.cpp)
+  target_link_libraries(dialogs_art PRIVATE tidewick_app tidewick_test_render tidewick_test_game_art GTest::gtest
+    GTest::gtest_main)
   set_target_properties(dialogs_art PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tidewick_warnings(dialogs_art)
   add_dependencies(dialogs_art game_data)

@@ -1,13 +1,13 @@
 // The help dialog and the credits on the game folder's art, fonts and strings: every topic's
 // texts fit their labels line by line (inside the picture, clear of each other), the arrows
 // at the first and last topic, and golden images of each topic and of the credits.
-#include "engine/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "core/StringTable.h"
 #include "frontend/CreditsPage.h"
 #include "frontend/HelpPage.h"
 #include "frontend/OptionsPage.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "platform/Clock.h"
 #include "ui/RendererUIBackend.h"
 #include "ui/UIButton.h"

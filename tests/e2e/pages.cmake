@@ -3,13 +3,9 @@
 # the start of a puzzle and of the rules dialog; the HUD's scroll pointers.
 if(TIDEWICK_CONTENT)
   set(tests_dir ${PROJECT_SOURCE_DIR}/tests)
-  add_executable(pages_art ${CMAKE_CURRENT_LIST_DIR}/pages_art.cpp ${tests_dir}/engine/RenderFixture.cpp
-    ${tests_dir}/support/TestSupport.cpp)
-  target_link_libraries(pages_art PRIVATE tidewick_game GTest::gtest GTest::gtest_main)
-  target_include_directories(pages_art PRIVATE ${tests_dir})
-  target_compile_definitions(pages_art PRIVATE
-    TIDEWICK_TEST_DATA="${tests_dir}/data"
-    TIDEWICK_GAME_DIR="${TIDEWICK_GAME_DIR}")
+  add_executable(pages_art ${CMAKE_CURRENT_LIST_DIR}/pages_art.cpp)
+  target_link_libraries(pages_art PRIVATE tidewick_app tidewick_test_render tidewick_test_game_art GTest::gtest
+    GTest::gtest_main)
   set_target_properties(pages_art PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tidewick_warnings(pages_art)
   add_dependencies(pages_art game_data)

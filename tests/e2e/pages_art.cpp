@@ -1,7 +1,7 @@
 // The pages on the game folder's interface art and strings: the art and string walk over both
 // page tables, the HUD's scroll pointers, a page that gives its textures back, and golden images
 // of the level page at the start of a puzzle and of the rules dialog.
-#include "engine/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "frontend/ScorePage.h"
 
@@ -9,10 +9,10 @@
 #include "platform/Clock.h"
 #include "pages/ComicPage.h"
 #include "pages/ExtraInfoRenderer.h"
-#include "pages/GameMenu.h"
+#include "app/GameMenu.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "pages/RulesPage.h"
 #include "puzzle/PuzzelManager.h"
 #include "ui/FakeUIBackend.h"

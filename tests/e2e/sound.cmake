@@ -10,7 +10,7 @@ if(TIDEWICK_CONTENT)
   set_tests_properties(sound_content PROPERTIES LABELS content)
 
   add_executable(sound_probe ${CMAKE_CURRENT_LIST_DIR}/sound_probe.cpp)
-  target_link_libraries(sound_probe PRIVATE tidewick_game)
+  target_link_libraries(sound_probe PRIVATE tidewick_app)
   set_target_properties(sound_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tidewick_warnings(sound_probe)
   add_test(NAME e2e.sound.probe COMMAND sound_probe ${TIDEWICK_GAME_DIR} ${CMAKE_BINARY_DIR}/tests)

@@ -1,12 +1,12 @@
 // Cursors: the ".cif" record list and its short or missing files, selection, hiding, and
 // drawing at the hot spot in back-buffer pixels whatever the logical scaling.
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "core/common.h"
 #include "engine/CSprite.h"
 #include "engine/CSpriteManager.h"
 #include "engine/CursorEntry.h"
-#include "platform/WindowMessages.h"
+#include "platform/desktop/WindowMessages.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Fonts: the ".font" file and its damage, measuring with every escape, glyph drawing with the
 // colour and scale escapes, the character table and the English counterpart of a font.
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "core/common.h"
 #include "engine/CFont.h"

@@ -5,9 +5,9 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleTemplate.h"
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "core/Random.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "platform/Clock.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "core/Files.h"
 #include "engine/CRenderer.h"
-#include "platform/ImageDecoder.h"
+#include "platform/desktop/ImageDecoder.h"
 #include "platform/gfx/SoftDevice.h"
 #include "support/TestSupport.h"
 

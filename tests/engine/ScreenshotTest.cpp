@@ -1,9 +1,9 @@
 // Screenshots: the presented frame written as PNG, and the reasons when none can be written.
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "engine/CDevice.h"
 #include "engine/Screenshot.h"
-#include "platform/ImageDecoder.h"
+#include "platform/desktop/ImageDecoder.h"
 
 using namespace enginetest;
 

@@ -214,7 +214,7 @@ TEST(SpriteManager, AdvancesEveryLiveSprite)
 
 // ---- Sprites on the renderer ----
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 namespace {
 

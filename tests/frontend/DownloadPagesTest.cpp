@@ -11,7 +11,7 @@
 #include "net/ExchangeRequests.h"
 #include "net/HttpConnection.h"
 #include "pages/ExchangePages.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "pages/TransitionPage.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"

@@ -12,9 +12,9 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "platform/Clock.h"
-#include "puzzle/CalloutBubble.h"
+#include "play/CalloutBubble.h"
 #include "support/TestSupport.h"
 #include "ui/FakeUIBackend.h"
 #include "ui/UIButton.h"

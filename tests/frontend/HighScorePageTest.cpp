@@ -11,7 +11,7 @@
 #include "net/FakeExchange.h"
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/FakeUIBackend.h"

@@ -8,8 +8,8 @@
 #include "engine/EngineRecords.h"
 #include "engine/ParticleTemplate.h"
 #include "engine/SpriteList.h"
-#include "engine/gfx_meta.h"
-#include "platform/ImageHeader.h"
+#include "core/gfx_meta.h"
+#include "platform/desktop/ImageHeader.h"
 #include "platform/SettingsStore.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // back exactly one token, equal to the stored text, between two integers.
 #include "FormData.h"
 #include "ReplyText.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // input chooses. Input: a count n, n read kinds, then the file's bytes.
 #include "core/Files.h"
 #include "core/common.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <cstdio>
 #include <cstdlib>

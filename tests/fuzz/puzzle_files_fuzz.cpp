@@ -1,7 +1,7 @@
 // Fuzz target: the puzzle file readers (level, backdrop, unit type, decoration, info file) on
 // any bytes. Input: one byte choosing the reader, then the file's bytes.
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/Animal.h"
 #include "puzzle/BackdropFile.h"
 #include "puzzle/LevelFile.h"

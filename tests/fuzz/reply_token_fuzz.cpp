@@ -1,6 +1,6 @@
 // Fuzz target: an exchange reply from a hostile server, cut to its token section and read as a
 // puzzle list and as a score table.
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "net/ExchangeReplies.h"
 #include "net/HttpRequest.h"
 

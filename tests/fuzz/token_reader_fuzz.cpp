@@ -1,5 +1,5 @@
 // Fuzz target: the token reader on any text, every token taken in every form.
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <cstddef>
 #include <cstdint>

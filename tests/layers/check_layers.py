@@ -1,52 +1,74 @@
 #!/usr/bin/env python3
-"""Fails on an #include that climbs the layer order of src/, naming the file and line.
+"""Fails on an #include that climbs the layers of src/, naming the file and line.
 
-Layers, lowest first (folders on one line are siblings and see neither each other):
-    platform (with platform/gfx)
-    core
-    engine
-    net
-    ui, audio
-    puzzle
-    solver, pages
-    frontend
-    the application object (core/GameApp*), the page tables (app/) and main.cpp
-A file may include headers of its own folder and of the layers below it. Folders outside the
-order (launcher/, a separate program) are not checked.
+Each folder of src/ is one library and may include its own headers and those of the folders it
+is built on, directly or through others:
+
+    platform                      files, folders, settings, clock, processes
+    platform/desktop, gfx         SDL and curl: window, keys, sound, HTTP, (platform)
+                                  and the software graphics device
+    core                          services every layer may use             (platform)
+    puzzle                        the puzzle model                         (core)
+    solver                        the puzzle solver                        (puzzle)
+    engine                        data files, renderer, fonts, sprites     (core, platform/desktop)
+    net                           the exchange's connection                (engine)
+    ui, audio                     widgets; sounds and music                (net)
+    play                          the level on the screen, the controller  (puzzle, ui, audio)
+    pages                         the game's pages and the HUD             (play)
+    frontend                      the front-end's pages                    (pages, solver)
+    app                           the application object, the page tables  (frontend)
+
+Folders outside this list (launcher/, a separate program) are not checked.
 Usage: check_layers.py SRC_DIR
 """
 import pathlib
 import re
 import sys
 
-RANKS = {
-    "platform": 0,
-    "core": 1,
-    "engine": 2,
-    "net": 3,
-    "ui": 4,
-    "audio": 4,
-    "puzzle": 5,
-    "solver": 6,
-    "pages": 6,
-    "frontend": 7,
-    "app": 8,
+# The folders each folder is built on directly.
+BUILT_ON = {
+    "platform": [],
+    # The software device presents to the desktop's window; the two are one library.
+    "platform/gfx": ["platform", "platform/desktop"],
+    "platform/desktop": ["platform", "platform/gfx"],
+    "core": ["platform"],
+    "puzzle": ["core"],
+    "solver": ["puzzle"],
+    "engine": ["core", "platform/desktop"],
+    "net": ["engine"],
+    "ui": ["net"],
+    "audio": ["net"],
+    "play": ["puzzle", "ui", "audio"],
+    "pages": ["play"],
+    "frontend": ["pages", "solver"],
+    "app": ["frontend"],
 }
-TOP = 8
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def layer_of(path):
-    """(folder, rank) of a path relative to src/, or None for one outside the order."""
-    parts = path.split("/")
-    if len(parts) == 1:
-        return ("main", TOP) if parts[0] == "main.cpp" else None
-    folder = parts[0]
-    if folder not in RANKS:
-        return None
-    if folder == "core" and parts[-1].startswith("GameApp"):
-        return ("application object", TOP)
-    return (folder, RANKS[folder])
+def visible_from(folder):
+    """The folder itself and every folder below it."""
+    seen = {folder}
+    stack = [folder]
+    while stack:
+        for lower in BUILT_ON[stack.pop()]:
+            if lower not in seen:
+                seen.add(lower)
+                stack.append(lower)
+    return seen
+
+
+VISIBLE = {folder: visible_from(folder) for folder in BUILT_ON}
+
+
+def folder_of(path):
+    """The layer folder of a path relative to src/ (the deepest listed one), or None."""
+    parts = path.split("/")[:-1]
+    for depth in range(len(parts), 0, -1):
+        candidate = "/".join(parts[:depth])
+        if candidate in BUILT_ON:
+            return candidate
+    return None
 
 
 def problems(src):
@@ -55,7 +77,7 @@ def problems(src):
         if file.suffix not in (".h", ".cpp", ".inc") or not file.is_file():
             continue
         rel = file.relative_to(src).as_posix()
-        own = layer_of(rel)
+        own = folder_of(rel)
         if own is None:
             continue
         lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
@@ -63,12 +85,11 @@ def problems(src):
             match = INCLUDE.match(line)
             if not match or "/" not in match.group(1):
                 continue
-            target = layer_of(match.group(1))
-            if target is None:
+            target = folder_of(match.group(1))
+            if target is None or target in VISIBLE[own]:
                 continue
-            if target[1] > own[1] or (target[1] == own[1] and target[0] != own[0] and own[1] != TOP):
-                found.append(f"src/{rel}:{number}: {own[0]} includes {match.group(1)} ({target[0]}), "
-                             f"which is not below it")
+            found.append(f"src/{rel}:{number}: {own} includes {match.group(1)} ({target}), "
+                         f"which is not below it")
     return found
 
 
@@ -80,11 +101,16 @@ def main(argv):
     if not src.is_dir():
         print(f"check_layers: {src} is not a folder", file=sys.stderr)
         return 2
+    unknown = sorted(p.name for p in src.iterdir() if p.is_dir() and p.name not in BUILT_ON
+                     and p.name != "launcher")
+    if unknown:
+        print(f"check_layers: folders without a layer: {', '.join(unknown)}", file=sys.stderr)
+        return 1
     found = problems(src)
     for problem in found:
         print(problem)
     if found:
-        print(f"{len(found)} include(s) climb the layer order", file=sys.stderr)
+        print(f"{len(found)} include(s) climb the layers", file=sys.stderr)
         return 1
     return 0
 

@@ -11,16 +11,28 @@ CHECK = pathlib.Path(__file__).with_name("check_layers.py")
 
 # (file to plant in, include planted, True when the check must fail)
 CASES = [
-    ("puzzle/GameUI.cpp", "pages/MenuPage.h", True),          # up one layer
-    ("audio/EnvSounds.cpp", "core/GameApp.h", True),          # the application object
-    ("platform/gfx/SoftRaster.cpp", "engine/CRenderer.h", True),
+    ("play/GameUI.cpp", "pages/MenuPage.h", True),            # up one layer
+    ("audio/EnvSounds.cpp", "app/GameApp.h", True),           # the application object
+    ("platform/Clock.cpp", "engine/CRenderer.h", True),
+    ("core/Files.cpp", "platform/desktop/Window.h", True),    # services never see the desktop
     ("ui/UIButton.cpp", "audio/SoundManager.h", True),        # a sibling
-    ("pages/LevelPage.cpp", "solver/PuzzleSolver.h", True),   # a sibling
+    ("pages/LevelPage.cpp", "solver/PuzzleSolver.h", True),   # a sibling branch
     ("engine/CFont.cpp", "app/Anything.h", True),             # the page tables
     ("core/Files.cpp", "frontend/Anything.h", True),
+    # The puzzle model sees nothing of the screen: not the level's drawing, the widgets, the
+    # engine's drawing, the sound or the desktop.
+    ("puzzle/PuzzelManager.cpp", "play/LevelView.h", True),
+    ("puzzle/Animal.cpp", "ui/UILabel.h", True),
+    ("puzzle/LevelPlay.cpp", "engine/CRenderer.h", True),
+    ("puzzle/AnimalPlay.cpp", "audio/SoundManager.h", True),
+    ("puzzle/PuzzleArt.cpp", "platform/desktop/Window.h", True),
+    ("puzzle/PuzzleArt.cpp", "platform/gfx/SoftDevice.h", True),
+    ("solver/SolverSearch.cpp", "engine/CSprite.h", True),
     ("pages/LevelPage.cpp", "puzzle/Animal.h", False),        # down
-    ("core/GameApp.cpp", "pages/MainMenu.h", False),          # the top sees everything
-    ("main.cpp", "solver/PuzzleSolver.h", False),
+    ("play/LevelView.cpp", "puzzle/PuzzelManager.h", False),  # the drawing sees the model
+    ("app/GameApp.cpp", "app/MainMenu.h", False),             # the top sees everything
+    ("app/main.cpp", "solver/PuzzleSolver.h", False),
+    ("puzzle/Animal.cpp", "core/gfx_meta.h", False),
     ("puzzle/Animal.cpp", "vector", False),                   # no folder
 ]
 

@@ -1,6 +1,6 @@
 // The six exchange requests as the pages start them, the readers of their replies, and where a
 // download ends up (or does not).
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "net/ExchangeRequests.h"
 #include "net/RatedPuzzles.h"
 

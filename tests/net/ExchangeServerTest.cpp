@@ -2,7 +2,7 @@
 // uploaded, listed in all three kinds, downloaded and checked as a level, rated, e-mailed, and
 // high scores come back ranked. Skipped when the build holds no server or no shipped puzzles.
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "net/ExchangeRequests.h"
 #include "net/RatedPuzzles.h"
 #include "puzzle/LevelCheck.h"

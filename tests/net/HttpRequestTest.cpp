@@ -1,6 +1,6 @@
 // Requests against loopback servers: what goes over the wire, how replies are read, and how
 // every kind of failure ends (refused, silent, error status, oversized reply) and is cancelled.
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "net/HttpForm.h"
 #include "net/HttpRequest.h"
 

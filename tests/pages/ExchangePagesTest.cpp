@@ -10,7 +10,7 @@
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
 #include "net/RatedPuzzles.h"
-#include "pages/GameMenu.h"
+#include "app/GameMenu.h"
 #include "pages/PagesFixture.h"
 #include "ui/UICheckBox.h"
 #include "ui/UIEditBox.h"

@@ -3,8 +3,8 @@
 
 #include "pages/ComicPage.h"
 #include "pages/ExtraInfoRenderer.h"
-#include "pages/GameMenu.h"
-#include "platform/WindowMessages.h"
+#include "app/GameMenu.h"
+#include "platform/desktop/WindowMessages.h"
 #include "ui/UIButton.h"
 #include "ui/UIPicture.h"
 
@@ -99,7 +99,7 @@ TEST_F(HudTest, ThePointersPulseBetweenFiftyAndFullAndTheDockPointerBobs)
 TEST_F(HudTest, ResetShowsTheCounterInASurvivalMissionOnly)
 {
     for (int mode : {0, 1, 4}) {
-        m_Game.m_Info.m_nMode = mode;
+        m_Game.m_Info.m_nMode = static_cast<GameStartMode>(mode);
         m_Overlay.m_nCounterTarget = 80;
         m_Overlay.m_bShowTime = true;
         m_Overlay.Reset();

@@ -2,14 +2,14 @@
 #include "PagesFixture.h"
 
 #include "pages/ExtraInfoRenderer.h"
-#include "pages/GameMenu.h"
+#include "app/GameMenu.h"
 #include "pages/LevelButtonsPage.h"
 #include "pages/LevelPage.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "pages/RuleItem.h"
 #include "pages/RulesPage.h"
 #include "pages/TransitionPage.h"
-#include "puzzle/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIListBox.h"
@@ -157,7 +157,7 @@ TEST_F(LevelPagesTest, HelpOpensAtTheSurvivalTopicInASurvivalMission)
         int topic;
     } cases[] = {{1, 4}, {0, 1}, {4, 1}};
     for (const auto& c : cases) {
-        m_Game.m_Info.m_nMode = c.mode;
+        m_Game.m_Info.m_nMode = static_cast<GameStartMode>(c.mode);
         help->m_nTopic = 0;
         ClickOn(m_pLevelPage->m_pHelp);
         EXPECT_EQ(help->m_nTopic, c.topic) << "mode " << c.mode;

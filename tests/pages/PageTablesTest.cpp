@@ -1,9 +1,9 @@
 // The two page tables, the page base's show and hide, and the transition page's phases.
 #include "PagesFixture.h"
 
-#include "pages/GameMenu.h"
+#include "app/GameMenu.h"
 #include "pages/LevelButtonsPage.h"
-#include "pages/MainMenu.h"
+#include "app/MainMenu.h"
 #include "pages/TransitionPage.h"
 #include "ui/UILabel.h"
 
@@ -167,7 +167,7 @@ TEST_F(PageTablesTest, StartPuzzleShowsTheLoadingLabelAtBlackAndStartsTheGameWit
     m_Menu.m_pCurrent = main;
     PuzzleStartInfo info;
     info.SetPath("Puzzle\\river.puz");
-    info.m_nMode = 4;
+    info.m_nMode = kModeSinglePuzzle;
     m_pTrans->StartPuzzle(info, true);
     info.SetPath("changed");
     EXPECT_EQ(m_pTrans->m_nAction, CTransitionPage::kStartGame);

@@ -2,10 +2,10 @@
 // controller, and a plain page for the table tests.
 #pragma once
 
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "pages/MenuPage.h"
-#include "puzzle/GameControl.h"
-#include "puzzle/PuzzleStartInfo.h"
+#include "play/GameControl.h"
+#include "play/PuzzleStartInfo.h"
 #include "ui/UITestSupport.h"
 #include "ui/UIWindow.h"
 

@@ -5,7 +5,7 @@
 #include "core/AppControl.h"
 #include "core/Files.h"
 #include "core/StringTable.h"
-#include "pages/GameMenu.h"
+#include "app/GameMenu.h"
 #include "pages/PagesFixture.h"
 #include "support/TestSupport.h"
 #include "ui/UIEditBox.h"

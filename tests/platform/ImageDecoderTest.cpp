@@ -1,6 +1,6 @@
 // Decoding image files: truecolour PNGs with alpha, palettized PNGs, and files that cannot be decoded.
 #include "platform/gfx/DeviceImageUtil.h"
-#include "platform/ImageDecoder.h"
+#include "platform/desktop/ImageDecoder.h"
 #include "support/PalettePng.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // Key translation, code-page text and the puzzle file type registration.
 #include "platform/FileTypeRegistration.h"
-#include "platform/KeyTranslation.h"
-#include "platform/WindowMessages.h"
+#include "platform/desktop/KeyTranslation.h"
+#include "platform/desktop/WindowMessages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

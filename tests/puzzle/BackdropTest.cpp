@@ -4,7 +4,7 @@
 #include "puzzle/BackdropFile.h"
 #include "puzzle/BackgroundManager.h"
 #include "puzzle/Decorations.h"
-#include "puzzle/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include <gtest/gtest.h>
 

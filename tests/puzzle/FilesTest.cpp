@@ -2,12 +2,12 @@
 // including damaged and hostile ones.
 #include "core/Files.h"
 #include "core/common.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/BackdropFile.h"
 #include "puzzle/Decorations.h"
 #include "puzzle/LevelControls.h"
 #include "puzzle/LevelFile.h"
-#include "puzzle/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 #include "puzzle/PuzzleInfo.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,8 @@
 // survival groups.
 #include "core/StringTable.h"
 #include "puzzle/Boatman.h"
-#include "puzzle/LevelPlayFixture.h"
-#include "puzzle/PuzzleFixture.h"
-#include "ui/UILabel.h"
+#include "support/LevelPlayFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +88,7 @@ TEST_F(LevelPlay, AFullBoatShowsMessage162WithAPointerOverTheSeatedUnit)
     Level().OnUnitClick(other);
     ASSERT_GT(RunUntilSettled(Level()), 0);
     EXPECT_EQ(Level().FindUnit(other).nDock, 0);
-    EXPECT_STREQ(Level().m_pCallout->GetText(), "The boat is full");
+    EXPECT_EQ(Level().m_strCallout, "The boat is full");
     ASSERT_EQ(Level().m_HintPoints.size(), 1u);
     EXPECT_EQ(Level().m_HintPoints[0].first, seated->m_fX);
     EXPECT_EQ(Level().m_nCalloutState, kCalloutStart);
@@ -101,7 +100,7 @@ TEST_F(LevelPlay, AFullBoatShowsMessage162WithAPointerOverTheSeatedUnit)
         Level().Update();
     EXPECT_EQ(Level().m_nCalloutState, kCalloutHidden);
     EXPECT_TRUE(Level().m_HintPoints.empty());
-    EXPECT_STREQ(Level().m_pCallout->GetText(), "");
+    EXPECT_EQ(Level().m_strCallout, "");
 }
 
 TEST_F(LevelPlay, WalkingWithALoadedBoatShowsMessage161AndStays)
@@ -118,7 +117,7 @@ TEST_F(LevelPlay, WalkingWithALoadedBoatShowsMessage161AndStays)
     ASSERT_GT(RunUntilSettled(Level()), 0);
     EXPECT_EQ(Level().m_nCurrentDock, 1);
     EXPECT_FALSE(Level().m_pBoatman->m_bWalking);
-    EXPECT_STREQ(Level().m_pCallout->GetText(), "Empty the boat first");
+    EXPECT_EQ(Level().m_strCallout, "Empty the boat first");
     EXPECT_EQ(Level().m_HintPoints.size(), 1u);
 }
 
@@ -288,7 +287,7 @@ TEST_F(LevelPlay, TheBoatButtonsFollowTheBoat)
     m_Controls.m_Widths = {60, 60, 30, 50};
     Level().m_pBoatman->m_fX = 400.7f;
     Level().m_pBoatman->m_fY = 440.0f;
-    Level().Draw();
+    Level().PlaceLevelButtons();
     // Next-dock buttons centred under the boat; next-river buttons 10 pixels to either side.
     EXPECT_EQ(m_Controls.m_Places[kNextDockButton1], (std::array<int, 2>{370, 445}));
     EXPECT_EQ(m_Controls.m_Places[kNextDockButton2], (std::array<int, 2>{370, 445}));

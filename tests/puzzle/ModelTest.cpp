@@ -1,5 +1,5 @@
 // The level model: the layout table, places, islands, finding, creating and removing units.
-#include "puzzle/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Who eats whom, the win test, survival scoring and the par score.
 #include "puzzle/LevelControls.h"
-#include "puzzle/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 
 #include <gtest/gtest.h>
 

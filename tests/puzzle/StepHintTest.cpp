@@ -1,9 +1,9 @@
 // The step hint: it names units whose departure leaves a dock that eats nothing, it changes
 // nothing in the level, and, checked against the solver on a set of puzzles, every hint it
 // gives at a state along a solution leaves a level that can still be won.
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/LevelFile.h"
-#include "puzzle/PuzzleFixture.h"
+#include "support/PuzzleFixture.h"
 #include "solver/PuzzleSolver.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // three lists, download it, load it into a level and solve it, rate it, e-mail it and find it in
 // the server's outbox, and upload high scores and read them back ranked.
 #include "core/Files.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "net/ExchangeRequests.h"
 #include "net/RatedPuzzles.h"
 #include "puzzle/LevelCheck.h"

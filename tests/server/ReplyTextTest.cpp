@@ -2,7 +2,7 @@
 // whatever the player typed: quotes, comment slashes, token markers, line breaks, zero bytes
 // and the code page's high characters.
 #include "ReplyText.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <gtest/gtest.h>
 

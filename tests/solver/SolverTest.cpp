@@ -2,8 +2,8 @@
 // that decide eating, survival groups, and its solutions replayed move by move on a fresh level
 // and checked against an exhaustive search over every unit's place.
 #include "puzzle/LevelFile.h"
-#include "puzzle/PuzzleFixture.h"
-#include "engine/gfx_meta.h"
+#include "support/PuzzleFixture.h"
+#include "core/gfx_meta.h"
 #include "puzzle/PuzzleInfo.h"
 #include "solver/PuzzleSolver.h"
 #include "solver/SolverOracle.h"

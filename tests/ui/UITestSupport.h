@@ -6,7 +6,7 @@
 #include "FakeUIBackend.h"
 #include "core/StringTable.h"
 #include "platform/Clock.h"
-#include "platform/WindowMessages.h"
+#include "platform/desktop/WindowMessages.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidget.h"
 #include "ui/UIWindow.h"

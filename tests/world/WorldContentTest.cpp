@@ -6,7 +6,7 @@
 #include "puzzle/BackdropFile.h"
 #include "puzzle/Decorations.h"
 #include "puzzle/EatRule.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 
 #include <gtest/gtest.h>
 

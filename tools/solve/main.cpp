@@ -11,7 +11,7 @@
 #include "platform/FileSystem.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
-#include "engine/gfx_meta.h"
+#include "core/gfx_meta.h"
 #include "puzzle/PuzzleInfo.h"
 #include "solver/PuzzleSolver.h"
 

@@ -2,7 +2,7 @@
 // copies with scaling filters, level filtering and texture format requirements.
 #include "platform/gfx/DeviceImageUtil.h"
 
-#include "platform/ImageDecoder.h"
+#include "platform/desktop/ImageDecoder.h"
 #include "platform/gfx/PixelConvert.h"
 
 #include <algorithm>

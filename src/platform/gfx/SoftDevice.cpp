@@ -4,7 +4,7 @@
 
 #include "platform/gfx/PixelConvert.h"
 #include "platform/gfx/SoftRaster.h"
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/gfx/DeviceMath.h"
-#include "platform/gfx/DeviceResult.h"
+#include "platform/DeviceResult.h"
 #include "platform/gfx/DeviceTypes.h"
 
 #include <array>

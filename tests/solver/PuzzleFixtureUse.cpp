@@ -1,2 +1,0 @@
-// The puzzle world's level fixture, shared with the solver tests.
-#include "puzzle/PuzzleFixture.cpp"
