@@ -2,20 +2,19 @@
 #include "ExchangeServer.h"
 
 #include "FormData.h"
+#include "HttpFront.h"
 #include "LevelUpload.h"
 #include "ReplyText.h"
 #include "platform/FileSystem.h"
 
-#include <httplib.h>
-
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,8 +24,6 @@
 namespace exchange_server {
 
 namespace {
-
-constexpr const char* kFormTypeHeader = "X-Tidewick-Form-Type";
 
 // Field sizes in bytes as the game sends them.
 constexpr size_t kMaxNameBytes = 64;
@@ -38,12 +35,10 @@ constexpr size_t kMaxNumberBytes = 20;
 constexpr int kMaxListCount = 20;
 constexpr int kMaxListOffset = 1000000;
 constexpr int kHookSeconds = 60;
-constexpr int kListenBacklog = 1024;
+constexpr const char* kBusy = "The server is busy; please try again in a moment.";
 
 // What the request did, for its log line; set by the handler, read by the logger on the same thread.
 thread_local std::string t_strNote;
-// The connection was taken beyond the limit: every request on it is refused.
-thread_local bool t_bOverflow = false;
 
 int64_t NowSeconds()
 {
@@ -75,20 +70,20 @@ bool ParseInteger(const std::string& text, int64_t& value)
     return true;
 }
 
-void Reply(httplib::Response& res, int status, const std::string& message, const std::string& tokens = {})
+void Reply(HTTP_REPLY& res, int status, const std::string& message, const std::string& tokens = {})
 {
-    res.status = status;
-    res.set_content(MakeReply(message, tokens), "text/plain; charset=windows-1252");
+    res.nStatus = status;
+    res.SetContent(MakeReply(message, tokens), "text/plain; charset=windows-1252");
 }
 
-void Refuse(httplib::Response& res, int status, const std::string& message)
+void Refuse(HTTP_REPLY& res, int status, const std::string& message)
 {
     t_strNote = message;
     Reply(res, status, message);
 }
 
 // A text field: present (unless optional), within its size, as stored (UTF-8, cleaned).
-bool TextField(const CForm& form, httplib::Response& res, const char* name, size_t maxBytes, bool required,
+bool TextField(const CForm& form, HTTP_REPLY& res, const char* name, size_t maxBytes, bool required,
                std::string& out)
 {
     const FORM_FIELD* field = form.Find(name);
@@ -109,7 +104,7 @@ bool TextField(const CForm& form, httplib::Response& res, const char* name, size
     return true;
 }
 
-bool IntegerField(const CForm& form, httplib::Response& res, const char* name, int64_t& out)
+bool IntegerField(const CForm& form, HTTP_REPLY& res, const char* name, int64_t& out)
 {
     if (!ParseInteger(form.Text(name), out)) {
         Refuse(res, 400, std::string("The \"") + name + "\" field is not a number.");
@@ -142,73 +137,6 @@ std::string CrossingsNote(int crossings)
     return "Solvable in " + std::to_string(crossings) + (crossings == 1 ? " crossing" : " crossings");
 }
 
-// Connections beyond the limit are answered by one extra thread, at once, with "busy"; the
-// handler threads stay free for the connections within the limit.
-class CLimitedQueue : public httplib::TaskQueue {
-public:
-    CLimitedQueue(int threads, int maxConnections) : m_nMax(static_cast<size_t>(maxConnections))
-    {
-        for (int i = 0; i < threads; ++i)
-            m_Threads.emplace_back([this] { Work(m_Jobs, false); });
-        m_Threads.emplace_back([this] { Work(m_Overflow, true); });
-    }
-    void enqueue(std::function<void()> fn) override
-    {
-        {
-            std::lock_guard lock(m_Mutex);
-            if (m_nTaken < m_nMax) {
-                ++m_nTaken;
-                m_Jobs.push_back(std::move(fn));
-            } else {
-                m_Overflow.push_back(std::move(fn));
-            }
-        }
-        m_Ready.notify_all();
-    }
-    void shutdown() override
-    {
-        {
-            std::lock_guard lock(m_Mutex);
-            m_bStop = true;
-        }
-        m_Ready.notify_all();
-        for (std::thread& thread : m_Threads)
-            thread.join();
-    }
-
-private:
-    void Work(std::deque<std::function<void()>>& jobs, bool overflow)
-    {
-        t_bOverflow = overflow;
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(m_Mutex);
-                m_Ready.wait(lock, [&] { return m_bStop || !jobs.empty(); });
-                // Connections already accepted are served before the threads end.
-                if (jobs.empty())
-                    return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            job();
-            if (!overflow) {
-                std::lock_guard lock(m_Mutex);
-                --m_nTaken;
-            }
-        }
-    }
-
-    size_t m_nMax;
-    size_t m_nTaken = 0;
-    bool m_bStop = false;
-    std::mutex m_Mutex;
-    std::condition_variable m_Ready;
-    std::deque<std::function<void()>> m_Jobs;
-    std::deque<std::function<void()>> m_Overflow;
-    std::vector<std::thread> m_Threads;
-};
-
 } // namespace
 
 void LogLine(const std::string& text)
@@ -229,40 +157,119 @@ void LogLine(const std::string& text)
     std::fflush(stderr);
 }
 
+namespace {
+
+// Scratch folders of servers that died without cleaning up (a SIGKILL) are removed at start:
+// a folder whose owner process is gone holds nothing anyone waits for.
+void RemoveStaleScratch(const std::string& parent)
+{
+    DIR* folder = ::opendir(parent.c_str());
+    if (!folder)
+        return;
+    while (dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        const std::string prefix = "tidewick-exchange-";
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = parent + "/" + name;
+        std::string pidText;
+        if (FILE* owner = std::fopen((path + "/owner.pid").c_str(), "r")) {
+            char line[32] = {};
+            if (std::fgets(line, sizeof(line), owner))
+                pidText = line;
+            std::fclose(owner);
+        }
+        const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+        struct stat info;
+        if (pid <= 0 || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (DIR* inner = ::opendir(path.c_str())) {
+            while (dirent* file = ::readdir(inner))
+                if (std::strcmp(file->d_name, ".") != 0 && std::strcmp(file->d_name, "..") != 0)
+                    ::unlink((path + "/" + file->d_name).c_str());
+            ::closedir(inner);
+        }
+        if (::rmdir(path.c_str()) == 0)
+            LogLine("removed the scratch folder " + path + " of a server that is gone");
+    }
+    ::closedir(folder);
+}
+
+} // namespace
+
 CExchangeServer::CExchangeServer(SERVER_OPTIONS options, std::unique_ptr<IStorage> storage, std::string program)
-    : m_Options(std::move(options)), m_pStorage(std::move(storage)), m_pHttp(std::make_unique<httplib::Server>())
+    : m_Options(std::move(options)), m_pStorage(std::move(storage))
 {
     // The solver's levels and the hook's puzzle files live in a private temporary folder.
     const char* temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/tidewick-exchange-XXXXXX";
+    const std::string parent = temp && *temp ? temp : "/tmp";
+    RemoveStaleScratch(parent);
+    std::string pattern = parent + "/tidewick-exchange-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!::mkdtemp(buffer.data()))
         throw StorageError("cannot make a temporary folder from " + pattern);
     m_strScratchDir = buffer.data();
+    m_strOwnerFile = m_strScratchDir + "/owner.pid";
+    if (FILE* owner = std::fopen(m_strOwnerFile.c_str(), "w")) {
+        std::fprintf(owner, "%ld\n", static_cast<long>(::getpid()));
+        std::fclose(owner);
+    }
     m_pJudge = std::make_unique<CPuzzleJudge>(std::move(program), m_Options.strGameDir, m_strScratchDir, m_Options.Judge);
-    Route();
+
+    FRONT_OPTIONS front;
+    front.nThreads = m_Options.nThreads;
+    front.nMaxConnections = m_Options.nMaxConnections;
+    front.nMaxQueued = m_Options.nMaxQueued;
+    front.nTimeoutSeconds = m_Options.nTimeoutSeconds;
+    front.Limits.nMaxBodyBytes = m_Options.nMaxRequestBytes;
+    m_pFront = std::make_unique<CHttpFront>(
+        front, [this](const HTTP_REQUEST& req, HTTP_REPLY& res) { Handle(req, res); },
+        [](int status, const std::string& message) {
+            HTTP_REPLY reply;
+            Reply(reply, status, message);
+            return reply;
+        },
+        [](const std::string& address, const HTTP_REPLY& reply, const std::string& why) {
+            LogLine(address + " - - " + std::to_string(reply.nStatus) + " " + std::to_string(reply.strBody.size()) +
+                    "B " + why);
+        });
 }
 
 CExchangeServer::~CExchangeServer()
 {
+    m_pFront.reset();
     std::vector<std::thread> hooks;
     {
         std::lock_guard lock(m_HookMutex);
-        hooks.swap(m_Hooks);
+        m_bHooksClosed = true;
+        for (auto& [id, hook] : m_Hooks)
+            hooks.push_back(std::move(hook));
+        m_Hooks.clear();
+        for (std::thread& ended : m_EndedHooks)
+            hooks.push_back(std::move(ended));
+        m_EndedHooks.clear();
     }
     for (std::thread& hook : hooks)
         hook.join();
+    ::unlink(m_strOwnerFile.c_str());
     ::rmdir(m_strScratchDir.c_str());
 }
 
-std::string CExchangeServer::ClientAddress(const httplib::Request& req) const
+std::string CExchangeServer::ClientAddress(const HTTP_REQUEST& req) const
 {
     // Behind a proxy or load balancer every request comes from it; it names the client in the
-    // last X-Forwarded-For entry. Only a configured proxy is believed: anyone can send the header.
-    if (m_Options.strTrustedProxy.empty() || req.remote_addr != m_Options.strTrustedProxy)
-        return req.remote_addr;
-    std::string forwarded = req.get_header_value("X-Forwarded-For");
+    // last X-Forwarded-For entry, over all lines of the header (a proxy that adds its own line
+    // leaves the client's lines above it). Only a configured proxy is believed: anyone can send
+    // the header.
+    if (m_Options.strTrustedProxy.empty() || req.strRemoteAddress != m_Options.strTrustedProxy)
+        return req.strRemoteAddress;
+    const std::vector<std::string> lines = req.HeaderLines("X-Forwarded-For");
+    if (lines.empty())
+        return req.strRemoteAddress;
+    const std::string& forwarded = lines.back();
     size_t comma = forwarded.rfind(',');
     std::string last = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
     while (!last.empty() && (last.front() == ' ' || last.front() == '\t'))
@@ -270,7 +277,7 @@ std::string CExchangeServer::ClientAddress(const httplib::Request& req) const
     while (!last.empty() && (last.back() == ' ' || last.back() == '\t'))
         last.pop_back();
     if (last.empty() || last.size() > 64 || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos)
-        return req.remote_addr;
+        return req.strRemoteAddress;
     return last;
 }
 
@@ -281,39 +288,10 @@ bool CExchangeServer::GameFileExists(const std::string& path) const
     return ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void CExchangeServer::Route()
+void CExchangeServer::Handle(const HTTP_REQUEST& req, HTTP_REPLY& res)
 {
-    httplib::Server& http = *m_pHttp;
-    const int threads = m_Options.nThreads;
-    const int connections = m_Options.nMaxConnections;
-    http.new_task_queue = [threads, connections] { return new CLimitedQueue(threads, connections); };
-    http.set_payload_max_length(m_Options.nMaxRequestBytes);
-    http.set_read_timeout(m_Options.nTimeoutSeconds, 0);
-    http.set_write_timeout(m_Options.nTimeoutSeconds, 0);
-    http.set_keep_alive_timeout(m_Options.nTimeoutSeconds);
-    http.set_keep_alive_max_count(100);
-
-    // The form is parsed here from the raw body, so the content type is set aside before the
-    // library would parse it itself.
-    http.set_pre_routing_handler([](const httplib::Request& constReq, httplib::Response& res) {
-        t_strNote.clear();
-        if (t_bOverflow) {
-            Refuse(res, 503, "The server is busy; please try again in a moment.");
-            res.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        auto& req = const_cast<httplib::Request&>(constReq);
-        auto type = req.headers.find("Content-Type");
-        if (type != req.headers.end()) {
-            std::string value = type->second;
-            req.headers.erase(type);
-            req.headers.emplace(kFormTypeHeader, value);
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    using Handler = void (CExchangeServer::*)(const httplib::Request&, httplib::Response&, const CForm&);
-    const std::pair<const char*, Handler> routes[] = {
+    using Handler = void (CExchangeServer::*)(const HTTP_REQUEST&, HTTP_REPLY&, const CForm&);
+    static const std::pair<const char*, Handler> kRoutes[] = {
         {"/tidewick/upload_puzzle.php", &CExchangeServer::Upload},
         {"/tidewick/email_puzzle.php", &CExchangeServer::Email},
         {"/tidewick/rate_puzzle.php", &CExchangeServer::Rate},
@@ -321,81 +299,69 @@ void CExchangeServer::Route()
         {"/tidewick/getpuzzlefile.php", &CExchangeServer::Download},
         {"/tidewick/upload_highscores.php", &CExchangeServer::Scores},
     };
-    for (const auto& [path, handler] : routes) {
-        http.Post(path, [this, handler = handler](const httplib::Request& req, httplib::Response& res) {
-            CForm form;
-            if (!form.Parse(req.get_header_value(kFormTypeHeader), req.body)) {
-                Refuse(res, 400, "The request is not a form the exchange reads: " + form.Error() + ".");
-                return;
-            }
+    t_strNote.clear();
+    Handler handler = nullptr;
+    for (const auto& [path, route] : kRoutes)
+        if (req.strPath == path)
+            handler = route;
+    if (handler && req.strMethod == "POST") {
+        CForm form;
+        if (!form.Parse(req.Header("Content-Type"), req.strBody)) {
+            Refuse(res, 400, "The request is not a form the exchange reads: " + form.Error() + ".");
+        } else {
             try {
                 (this->*handler)(req, res, form);
             } catch (const StorageError& error) {
                 LogLine(std::string("storage error: ") + error.what());
                 Refuse(res, 503, "The exchange cannot reach its database; please try again later.");
             }
-        });
-    }
-    http.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("Tidewick puzzle exchange\n", "text/plain");
-    });
-    http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        std::string line = ClientAddress(req) + " " + req.method + " " + req.path + " " + std::to_string(res.status) +
-                           " " + std::to_string(res.body.size()) + "B";
-        if (!t_strNote.empty())
-            line += " " + t_strNote;
-        LogLine(line);
-        t_strNote.clear();
-    });
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) {
-            const char* message = res.status == 413   ? "The request is larger than the exchange takes."
-                                  : res.status == 404 ? "The exchange has no such page."
-                                                      : "The request could not be read.";
-            Reply(res, res.status, message);
         }
-    });
+    } else if (handler) {
+        Refuse(res, 405, "The exchange takes this request only as a form sent with POST.");
+    } else if (req.strPath == "/health") {
+        Health(res);
+    } else if (req.strPath == "/" && (req.strMethod == "GET" || req.strMethod == "HEAD")) {
+        res.SetContent("Tidewick puzzle exchange\n", "text/plain");
+    } else {
+        Refuse(res, 404, "The exchange has no such page.");
+    }
+    std::string line = ClientAddress(req) + " " + req.strMethod + " " + req.strPath + " " + std::to_string(res.nStatus) +
+                       " " + std::to_string(res.strBody.size()) + "B";
+    if (!t_strNote.empty())
+        line += " " + t_strNote;
+    LogLine(line);
+    t_strNote.clear();
+}
+
+void CExchangeServer::Health(HTTP_REPLY& res)
+{
+    // The balancer's check: the database answers a query, so this instance can serve.
+    try {
+        m_pStorage->ListPuzzles(ListOrder::Newest, 0, 1);
+        res.SetContent("ok\n", "text/plain");
+    } catch (const StorageError& error) {
+        t_strNote = std::string("health: ") + error.what();
+        res.nStatus = 503;
+        res.SetContent("database unreachable\n", "text/plain");
+    }
 }
 
 bool CExchangeServer::Bind()
 {
-    // The library listens with a backlog of 5, which drops connections that arrive in a burst
-    // (the client then waits a second to try again); the socket is kept to listen longer.
-    int listening = -1;
-    m_pHttp->set_socket_options([&listening](int sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        listening = sock;
-    });
-    bool bound = BindPort();
-    if (bound && listening >= 0)
-        ::listen(listening, kListenBacklog);
-    return bound;
-}
-
-bool CExchangeServer::BindPort()
-{
-    if (m_Options.nPort == 0) {
-        m_nBoundPort = m_pHttp->bind_to_any_port(m_Options.strListen);
-        if (m_nBoundPort <= 0) {
-            LogLine("cannot listen on " + m_Options.strListen);
-            return false;
-        }
-        return true;
-    }
-    if (!m_pHttp->bind_to_port(m_Options.strListen, m_Options.nPort)) {
-        LogLine("cannot listen on " + m_Options.strListen + " port " + std::to_string(m_Options.nPort));
+    std::string error;
+    if (!m_pFront->Bind(m_Options.strListen, m_Options.nPort, error)) {
+        LogLine(error);
         return false;
     }
-    m_nBoundPort = m_Options.nPort;
+    m_nBoundPort = m_pFront->Port();
     return true;
 }
 
-void CExchangeServer::Serve() { m_pHttp->listen_after_bind(); }
+void CExchangeServer::Serve() { m_pFront->Serve(); }
 
-void CExchangeServer::Stop() { m_pHttp->stop(); }
+void CExchangeServer::Stop() { m_pFront->Stop(); }
 
-void CExchangeServer::Upload(const httplib::Request& req, httplib::Response& res, const CForm& form)
+void CExchangeServer::Upload(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form)
 {
     NEW_PUZZLE puzzle;
     if (!TextField(form, res, "owner", kMaxNameBytes, true, puzzle.strOwner) ||
@@ -409,6 +375,11 @@ void CExchangeServer::Upload(const httplib::Request& req, httplib::Response& res
     LEVEL_CHECK check = CheckUploadedLevel(file->strValue, [this](const std::string& path) { return GameFileExists(path); });
     if (!check.bOk)
         return Refuse(res, 422, "Refused: " + check.strProblem);
+    // Checked before the solver runs, so that one address cannot keep the solver to itself.
+    if (m_Options.nUploadsPerClient > 0 &&
+        m_pStorage->CountUploads(ClientAddress(req), NowSeconds() - 3600) >= m_Options.nUploadsPerClient)
+        return Refuse(res, 429, "Refused: the limit of " + std::to_string(m_Options.nUploadsPerClient) +
+                                    " uploads an hour from one address is reached; please try again later.");
 
     JUDGEMENT judgement = m_pJudge->Judge(file->strValue);
     switch (judgement.verdict) {
@@ -427,6 +398,10 @@ void CExchangeServer::Upload(const httplib::Request& req, httplib::Response& res
     case Verdict::Undecided:
         break;
     }
+    // Stored only while the client still waits for the answer: a puzzle stored after it gave
+    // up would be uploaded again by a retry, and the player was told it failed.
+    if (std::chrono::steady_clock::now() - req.Received > std::chrono::seconds(kUploadStoreSeconds))
+        return Refuse(res, 503, "The exchange took too long checking this puzzle; it is not stored. Please try again.");
     puzzle.strData = file->strValue;
     puzzle.strClient = ClientAddress(req);
     puzzle.nCreated = NowSeconds();
@@ -439,7 +414,7 @@ void CExchangeServer::Upload(const httplib::Request& req, httplib::Response& res
     Reply(res, 200, "Puzzle " + std::to_string(id) + " stored.", tokens);
 }
 
-void CExchangeServer::Email(const httplib::Request& req, httplib::Response& res, const CForm& form)
+void CExchangeServer::Email(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form)
 {
     MAIL mail;
     if (!TextField(form, res, "email", kMaxAddressBytes, true, mail.strRecipient) ||
@@ -502,8 +477,16 @@ void CExchangeServer::RunMailHook(int64_t id, const MAIL& mail)
         LogLine("mail hook: cannot start " + m_Options.strMailHook);
         return;
     }
+    // Threads of hooks that have ended are joined here, so that they do not pile up until shut-down.
+    std::vector<std::thread> ended;
     std::lock_guard lock(m_HookMutex);
-    m_Hooks.emplace_back([this, id, pid, puzzlePath] {
+    ended.swap(m_EndedHooks);
+    for (std::thread& done : ended)
+        done.join();
+    if (m_bHooksClosed)
+        return;
+    const uint64_t key = m_nNextHook++;
+    m_Hooks.emplace(key, std::thread([this, id, pid, puzzlePath, key] {
         int status = 0;
         int waited = 0;
         for (;;) {
@@ -529,10 +512,16 @@ void CExchangeServer::RunMailHook(int64_t id, const MAIL& mail)
         } catch (const StorageError& error) {
             LogLine(std::string("storage error: ") + error.what());
         }
-    });
+        std::lock_guard own(m_HookMutex);
+        auto self = m_Hooks.find(key);
+        if (self != m_Hooks.end()) {
+            m_EndedHooks.push_back(std::move(self->second));
+            m_Hooks.erase(self);
+        }
+    }));
 }
 
-void CExchangeServer::Rate(const httplib::Request& req, httplib::Response& res, const CForm& form)
+void CExchangeServer::Rate(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form)
 {
     int64_t id = 0;
     int64_t rating = 0;
@@ -554,7 +543,7 @@ void CExchangeServer::Rate(const httplib::Request& req, httplib::Response& res, 
     }
 }
 
-void CExchangeServer::List(const httplib::Request&, httplib::Response& res, const CForm& form)
+void CExchangeServer::List(const HTTP_REQUEST&, HTTP_REPLY& res, const CForm& form)
 {
     int64_t type = 0;
     int64_t offset = 0;
@@ -591,7 +580,7 @@ void CExchangeServer::List(const httplib::Request&, httplib::Response& res, cons
     Reply(res, 200, std::to_string(entries.size()) + " puzzles.", tokens);
 }
 
-void CExchangeServer::Download(const httplib::Request&, httplib::Response& res, const CForm& form)
+void CExchangeServer::Download(const HTTP_REQUEST&, HTTP_REPLY& res, const CForm& form)
 {
     int64_t id = 0;
     if (!IntegerField(form, res, "file", id))
@@ -600,11 +589,11 @@ void CExchangeServer::Download(const httplib::Request&, httplib::Response& res, 
     if (!data)
         return Refuse(res, 404, "There is no puzzle " + std::to_string(id) + ".");
     t_strNote = "puzzle " + std::to_string(id) + " downloaded";
-    res.status = 200;
-    res.set_content(*data, "application/octet-stream");
+    res.nStatus = 200;
+    res.SetContent(*data, "application/octet-stream");
 }
 
-void CExchangeServer::Scores(const httplib::Request&, httplib::Response& res, const CForm& form)
+void CExchangeServer::Scores(const HTTP_REQUEST&, HTTP_REPLY& res, const CForm& form)
 {
     std::string name;
     int64_t score = 0;

@@ -1,10 +1,12 @@
 // The exchange server: the six requests of the game under "tidewick/", over HTTP.
 #pragma once
 
+#include "HttpMessage.h"
 #include "PuzzleJudge.h"
 #include "Storage.h"
 
-#include <atomic>
+#include <cstdint>
+#include <map>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -12,15 +14,16 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace exchange_server {
 
 class CForm;
+class CHttpFront;
+
+// An upload is answered within this many seconds of arriving (waiting for a solver and solving);
+// the game's client gives up on a reply that stays silent for 8 s.
+constexpr int kUploadAnswerSeconds = 6;
+// An upload whose answer would come later than this is not stored: the client has left.
+constexpr int kUploadStoreSeconds = 7;
 
 struct SERVER_OPTIONS {
     std::string strListen = "127.0.0.1";
@@ -31,10 +34,12 @@ struct SERVER_OPTIONS {
     std::string strMailHook; // program started for every queued e-mail; empty: none
     std::string strTrustedProxy; // a proxy whose X-Forwarded-For names the client; empty: none
     int nThreads = 16;         // requests handled at once
-    int nMaxConnections = 128; // connections handled or waiting; more are refused at once
+    int nMaxConnections = 2048; // open connections; more are answered "busy" at once
+    int nMaxQueued = 1024;      // complete requests waiting for a thread; more are answered "busy"
     size_t nMaxRequestBytes = 64 * 1024;
-    int nTimeoutSeconds = 10; // reading a request, and an idle kept-alive connection
+    int nTimeoutSeconds = 10; // for a whole request, and for an idle kept-alive connection
     int nScoreRows = 10;
+    int nUploadsPerClient = 60; // uploads stored from one client address per hour; 0: no limit
     JUDGE_LIMITS Judge;
     MAIL_LIMIT Mail;
 };
@@ -51,26 +56,30 @@ public:
     void Stop();
 
 private:
-    bool BindPort();
-    void Route();
-    void Upload(const httplib::Request& req, httplib::Response& res, const CForm& form);
-    void Email(const httplib::Request& req, httplib::Response& res, const CForm& form);
-    void Rate(const httplib::Request& req, httplib::Response& res, const CForm& form);
-    void List(const httplib::Request& req, httplib::Response& res, const CForm& form);
-    void Download(const httplib::Request& req, httplib::Response& res, const CForm& form);
-    void Scores(const httplib::Request& req, httplib::Response& res, const CForm& form);
+    void Handle(const HTTP_REQUEST& req, HTTP_REPLY& res);
+    void Health(HTTP_REPLY& res);
+    void Upload(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
+    void Email(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
+    void Rate(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
+    void List(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
+    void Download(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
+    void Scores(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
     void RunMailHook(int64_t id, const MAIL& mail);
     bool GameFileExists(const std::string& path) const;
-    std::string ClientAddress(const httplib::Request& req) const;
+    std::string ClientAddress(const HTTP_REQUEST& req) const;
 
     SERVER_OPTIONS m_Options;
     std::unique_ptr<IStorage> m_pStorage;
-    std::unique_ptr<httplib::Server> m_pHttp;
     std::unique_ptr<CPuzzleJudge> m_pJudge;
+    std::unique_ptr<CHttpFront> m_pFront;
     std::string m_strScratchDir;
+    std::string m_strOwnerFile; // holds the server's process id, so that a later start knows the folder is in use
     int m_nBoundPort = 0;
     std::mutex m_HookMutex;
-    std::vector<std::thread> m_Hooks;
+    std::map<uint64_t, std::thread> m_Hooks; // hooks running, by a number of their own
+    std::vector<std::thread> m_EndedHooks;    // hooks that have ended, waiting to be joined
+    uint64_t m_nNextHook = 0;
+    bool m_bHooksClosed = false;
 };
 
 // The one-line log: a time stamp in UTC, then the text; lines of different threads never mix.

@@ -1,5 +1,6 @@
 // The PostgreSQL backend, through libpq: for operators who run several exchange servers behind
 // a load balancer on one shared database.
+#include "ExchangeServer.h"
 #include "SqlStorage.h"
 
 #include <libpq-fe.h>
@@ -16,6 +17,7 @@ CREATE TABLE IF NOT EXISTS puzzles (
   rating_sum BIGINT NOT NULL DEFAULT 0, rating_count BIGINT NOT NULL DEFAULT 0,
   downloads BIGINT NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS puzzles_downloads ON puzzles (downloads DESC, id DESC);
+CREATE INDEX IF NOT EXISTS puzzles_client ON puzzles (client, created);
 CREATE TABLE IF NOT EXISTS ratings (
   puzzle_id BIGINT NOT NULL REFERENCES puzzles (id), client TEXT NOT NULL,
   rating INTEGER NOT NULL, created BIGINT NOT NULL, PRIMARY KEY (puzzle_id, client));
@@ -63,6 +65,10 @@ public:
             m_pConn = nullptr;
             throw StorageError("cannot connect to PostgreSQL: " + Line(message));
         }
+        // Notices (from CREATE ... IF NOT EXISTS, say) go to the one-line log, not to standard
+        // error in several lines of their own.
+        PQsetNoticeProcessor(
+            m_pConn, [](void*, const char* message) { LogLine("postgres: " + Line(message)); }, nullptr);
         Command("SET client_encoding = 'UTF8'");
     }
     ~CPostgresSession() override { PQfinish(m_pConn); }
@@ -139,6 +145,7 @@ public:
         return rows;
     }
 
+    bool Broken() override { return !m_pConn || PQstatus(m_pConn) != CONNECTION_OK; }
     void BeginWrite() override { Command("BEGIN"); }
     void Commit() override { Command("COMMIT"); }
     void Rollback() override

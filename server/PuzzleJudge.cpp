@@ -1,9 +1,11 @@
 // The solver child: spawning, limits, and reading its one-line answer.
 #include "PuzzleJudge.h"
 
+
 #include "core/Files.h"
 #include "core/common.h"
 #include "platform/FileSystem.h"
+#include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
 #include "solver/PuzzleSolver.h"
 
@@ -114,9 +116,14 @@ JUDGEMENT CPuzzleJudge::Judge(const std::string& levelBytes)
             return found->second;
         if (m_nRunning >= m_Limits.nParallel && m_nWaiting >= m_Limits.nMaxWaiting)
             return Answer(Verdict::Busy, "too many uploads waiting for the solver", 0, false);
+        // An upload waits for a solver only as long as its answer still comes before the game's
+        // client gives up; later it is told to come back rather than answered after it left.
         ++m_nWaiting;
-        m_Slot.wait(lock, [this] { return m_nRunning < m_Limits.nParallel; });
+        const bool free = m_Slot.wait_for(lock, std::chrono::milliseconds(m_Limits.nMaxWaitMilliseconds),
+                                          [this] { return m_nRunning < m_Limits.nParallel; });
         --m_nWaiting;
+        if (!free)
+            return Answer(Verdict::Busy, "no solver came free in time", 0, false);
         ++m_nRunning;
     }
     JUDGEMENT judgement;
@@ -231,6 +238,12 @@ int SolveWorkerMain(const char* gameDir, const char* levelPath, const char* maxB
     }
     const std::string folder = plat::CurrentFolder();
     SetFolders(folder, folder, false);
+    // The game's own check before it opens a level: a level it would refuse to play (a backdrop
+    // that is a particle template, a unit type that does not load) is not solved as if it played.
+    if (LevelProblem problem = CheckLevelFile(levelPath); problem != kLevelOk) {
+        std::printf("broken the game refuses to open it as %s\n", LevelProblemName(problem));
+        return 2;
+    }
     try {
         PuzzelManager level;
         level.LoadLevel(levelPath);

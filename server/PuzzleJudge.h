@@ -33,6 +33,7 @@ struct JUDGE_LIMITS {
     uint64_t nMaxBytes = uint64_t(256) << 20;
     int nParallel = 1; // solver processes at once
     int nMaxWaiting = 8; // uploads waiting for a solver; more are turned away (request threads stay free)
+    int nMaxWaitMilliseconds = 1000; // how long one upload waits for a solver before it is turned away
 };
 
 class CPuzzleJudge {

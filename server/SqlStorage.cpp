@@ -67,35 +67,59 @@ void CSqlStorage::Give(std::unique_ptr<ISqlSession> session)
     m_Free.notify_one();
 }
 
+// A pooled session whose connection went stale (the database restarted since it was last used)
+// fails its first statement; the work is then done once more on the connection made again.
+// A write is tried again only when its COMMIT was never sent, so that nothing is done twice.
 template <typename Work> auto CSqlStorage::InWrite(Work&& work)
 {
     std::unique_ptr<ISqlSession> session = Take();
-    try {
-        session->BeginWrite();
-        auto result = work(*session);
-        session->Commit();
-        Give(std::move(session));
-        return result;
-    } catch (...) {
+    for (int attempt = 0;; ++attempt) {
+        bool committing = false;
         try {
-            session->Rollback();
+            session->BeginWrite();
+            auto result = work(*session);
+            committing = true;
+            session->Commit();
+            Give(std::move(session));
+            return result;
+        } catch (const StorageError&) {
+            const bool again = attempt == 0 && !committing && session->Broken();
+            try {
+                session->Rollback();
+            } catch (...) {
+            }
+            if (again)
+                continue;
+            Give(std::move(session));
+            throw;
         } catch (...) {
+            try {
+                session->Rollback();
+            } catch (...) {
+            }
+            Give(std::move(session));
+            throw;
         }
-        Give(std::move(session));
-        throw;
     }
 }
 
 template <typename Work> auto CSqlStorage::InRead(Work&& work)
 {
     std::unique_ptr<ISqlSession> session = Take();
-    try {
-        auto result = work(*session);
-        Give(std::move(session));
-        return result;
-    } catch (...) {
-        Give(std::move(session));
-        throw;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            auto result = work(*session);
+            Give(std::move(session));
+            return result;
+        } catch (const StorageError&) {
+            if (attempt == 0 && session->Broken())
+                continue;
+            Give(std::move(session));
+            throw;
+        } catch (...) {
+            Give(std::move(session));
+            throw;
+        }
     }
 }
 
@@ -109,6 +133,15 @@ int64_t CSqlStorage::AddPuzzle(const NEW_PUZZLE& p)
         if (rows.empty())
             throw StorageError("the new puzzle got no number");
         return ToInt(rows[0][0]);
+    });
+}
+
+int64_t CSqlStorage::CountUploads(const std::string& client, int64_t since)
+{
+    return InRead([&](ISqlSession& s) {
+        auto rows = s.Query("SELECT COUNT(*) FROM puzzles WHERE client = ? AND created > ?",
+                            {SqlText(client), SqlInt(since)});
+        return rows.empty() ? int64_t(0) : ToInt(rows[0][0]);
     });
 }
 

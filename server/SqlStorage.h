@@ -34,11 +34,14 @@ public:
     virtual void BeginWrite() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // The connection is lost (the database restarted): the next statement connects again.
+    virtual bool Broken() { return false; }
 };
 
 class CSqlStorage : public IStorage {
 public:
     std::vector<PUZZLE_ENTRY> ListPuzzles(ListOrder order, int offset, int count) override;
+    int64_t CountUploads(const std::string& client, int64_t since) override;
     int64_t AddPuzzle(const NEW_PUZZLE& puzzle) override;
     std::optional<std::string> FetchPuzzle(int64_t id) override;
     RateOutcome Rate(int64_t id, const std::string& client, int rating, int64_t now) override;

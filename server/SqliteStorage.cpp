@@ -18,6 +18,7 @@ CREATE TABLE IF NOT EXISTS puzzles (
   rating_sum INTEGER NOT NULL DEFAULT 0, rating_count INTEGER NOT NULL DEFAULT 0,
   downloads INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS puzzles_downloads ON puzzles (downloads DESC, id DESC);
+CREATE INDEX IF NOT EXISTS puzzles_client ON puzzles (client, created);
 CREATE TABLE IF NOT EXISTS ratings (
   puzzle_id INTEGER NOT NULL REFERENCES puzzles (id), client TEXT NOT NULL,
   rating INTEGER NOT NULL, created INTEGER NOT NULL, PRIMARY KEY (puzzle_id, client));

@@ -70,6 +70,8 @@ public:
     virtual const char* Name() const = 0;
 
     virtual int64_t AddPuzzle(const NEW_PUZZLE& puzzle) = 0;
+    // Puzzles stored from the client address after the given time.
+    virtual int64_t CountUploads(const std::string& client, int64_t since) = 0;
     virtual std::vector<PUZZLE_ENTRY> ListPuzzles(ListOrder order, int offset, int count) = 0;
     // The level file's bytes, counting the download; nothing for an unknown id.
     virtual std::optional<std::string> FetchPuzzle(int64_t id) = 0;

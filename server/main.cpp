@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -37,15 +38,20 @@ solved with the game's own solver; a puzzle that cannot be won is refused.
                       its requests the client is the last address of X-Forwarded-For (ratings
                       count once per client address, e-mail limits are per client address)
   --threads N         requests handled at once (default 16)
-  --max-connections N connections handled or waiting; more are answered "busy" (default 128)
+  --max-connections N open connections, idle ones included; more are answered "busy" at once
+                      (default 2048)
+  --max-queued N      requests read and waiting for a request thread; more are answered "busy"
+                      at once (default 1024)
   --max-request-bytes N  largest request body (default 65536)
-  --timeout SECONDS   for reading a request and for an idle connection (default 10)
+  --timeout SECONDS   for a whole request (header and body) to arrive, and for an idle
+                      connection (default 10)
   --solve-seconds N   time the solver may spend on one upload (default 5)
   --solve-megabytes N memory the solver may use for one upload (default 256)
   --solve-jobs N      solvers running at once (default 1)
   --mail-hook PROGRAM started for every queued e-mail with the arguments: outbox number,
                       recipient, sender's name, copy address, subject, message, path of the
                       puzzle file (removed when the program ends); no shell is involved
+  --uploads-per-client N  puzzles stored from one client address per hour (default 60; 0: no limit)
   --mail-per-recipient N  e-mails to one address per hour (default 5)
   --mail-per-client N     e-mails from one client address per hour (default 20)
   --help              this text
@@ -127,6 +133,8 @@ int main(int argc, char** argv)
             options.nThreads = static_cast<int>(number);
         } else if (arg == "--max-connections" && Number(value, 1, 100000, number)) {
             options.nMaxConnections = static_cast<int>(number);
+        } else if (arg == "--max-queued" && Number(value, 1, 100000, number)) {
+            options.nMaxQueued = static_cast<int>(number);
         } else if (arg == "--max-request-bytes" && Number(value, 1024, 64L << 20, number)) {
             options.nMaxRequestBytes = static_cast<size_t>(number);
         } else if (arg == "--timeout" && Number(value, 1, 3600, number)) {
@@ -137,6 +145,8 @@ int main(int argc, char** argv)
             options.Judge.nMaxBytes = static_cast<uint64_t>(number) << 20;
         } else if (arg == "--solve-jobs" && Number(value, 1, 64, number)) {
             options.Judge.nParallel = static_cast<int>(number);
+        } else if (arg == "--uploads-per-client" && Number(value, 0, 1000000, number)) {
+            options.nUploadsPerClient = static_cast<int>(number);
         } else if (arg == "--mail-per-recipient" && Number(value, 0, 1000000, number)) {
             options.Mail.nPerRecipient = static_cast<int>(number);
         } else if (arg == "--mail-per-client" && Number(value, 0, 1000000, number)) {
@@ -145,8 +155,16 @@ int main(int argc, char** argv)
             return Fail("unknown option or bad value: " + arg + " " + value);
         }
     }
-    // Half of the request threads at most wait for the solver; the others stay free for the rest.
+    // Half of the request threads at most wait for the solver (each for a bounded time, below);
+    // the others stay free for the rest.
     options.Judge.nMaxWaiting = options.nThreads / 2 > 1 ? options.nThreads / 2 : 1;
+    // Waiting for a solver and solving together stay within the time the game's client waits
+    // for an answer; what is left of it after the solver's own limit is the time to wait.
+    const int waitSeconds = exchange_server::kUploadAnswerSeconds - options.Judge.nSeconds;
+    options.Judge.nMaxWaitMilliseconds = waitSeconds > 0 ? waitSeconds * 1000 : 0;
+    if (waitSeconds < 0)
+        exchange_server::LogLine("warning: --solve-seconds " + std::to_string(options.Judge.nSeconds) +
+                                 " is longer than the game waits for an answer; slow uploads will fail in the game");
     if (postgres == !options.strDataDir.empty())
         return Fail("give either --data DIR or --postgres CONNINFO");
     const std::string program = OwnProgram();
@@ -171,6 +189,23 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Idle connections cost the front reader only a descriptor each: take as many as allowed.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    // Descriptors are kept back for the database, the solver and the mail hook.
+    const long reserve = 64 + 2L * options.nThreads;
+    if (files.rlim_cur != RLIM_INFINITY && static_cast<long>(files.rlim_cur) - reserve < options.nMaxConnections) {
+        const long fit = static_cast<long>(files.rlim_cur) - reserve;
+        if (fit < 1)
+            return Fail("too few file descriptors allowed (ulimit -n)");
+        exchange_server::LogLine("only " + std::to_string(fit) + " connections fit the descriptor limit; --max-connections lowered");
+        options.nMaxConnections = static_cast<int>(fit);
+    }
 
     // The database holds e-mail addresses: nothing the server makes is readable by other users.
     ::umask(077);

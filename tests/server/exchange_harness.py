@@ -256,10 +256,18 @@ class PostgresCluster:
     def start(self):
         self._run([os.path.join(PG_BIN, "initdb"), "-D", self.data, "-U", "tidewick", "--auth=trust",
                    "-E", "UTF8", "--locale=C"])
+        self._pg_ctl("start")
+        return self
+
+    def _pg_ctl(self, action, *extra):
+        # The server's output goes to a log file: an inherited pipe would keep the caller waiting.
         options = "-k %s -c listen_addresses='' -p %d -c fsync=on" % (self.socket_dir, self.port)
         self._run([os.path.join(PG_BIN, "pg_ctl"), "-D", self.data, "-o", options, "-l",
-                   os.path.join(self.root if not self.user else self.data, "server.log"), "-w", "start"])
-        return self
+                   os.path.join(self.root if not self.user else self.data, "server.log"), "-w"] + list(extra) + [action])
+
+    def restart(self):
+        """A fast restart: every connection the servers hold breaks."""
+        self._pg_ctl("restart", "-m", "fast")
 
     def new_database(self):
         self.databases += 1

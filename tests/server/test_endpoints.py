@@ -5,6 +5,7 @@ usage: test_endpoints.py SERVER_PROGRAM GAME_DIR"""
 
 import http.client
 import os
+import re
 import shutil
 import socket
 import stat
@@ -253,29 +254,39 @@ class ExchangeTests:
             self.assertEqual(self.listing(server, 0)[0]["note"], "Solvable in 7 crossings")
             server.stop()
 
-    def test_uploads_beyond_the_solver_queue_are_told_to_come_back(self):
-        """Four request threads: at most two uploads wait while one is solved; a fourth at that
-        moment is answered busy at once instead of holding a thread, and nothing of it is stored."""
+    def test_uploads_per_client_address_are_limited(self):
+        server = self.start(["--uploads-per-client", "2"])
+        statuses = [server.post("upload_puzzle.php", upload_fields(owner="A%d" % i))[0] for i in range(3)]
+        self.assertEqual(statuses, [200, 200, 429])
+        status, reply = server.post("upload_puzzle.php", upload_fields(owner="B"), source="127.0.0.9")
+        self.assertEqual(status, 200, reply)
+        self.assertEqual(len(self.listing(server, 0)), 3)
+
+    def test_uploads_are_answered_before_the_game_gives_up(self):
+        """One solver, 3 s a puzzle: uploads wait for it only while their answer still comes in
+        time for the game's client (which gives up after 8 silent seconds); the others are told
+        at once to come back, and exactly the uploads answered 200 are stored."""
         game = fixture_game(self.work)
-        server = self.start(["--threads", "4", "--solve-jobs", "1", "--solve-seconds", "3"], game=game)
+        server = self.start(["--threads", "8", "--solve-jobs", "1", "--solve-seconds", "3"], game=game)
         import threading
         results = []
 
         def upload(k):
+            began = time.monotonic()
             status, reply = server.post("upload_puzzle.php", upload_fields(owner="U%d" % k, level=endless_level()))
-            results.append((k, status))
+            results.append((status, time.monotonic() - began))
 
-        threads = [threading.Thread(target=upload, args=(k,)) for k in range(3)]
+        threads = [threading.Thread(target=upload, args=(k,)) for k in range(5)]
         for thread in threads:
             thread.start()
-        # One upload is being solved (3 s) and two wait for the solver when the fourth comes.
-        time.sleep(1.0)
-        upload(3)
         for thread in threads:
             thread.join(60)
-        self.assertEqual(sorted(status for _, status in results), [200, 200, 200, 503])
-        self.assertEqual(results[0][1], 503, "the busy answer waited for the solver: %r" % results)
-        self.assertEqual(len(self.listing(server, 0)), 3)
+        statuses = sorted(status for status, _ in results)
+        self.assertEqual(set(statuses), {200, 503}, results)
+        self.assertIn(200, statuses, results)
+        for status, took in results:
+            self.assertLess(took, 8.0, "an upload was answered after the game gave up: %r" % results)
+        self.assertEqual(len(self.listing(server, 0)), statuses.count(200))
 
     # ---- high scores ---------------------------------------------------------------------------
 
@@ -444,6 +455,23 @@ class ExchangeTests:
                 connection.close()
             self.assertEqual(answers, expected, (extra, source))
             server.stop()
+
+    def test_a_database_restart_fails_no_request(self):
+        """Every pooled connection is stale after a restart; each request still succeeds (read
+        and write), and the log stays one line per entry, whatever the database prints."""
+        if self.backend_kind != "postgres":
+            self.skipTest("only PostgreSQL is a separate server that restarts")
+        server = self.start(["--threads", "2"])
+        pid = self.upload(server)
+        CLUSTER.restart()
+        for _ in range(3):  # more than the pool's sessions, so that each stale one is met
+            self.assertEqual(len(self.listing(server, 0)), 1)
+            status, reply = server.post("rate_puzzle.php", [("fileid", str(pid)), ("rate", "5")])
+            self.assertEqual(status, 200, reply)
+        self.upload(server)
+        stamp = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ ")
+        for line in server.log_text().splitlines():
+            self.assertRegex(line, stamp)
 
     def test_sigterm_keeps_every_write(self):
         server = self.start()

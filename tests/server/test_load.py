@@ -52,6 +52,10 @@ def percentile(values, p):
 
 
 class Client(threading.Thread):
+    # Answers that say the request may or may not have been done (a balancer's "bad gateway"
+    # when the instance behind it died mid-request); none when the client talks to the server.
+    unsure_statuses = ()
+
     def __init__(self, number, server, ledger, stop_at, levels):
         super().__init__(daemon=True)
         self.number, self.server, self.ledger, self.stop_at = number, server, ledger, stop_at
@@ -115,6 +119,8 @@ class Client(threading.Thread):
             rating = self.random.randint(1, 5)
             status, reply = self.post("rate_puzzle.php", [("fileid", str(pid)), ("rate", str(rating))])
         elapsed = (time.monotonic() - started) * 1000.0
+        if status in self.unsure_statuses and b"[TOKEN]" not in (reply or b""):
+            status = "lost"  # the balancer's own answer, not the server's
         with ledger.lock:
             if status == "down":
                 ledger.not_sent += 1
@@ -164,45 +170,9 @@ def all_entries(server):
         offset += 20
 
 
-def level_notes(program, game_dir, levels, work):
-    """The free text each level gets, from a server of its own (so the load run starts with
-    nothing solved)."""
-    server = h.ExchangeServer(program, game_dir, ["--data", os.path.join(work, "notes")]).start()
-    try:
-        notes = []
-        for level in levels:
-            status, reply = server.post("upload_puzzle.php", [("owner", "notes"), ("owner_desc", ""),
-                                                              ("file", level, "Puzzle\\cache.tmp")])
-            assert status == 200, reply
-            notes.append(h.tokenize(h.token_section(reply))[1])
-        return notes
-    finally:
-        server.stop()
-
-
-def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, work):
-    extra = ["--threads", "16", "--max-connections", "256", "--solve-jobs", "2"]
-    server = h.ExchangeServer(program, game_dir, storage_args, extra, scratch=work).start()
-    ledger = Ledger()
-    started = time.monotonic()
-    stop_at = started + seconds
-    clients = [Client(k, server, ledger, stop_at, levels) for k in range(CLIENTS)]
-    for client in clients:
-        client.start()
-    # Half-way: SIGKILL, then the server again on the same storage and port.
-    time.sleep(seconds / 2.0)
-    killed_pid = server.process.pid
-    server.kill()
-    down_at = time.monotonic()
-    server.start(port=server.port)
-    restart_seconds = time.monotonic() - down_at
-    for client in clients:
-        client.join(seconds + 60)
-    wall = time.monotonic() - started
-    failures = [e for client in clients for e in client.errors]
-
-    entries = {e["id"]: e for e in all_entries(server)}
-    by_owner = {e["owner"]: e for e in entries.values()}
+def check_ledger(entries, ledger, notes):
+    """Failures where the stored puzzles disagree with what the clients were told."""
+    failures = []
     for tag, pid in ledger.uploads.items():
         if pid not in entries or entries[pid]["owner"] != tag:
             failures.append("acknowledged upload %s (puzzle %d) is not listed" % (tag, pid))
@@ -223,13 +193,11 @@ def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, w
         if not low <= entry["downloads"] <= low + unsure:
             failures.append("puzzle %d: %d downloads counted, %d delivered, %d in flight" % (
                 pid, entry["downloads"], low, unsure))
-    rc = server.stop()
-    if rc != 0:
-        failures.append("the server ended with %r after SIGTERM" % rc)
+    return failures
 
+
+def print_figures(ledger, entries, wall):
     answered = sum(len(v) for v in ledger.latency.values())
-    print("\n== %s: %d clients for %.1f s, SIGKILL of process %d at %.1f s, up again after %.2f s" % (
-        name, CLIENTS, wall, killed_pid, seconds / 2.0, restart_seconds))
     print("answered %d requests: %.0f per second; not sent while down %d; uploads answered busy %d; "
           "lost in flight: %d uploads, %d ratings, %d downloads" % (
               answered, answered / wall, ledger.not_sent, ledger.busy, len(ledger.uploads_unsure),
@@ -243,6 +211,54 @@ def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, w
     print("stored: %d puzzles, %d ratings counted, %d downloads counted" % (
         len(entries), sum(e["rating_count"] for e in entries.values()),
         sum(e["downloads"] for e in entries.values())), flush=True)
+
+
+def level_notes(program, game_dir, levels, work):
+    """The free text each level gets, from a server of its own (so the load run starts with
+    nothing solved)."""
+    server = h.ExchangeServer(program, game_dir, ["--data", os.path.join(work, "notes")]).start()
+    try:
+        notes = []
+        for level in levels:
+            status, reply = server.post("upload_puzzle.php", [("owner", "notes"), ("owner_desc", ""),
+                                                              ("file", level, "Puzzle\\cache.tmp")])
+            assert status == 200, reply
+            notes.append(h.tokenize(h.token_section(reply))[1])
+        return notes
+    finally:
+        server.stop()
+
+
+def run_backend(name, program, game_dir, storage_args, seconds, levels, notes, work):
+    extra = ["--threads", "16", "--max-connections", "256", "--solve-jobs", "2", "--uploads-per-client", "0"]
+    server = h.ExchangeServer(program, game_dir, storage_args, extra, scratch=work).start()
+    ledger = Ledger()
+    started = time.monotonic()
+    stop_at = started + seconds
+    clients = [Client(k, server, ledger, stop_at, levels) for k in range(CLIENTS)]
+    for client in clients:
+        client.start()
+    # Half-way: SIGKILL, then the server again on the same storage and port.
+    time.sleep(seconds / 2.0)
+    killed_pid = server.process.pid
+    server.kill()
+    down_at = time.monotonic()
+    server.start(port=server.port)
+    restart_seconds = time.monotonic() - down_at
+    for client in clients:
+        client.join(seconds + 60)
+    wall = time.monotonic() - started
+    failures = [e for client in clients for e in client.errors]
+
+    entries = {e["id"]: e for e in all_entries(server)}
+    failures += check_ledger(entries, ledger, notes)
+    rc = server.stop()
+    if rc != 0:
+        failures.append("the server ended with %r after SIGTERM" % rc)
+
+    print("\n== %s: %d clients for %.1f s, SIGKILL of process %d at %.1f s, up again after %.2f s" % (
+        name, CLIENTS, wall, killed_pid, seconds / 2.0, restart_seconds))
+    print_figures(ledger, entries, wall)
     for kind in ("list", "download", "rate"):
         if not ledger.latency[kind]:
             failures.append("no %s request was answered" % kind)
