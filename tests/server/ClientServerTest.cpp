@@ -9,6 +9,7 @@
 #include "net/ExchangeRequests.h"
 #include "net/RatedPuzzles.h"
 #include "puzzle/LevelCheck.h"
+#include "puzzle/LevelFile.h"
 #include "puzzle/PuzzelManager.h"
 #include "solver/PuzzleSolver.h"
 #include "support/TestSupport.h"
