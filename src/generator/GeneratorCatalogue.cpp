@@ -1,6 +1,8 @@
 // The game's backdrops and unit types as the generator draws them.
 #include "generator/GeneratorCatalogue.h"
 
+#include <cstdio>
+
 namespace generator {
 
 std::vector<std::string> BackdropsFor(int docks, int seats)
@@ -15,8 +17,11 @@ std::vector<std::string> BackdropsFor(int docks, int seats)
         return {};
     const int lands = docks / 2 + 1;
     std::vector<std::string> paths;
-    for (const char* mood : kMoods[lands - 2][seats - 1])
-        paths.push_back("Background\\doc" + std::to_string(lands) + "_bot" + std::to_string(seats) + "_" + mood + ".bkf");
+    for (const char* mood : kMoods[lands - 2][seats - 1]) {
+        char path[64];
+        std::snprintf(path, sizeof path, "Background\\doc%d_bot%d_%s.bkf", lands, seats, mood);
+        paths.emplace_back(path);
+    }
     return paths;
 }
 

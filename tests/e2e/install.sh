@@ -30,7 +30,7 @@ grep -q "^Exec=\"$share/tidewick/tidewick\" %f" "$XDG_DATA_HOME/applications/tid
 # The installed launcher shows its closing window (headless, on its virtual clock) and closes
 # it on the 21st tick; the installed game's quit starts it.
 out=$("$share/tidewick/launcher" -end --headless)
-grep -q '^tick 0: This window would automatically close in 0 seconds$' <<< "$out" || fail "installed launcher: $out"
+grep -q '^tick 0: Seconds before this window closes: 0$' <<< "$out" || fail "installed launcher: $out"
 printf 'wait 2\nquit\n' > "$work/quit"
 out=$("$work/prefix/bin/tidewick" --headless --with-launcher --script "$work/quit" 2>&1)
 grep -q '^quit 0$' <<< "$out" || fail "the installed game's quit did not start the installed launcher: $out"

@@ -13,12 +13,7 @@ case_name=$1
 game=$2
 data=$(dirname "$game")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"; }
-trap cleanup EXIT
-source "$here/game_folder.sh"
-source "$here/creator_steps.sh"
-source "$here/golden.sh"
+source "$here/lib.sh"
 make_game_folder
 
 run() {

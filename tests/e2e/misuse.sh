@@ -21,12 +21,7 @@ data=${4:-$(dirname "$game")}
 sanitized=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -d "$data/Font" ] || { echo "skipped: no game data folder at $data"; exit 77; }
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-source "$here/game_folder.sh"
-source "$here/creator_steps.sh"
-source "$here/golden.sh"
+source "$here/lib.sh"
 make_game_folder
 # Writes must stay in the copy: no folder of it may be a link into the built one.
 [ -z "$(find "$folder" -maxdepth 1 -type l -xtype d)" ] || fail "the copy links whole folders of $data"
