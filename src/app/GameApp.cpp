@@ -200,6 +200,7 @@ void CGameApp::StartUp()
     m_pSoundManager = std::make_unique<SoundManager>(m_hWnd);
     m_pMusic = std::make_unique<MusicPlayer>();
     m_pCommonSounds = std::make_unique<CommonSounds>();
+    m_pUIManager->m_nRefusedSound = m_pCommonSounds->RefusedIndex();
     m_pOverlay = std::make_unique<ExtraInfoRenderer>();
     // 8. Fonts 0, 1 and 2: normal, big and medium; font 3, the end-of-level title, where the
     // language has one (the game controller draws the big font larger without it).

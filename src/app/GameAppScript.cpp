@@ -15,6 +15,7 @@
 #include "frontend/PuzzleInfoPage.h"
 #include "frontend/PlayerProfiles.h"
 #include "net/HttpRequest.h"
+#include "platform/CodePage.h"
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
 #include "pages/CreatorPage.h"
@@ -161,7 +162,8 @@ void DumpEditorPages(std::ostringstream& json)
     auto* files = dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage));
     if (files && files->Window() && UIManager::Exists() && UIManager::Get()->m_pModal == files->Window()) {
         json << ",\"filedialog\":{\"save\":" << (files->m_bSave ? "true" : "false") << ",\"folder\":\""
-             << JsonEscape(files->Folder()) << "\",\"name\":\"" << JsonEscape(files->Name()) << "\",\"warning\":";
+             << JsonEscape(CFilePage::ShownName(files->Folder())) << "\",\"name\":\"" << JsonEscape(files->Name())
+             << "\",\"warning\":";
         if (files->WarningShown())
             json << "\"" << JsonEscape(files->WarningText()) << "\"";
         else
@@ -169,7 +171,7 @@ void DumpEditorPages(std::ostringstream& json)
         json << ",\"entries\":[";
         const char* separator = "";
         for (const plat::FolderEntry& entry : files->Entries()) {
-            json << separator << "\"" << JsonEscape(entry.name) << (entry.folder ? "/" : "") << "\"";
+            json << separator << "\"" << JsonEscape(CFilePage::ShownName(entry.name)) << (entry.folder ? "/" : "") << "\"";
             separator = ",";
         }
         json << "]}";
@@ -600,7 +602,8 @@ bool CGameApp::LocateScriptTarget(const ScriptCommand& command, int& x, int& y, 
 {
     const std::string& verb = command.verb;
     if (verb == "clickitem" || verb == "dblclickitem")
-        return LocateListRow(command.args[0], command.args[1], command.args[2], x, y, why);
+        // The script is UTF-8; list rows are in the game's code page.
+        return LocateListRow(command.args[0], command.args[1], plat::Utf8ToCodePage(command.args[2]), x, y, why);
     // The level buttons page shows one next-dock and at most one next-river button at a time.
     if (verb == "sail")
         return LocateWidget("ingame", "NextDock", 1, x, y, why);

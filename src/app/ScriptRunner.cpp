@@ -1,6 +1,7 @@
 // Script parsing and replay.
 #include "app/ScriptRunner.h"
 
+#include "platform/CodePage.h"
 #include "platform/desktop/KeyTranslation.h"
 
 #include <chrono>
@@ -302,7 +303,13 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
         PostKeys(KeysOfName(verb == "undo" ? "CTRL+Z" : "CTRL+Y"));
     } else if (verb == "type") {
         const std::string text = command.args.empty() ? std::string() : command.args[0];
-        for (uint8_t byte : plat::Utf8ToCodePage(text)) {
+        plat::ForEachCodePageByte(text, [this](int character) {
+            // A character the code page lacks arrives as the keyboard sends it: refused.
+            if (character < 0) {
+                m_Hooks.post(WM_CHAR, CHAR_REFUSED, 0);
+                return;
+            }
+            const auto byte = static_cast<uint8_t>(character);
             int virtualKey = 0;
             if (byte >= 'a' && byte <= 'z')
                 virtualKey = byte - 'a' + 'A';
@@ -313,7 +320,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
             m_Hooks.post(WM_CHAR, byte, 0);
             if (virtualKey)
                 m_Hooks.post(WM_KEYUP, static_cast<plat::WParam>(virtualKey), 0);
-        }
+        });
     } else if (verb == "dump") {
         std::string json = m_Hooks.dump ? m_Hooks.dump() : std::string("{}");
         std::fputs(json.c_str(), stdout);

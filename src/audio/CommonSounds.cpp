@@ -31,6 +31,8 @@ CommonSounds::CommonSounds() : Singleton<CommonSounds>(this)
     SoundManager* sounds = SoundManager::Get();
     for (int slot : kLoadOrder)
         m_nTable[slot] = sounds->LoadSound(kSlotFiles[slot], kGroup);
+    // Loaded after the table, so the slots keep their indices.
+    m_nRefused = sounds->LoadSound(kRefusedFile, kGroup);
     std::snprintf(m_szMusic1, sizeof m_szMusic1, "%s", "Sound\\Music1.ogg");
     std::snprintf(m_szMusic2, sizeof m_szMusic2, "%s", "Sound\\Music2.ogg");
 }

@@ -48,11 +48,16 @@ public:
     void SetMusicOn(bool on) { m_bMusicOn = on; }
     bool IsMusicOn() const { return m_bMusicOn; }
 
+    // The sound manager's index (group 2) of the short sound that refuses a typed character.
+    int RefusedIndex() const { return m_nRefused; }
+    static constexpr const char* kRefusedFile = "sound\\Refused.wav";
+
     // The file of each slot, as the game's data folder spells it.
     static const char* SlotFile(int slot);
 
 private:
     int m_nTable[kSlots];
+    int m_nRefused = -1;
     char m_szMusic1[512];
     char m_szMusic2[512];
     bool m_bMusicOn = false;

@@ -1,11 +1,14 @@
 // Settings: load, save and first-run defaults.
 #include "core/SystemOptions.h"
 
+#include "core/Files.h"
+#include "core/LocaleLanguage.h"
 #include "platform/SettingsStore.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <strings.h>
@@ -190,7 +193,11 @@ void SystemOptions::SetFirstRunValues()
     m_nSoundVolume = 100;
     m_bMusicOn = true;
     m_bSoundOn = true;
-    UseLanguage(kDefaultLanguage, false);
+    // The system's locale picks the language when the game folder has its string table.
+    const std::string language =
+        FirstStartLanguage([](const char* name) { return std::getenv(name); },
+                           [](const std::string& file) { return IsUsableLanguageName(file) && FileExists(file.c_str()); });
+    UseLanguage(language.c_str(), false);
     m_fGameSpeed = 1.0f;
     m_bAutosaved = true;
     m_fStep = 0.1f;

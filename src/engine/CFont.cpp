@@ -7,6 +7,7 @@
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
 #include "engine/CharSet.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +91,15 @@ std::string CFont::EnglishPath() const
     return path;
 }
 
+std::string CFont::LettersPath() const
+{
+    std::string path = m_szPath;
+    if (path.size() < 8)
+        return path;
+    path.replace(path.size() - 8, 3, "ltn");
+    return path;
+}
+
 int CFont::Edge(int glyph) const { return glyph >= 0 && glyph < kFontGlyphCount ? m_Edges[glyph] : 0; }
 
 int CFont::Height()
@@ -100,21 +110,51 @@ int CFont::Height()
     return entry ? entry->nHeight : 0;
 }
 
-CFont* CFont::EnglishCounterpart()
+int CFont::FindOrLoad(const std::string& path, bool optional)
 {
     CRenderer* renderer = CSingleton::GetRenderer();
+    for (size_t i = 0; i < renderer->m_Fonts.size(); ++i)
+        if (renderer->m_Fonts[i]->m_szPath == path)
+            return static_cast<int>(i);
+    if (!optional)
+        return renderer->LoadFont(path.c_str());
+    if (!FileExists(path.c_str()))
+        return -1;
+    try {
+        return renderer->LoadFont(path.c_str());
+    } catch (Exception* e) {
+        delete e;
+        return -1;
+    }
+}
+
+CFont* CFont::EnglishCounterpart()
+{
     if (m_nEnglishFont < 0) {
         const std::string path = EnglishPath();
         if (path == m_szPath)
             return this;
-        for (size_t i = 0; i < renderer->m_Fonts.size(); ++i)
-            if (renderer->m_Fonts[i]->m_szPath == path)
-                m_nEnglishFont = static_cast<int>(i);
-        if (m_nEnglishFont < 0)
-            m_nEnglishFont = renderer->LoadFont(path.c_str());
+        m_nEnglishFont = FindOrLoad(path, false);
     }
-    CFont* font = renderer->GetFont(m_nEnglishFont);
+    CFont* font = CSingleton::GetRenderer()->GetFont(m_nEnglishFont);
     return font ? font : this;
+}
+
+CFont* CFont::LettersCounterpart()
+{
+    // -2: looked for and missing; the text then goes without those letters, as a font without
+    // a glyph would.
+    if (m_nLettersFont == -2)
+        return nullptr;
+    if (m_nLettersFont < 0) {
+        const std::string path = LettersPath();
+        m_nLettersFont = path == m_szPath ? -2 : FindOrLoad(path, true);
+        if (m_nLettersFont < 0) {
+            m_nLettersFont = -2;
+            return nullptr;
+        }
+    }
+    return CSingleton::GetRenderer()->GetFont(m_nLettersFont);
 }
 
 plat::Point CFont::Measure(const char* text, float scale)
@@ -231,9 +271,24 @@ void CFont::Draw(const char* text, const plat::PointF& position, uint32_t colour
             continue;
         }
         ++p;
-        if (!std::isgraph(static_cast<unsigned char>(ch)))
+        const auto byte = static_cast<uint8_t>(ch);
+        if (byte == ' ' || !plat::IsCodePagePrintable(byte))
             continue;
-        const int glyph = charSet ? charSet->GlyphIndex(ch, direct) : static_cast<signed char>(ch) - 33;
+        int glyph = 0;
+        if (font != this || IsEnglish() || !charSet || !charSet->Contains(ch)) {
+            // Characters above ASCII that the English font does not hold come from the letters
+            // font, in the order of the game's letters.
+            if (byte >= 0x80) {
+                font = font->LettersCounterpart();
+                if (!font)
+                    continue;
+                glyph = plat::GameLetterIndex(byte);
+            } else {
+                glyph = charSet ? charSet->GlyphIndex(ch, direct) : static_cast<signed char>(ch) - 33;
+            }
+        } else {
+            glyph = charSet->GlyphIndex(ch, false);
+        }
         if (glyph < 0 || glyph >= kFontGlyphCount)
             continue;
         const int glyphHeight = font->Height();

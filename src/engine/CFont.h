@@ -29,6 +29,9 @@ public:
     bool IsEnglish() const;
     // The path of the English font of the same kind: the language code before ".font" replaced.
     std::string EnglishPath() const;
+    // The path of the letters font of the same kind ("ltn" in place of the language code), which
+    // draws the game's letters above ASCII for every language.
+    std::string LettersPath() const;
     // Right edge of glyph g (0..99); 0 for any other number.
     int Edge(int glyph) const;
     // Height of the glyph strip.
@@ -40,8 +43,14 @@ public:
     std::string m_szPath;
     uint8_t m_bEnglishMode = 0;
     int m_nEnglishFont = -1;
+    int m_nLettersFont = -1;
 
 private:
     // The font that draws glyphs for this text position: this one, or the English counterpart.
     CFont* EnglishCounterpart();
+    // The letters font of the same kind, loaded on first need; null when it cannot be loaded.
+    CFont* LettersCounterpart();
+    // The font (this one's kind) at path, found among the renderer's fonts or loaded; -1 when
+    // it cannot be loaded and `optional` is set.
+    static int FindOrLoad(const std::string& path, bool optional);
 };

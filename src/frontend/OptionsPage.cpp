@@ -5,9 +5,11 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "core/StringTable.h"
+#include "core/Files.h"
 #include "core/SystemOptions.h"
 #include "engine/CDevice.h"
 #include "engine/CRenderer.h"
+#include "frontend/LanguageList.h"
 #include "pages/PageArt.h"
 #include "platform/desktop/Window.h"
 #include "ui/UIButton.h"
@@ -18,11 +20,13 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UIWindow.h"
 
+#include <strings.h>
+
 namespace {
 
 constexpr int kWidth = 530;
-// Forty pixels taller than the six settings need, for the row of the full-screen switch.
-constexpr int kHeight = 540;
+// Taller than the six settings need, for the rows of the full-screen switch and the language.
+constexpr int kHeight = 590;
 
 COptionsPage* PageOf(CUIEvent* event) { return reinterpret_cast<COptionsPage*>(event->m_nUser); }
 
@@ -44,10 +48,10 @@ void COptionsPage::Build()
     const intptr_t self = reinterpret_cast<intptr_t>(this);
 
     const int button = LoadImage("Resource\\button.pic");
-    auto* accept = AddTextButton("accept", button, GetString(2), 60, 455, -1, -1);
+    auto* accept = AddTextButton("accept", button, GetString(2), 60, 505, -1, -1);
     accept->SetFont(2);
     accept->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Accept(); }, self);
-    auto* back = AddTextButton("back", button, GetString(3), 285, 455, -1, -1);
+    auto* back = AddTextButton("back", button, GetString(3), 285, 505, -1, -1);
     back->SetFont(2);
     back->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Back(); }, self);
 
@@ -84,7 +88,17 @@ void COptionsPage::Build()
     AddLabel("lbl1", 40, 355, 200, GetString(101), false);
     m_pMusic = AddScrollBar("sound", track, thumb, arrows, 100, 385, 0, 100, 1, false);
     m_pMusic->SetCallback(kCallbackChanged, [](const char*, CUIEvent* e) { ApplyMusicVolume(e->m_nValue); }, self);
-    m_pMessage = AddLabel("msg", 30, 428, 420, GetString(14), false);
+    // The language: every string table of the game folder by its own name, used from the next
+    // start (the fonts and every page are made in it at start-up).
+    AddLabel("lbl2", 40, 445, 200, GetString(139), false);
+    const UICallback previousLanguage = [](const char*, CUIEvent* e) { PageOf(e)->SwitchLanguage(-1); };
+    const UICallback nextLanguage = [](const char*, CUIEvent* e) { PageOf(e)->SwitchLanguage(1); };
+    AddButton("pl", LoadImage("Resource\\LeftArrow.pic"), 250, 432, -1, -1)
+        ->SetCallback(kCallbackActivated, previousLanguage, self);
+    AddButton("rl", LoadImage("Resource\\RightArrow.pic"), 445, 432, -1, -1)
+        ->SetCallback(kCallbackActivated, nextLanguage, self);
+    m_pLanguage = AddLabel("lang", 315, 445, 200, "", false);
+    m_pMessage = AddLabel("msg", 30, 478, 470, GetString(14), false);
 
     // The stored volumes and filter are in force from start-up.
     LoadValues();
@@ -150,6 +164,12 @@ void COptionsPage::LoadValues()
     plat::Window* window = GameWindow();
     m_bOpenedFullScreen = window && !window->IsHeadless() ? window->IsFullScreen() : options->m_bFullScreen;
     m_pFullScreen->SetChecked(m_bOpenedFullScreen);
+    m_Languages = ListLanguages(m_strLanguageFolder.empty() ? ProgramFolder() : m_strLanguageFolder);
+    m_nChosenLanguage = -1;
+    for (size_t i = 0; i < m_Languages.size(); ++i)
+        if (strcasecmp(m_Languages[i].file.c_str(), options->m_szLanguage) == 0)
+            m_nChosenLanguage = static_cast<int>(i);
+    ShowChosenLanguage();
     UpdateMessage();
 }
 
@@ -160,7 +180,38 @@ void COptionsPage::UpdateMessage()
         return;
     const bool depthDiffers = (m_pDepth32->IsChecked() && options->m_nBitDepth == 16) ||
                               (m_pDepth16->IsChecked() && options->m_nBitDepth == 32);
-    m_pMessage->SetVisible(depthDiffers || m_nChosenWidth != options->m_nScrWidth);
+    m_pMessage->SetVisible(depthDiffers || m_nChosenWidth != options->m_nScrWidth || LanguageDiffers());
+}
+
+bool COptionsPage::LanguageDiffers() const
+{
+    const SystemOptions* options = Options();
+    return options && m_nChosenLanguage >= 0 &&
+           strcasecmp(m_Languages[static_cast<size_t>(m_nChosenLanguage)].file.c_str(), options->m_szLanguage) != 0;
+}
+
+std::string COptionsPage::ChosenLanguageFile() const
+{
+    return m_nChosenLanguage >= 0 ? m_Languages[static_cast<size_t>(m_nChosenLanguage)].file : std::string();
+}
+
+void COptionsPage::SwitchLanguage(int step)
+{
+    if (m_Languages.empty())
+        return;
+    const int count = static_cast<int>(m_Languages.size());
+    m_nChosenLanguage = m_nChosenLanguage < 0 ? 0 : ((m_nChosenLanguage + step) % count + count) % count;
+    ShowChosenLanguage();
+    UpdateMessage();
+}
+
+void COptionsPage::ShowChosenLanguage()
+{
+    // The file in force that the folder no longer lists still shows by its file name.
+    const SystemOptions* options = Options();
+    m_pLanguage->SetText(m_nChosenLanguage >= 0 ? m_Languages[static_cast<size_t>(m_nChosenLanguage)].name.c_str()
+                         : options                ? options->m_szLanguage
+                                                  : "");
 }
 
 void COptionsPage::SwitchScreenSize()
@@ -181,6 +232,8 @@ void COptionsPage::Accept()
         options->m_bFullScreen = m_pFullScreen->IsChecked();
         options->m_nSoundVolume = m_pSound->GetPosition();
         options->m_nMusicVolume = m_pMusic->GetPosition();
+        if (LanguageDiffers())
+            options->UseLanguage(ChosenLanguageFile().c_str(), false);
         m_bSaveFailed = !options->Save();
         ApplySoundVolume(options->m_nSoundVolume);
         ApplyMusicVolume(options->m_nMusicVolume);

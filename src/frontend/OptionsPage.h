@@ -1,9 +1,14 @@
-// COptionsPage: the options dialog. Edits the screen size and colour depth (used at the next
-// start), smooth pictures, tutorials, full screen, and the sound and music volumes, which are
-// heard at once while the dialog is open; Back puts back what was in force when it opened.
+// COptionsPage: the options dialog. Edits the screen size, colour depth and language (used at
+// the next start), smooth pictures, tutorials, full screen, and the sound and music volumes,
+// which are heard at once while the dialog is open; Back puts back what was in force when it
+// opened.
 #pragma once
 
+#include "frontend/LanguageList.h"
 #include "pages/MenuPage.h"
+
+#include <string>
+#include <vector>
 
 class CUICheckBox;
 class CUILabel;
@@ -21,9 +26,15 @@ public:
     // Puts the stored values into the widgets; the sliders move through -100 so that they
     // redraw even when the value is the same.
     void LoadValues();
-    // The message is shown while the chosen screen size or colour depth differs from the stored one.
+    // The message is shown while the chosen screen size, colour depth or language differs from
+    // the stored one.
     void UpdateMessage();
     void SwitchScreenSize();
+    // The previous (-1) or next (1) language of the game folder, going round.
+    void SwitchLanguage(int step);
+    bool LanguageDiffers() const;
+    // The chosen language's file ("deu.lang"); empty when the folder lists none.
+    std::string ChosenLanguageFile() const;
     // Stores every value, applies the volumes, the filter and the window mode, closes with 0.
     void Accept();
     // Puts back the volumes and window mode in force when the dialog opened, closes with -1.
@@ -47,6 +58,12 @@ public:
     CUIScrollBar* m_pSound = nullptr;
     CUIScrollBar* m_pMusic = nullptr;
     CUILabel* m_pMessage = nullptr;
+    CUILabel* m_pLanguage = nullptr;
+    // The game folder's languages when the dialog opened, and the one chosen (-1 none).
+    std::vector<LanguageChoice> m_Languages;
+    int m_nChosenLanguage = -1;
+    // Where the string tables are looked for; empty: the program folder.
+    std::string m_strLanguageFolder;
     // The screen width chosen with the arrows: 1024 or 800.
     int m_nChosenWidth = 1024;
     // The volumes last applied from the sliders.
@@ -56,4 +73,7 @@ public:
     bool m_bSaveFailed = false;
     // The window mode when the dialog opened, for Back.
     bool m_bOpenedFullScreen = false;
+
+private:
+    void ShowChosenLanguage();
 };

@@ -4,6 +4,7 @@
 // without a display, --script replays mouse input, --trace prints every state change.
 #include "launcher/LauncherSetup.h"
 #include "launcher/LauncherWindow.h"
+#include "platform/CodePage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,14 +38,8 @@ std::string ProgramFolder()
     return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
-// The string table is Windows-1252; its texts are plain ASCII, anything else becomes '?'.
-std::string ToUtf8(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
+// The string table is in the game's code page; SDL2_ttf draws UTF-8.
+std::string ToUtf8(const std::string& text) { return plat::CodePageToUtf8(text); }
 
 class SdlHost : public LauncherHost {
 public:

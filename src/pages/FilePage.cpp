@@ -3,6 +3,7 @@
 
 #include "core/Files.h"
 #include "core/StringTable.h"
+#include "platform/CodePage.h"
 #include "ui/UIButton.h"
 #include "ui/UIEditBox.h"
 #include "ui/UILabel.h"
@@ -121,7 +122,7 @@ void CFilePage::FillPlaces()
         case plat::Place::kDocuments: place.label = GetString(kStringDocumentsPlace); break;
         case plat::Place::kHome: place.label = GetString(kStringHomePlace); break;
         case plat::Place::kRoot: place.label = GetString(kStringRootPlace); break;
-        case plat::Place::kMedium: break;
+        case plat::Place::kMedium: place.label = ShownName(place.label); break;
         }
         m_Places.push_back(place);
     }
@@ -171,11 +172,12 @@ bool CFilePage::ListFolder(const std::string& path)
     char shown[600];
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         const plat::FolderEntry& entry = m_Entries[i];
+        const std::string name = ShownName(entry.name);
         if (entry.folder) {
-            std::snprintf(shown, sizeof(shown), GetString(21), entry.name.c_str());
+            std::snprintf(shown, sizeof(shown), GetString(21), name.c_str());
             m_pFiles->AddItem(shown, static_cast<intptr_t>(i));
         } else {
-            m_pFiles->AddItem(entry.name.c_str(), static_cast<intptr_t>(i));
+            m_pFiles->AddItem(name.c_str(), static_cast<intptr_t>(i));
         }
     }
     if (m_pFiles->GetCount() > 0)
@@ -197,7 +199,15 @@ bool CFilePage::Run()
 
 std::string CFilePage::Name() const { return m_pName ? std::string(m_pName->GetText()) : std::string(); }
 
-std::string CFilePage::ChosenPath() const { return JoinFolder(m_szFolder, Name()); }
+std::string CFilePage::ShownName(const std::string& diskName) { return plat::Utf8ToCodePage(diskName, '?'); }
+
+std::string CFilePage::ChosenPath() const
+{
+    const std::string name = Name();
+    if (!m_szPickedName.empty() && name == m_szPickedShown)
+        return JoinFolder(m_szFolder, m_szPickedName);
+    return JoinFolder(m_szFolder, plat::CodePageToUtf8(name));
+}
 
 bool CFilePage::WarningShown() const { return m_pWarning && m_pWarning->IsVisible(); }
 
@@ -231,9 +241,10 @@ void CFilePage::OnFileSelected(int index)
     int entry = index - m_nFirstEntry;
     if (entry < 0 || entry >= static_cast<int>(m_Entries.size()) || m_Entries[static_cast<size_t>(entry)].folder)
         return;
-    const std::string& name = m_Entries[static_cast<size_t>(entry)].name;
-    m_pName->SetText(name.c_str());
-    SetConfirmEnabled(!name.empty());
+    m_szPickedName = m_Entries[static_cast<size_t>(entry)].name;
+    m_szPickedShown = ShownName(m_szPickedName);
+    m_pName->SetText(m_szPickedShown.c_str());
+    SetConfirmEnabled(!m_szPickedShown.empty());
 }
 
 void CFilePage::OnFileActivated(int index)

@@ -34,10 +34,14 @@ public:
     void ListFolderUnder(const std::string& name);
     // Runs the dialog modally: true when the player confirmed a name.
     bool Run();
-    // The shown folder joined with the name in the box.
+    // The shown folder joined with the name in the box, as the file system spells it: the real
+    // name of the file taken from the list while the box shows it, else the typed name in UTF-8.
     std::string ChosenPath() const;
     const std::string& Folder() const { return m_szFolder; }
+    // The name box's text, in the game's code page.
     std::string Name() const;
+    // What the file list shows for a name from disk (UTF-8): the code page, "?" for what it lacks.
+    static std::string ShownName(const std::string& diskName);
 
     // What the lists show, for tests and the dump command.
     const std::vector<plat::FolderEntry>& Entries() const { return m_Entries; }
@@ -76,6 +80,9 @@ private:
     // m_nFirstEntry is 1.
     std::vector<plat::FolderEntry> m_Entries;
     int m_nFirstEntry = 0;
+    // The file last taken from the list: its real name and the text the name box got for it.
+    std::string m_szPickedName;
+    std::string m_szPickedShown;
     std::vector<plat::Place> m_Places;
     // Set while the lists are refilled, so their selection callbacks do not act.
     bool m_bFilling = false;

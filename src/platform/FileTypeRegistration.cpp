@@ -79,6 +79,7 @@ std::string PuzzleDesktopEntry(const FileTypeRegistration& registration)
          << "Type=Application\n"
          << "Name=Tidewick\n"
          << "Comment=River-crossing logic puzzles\n"
+         << "Comment[de]=Logikrätsel über den Fluss\n"
          << "Exec=" << QuoteExecArgument(registration.executable) << " %f\n";
     if (!registration.iconPath.empty())
         text << "Icon=" << EscapeValue(registration.iconPath) << "\n";
@@ -96,6 +97,7 @@ std::string PuzzleMimePackage()
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"application/x-tidewick-puzzle\">\n"
            "    <comment>Tidewick Puzzle</comment>\n"
+           "    <comment xml:lang=\"de\">Tidewick-Rätsel</comment>\n"
            "    <glob pattern=\"*.puz\"/>\n"
            "    <magic priority=\"60\">\n"
            "      <match type=\"little32\" value=\"1000\" offset=\"0\"/>\n"

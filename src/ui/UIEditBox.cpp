@@ -2,12 +2,20 @@
 #include "ui/UIEditBox.h"
 
 #include "core/StringTable.h"
+#include "platform/CodePage.h"
 #include "ui/UIBackend.h"
+#include "ui/UIManager.h"
 
 #include <algorithm>
 #include <cstring>
 
-bool IsPrintableChar(int c) { return c >= 0x20 && c < 0x7F; }
+bool IsPrintableChar(int c) { return c >= 0 && c <= 0xFF && plat::IsCodePagePrintable(static_cast<uint8_t>(c)); }
+
+void PlayRefusedSound()
+{
+    if (UIManager::Exists() && UIManager::Get()->m_nRefusedSound >= 0)
+        UIManager::Backend().PlaySound(UIManager::Get()->m_nRefusedSound);
+}
 
 const char* CaretText()
 {
@@ -53,6 +61,10 @@ void CUIEditBox::OnChar(int character)
 {
     if (!m_bEnabled)
         return;
+    if (character == static_cast<int>(CHAR_REFUSED)) {
+        PlayRefusedSound();
+        return;
+    }
     int length = Length();
     if (character == 8) {
         if (length > 0)

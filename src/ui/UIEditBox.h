@@ -8,6 +8,8 @@
 
 // Characters a text field accepts: the printable single-byte characters of the game's fonts.
 bool IsPrintableChar(int c);
+// Plays the widget manager's sound for a typed character the code page lacks.
+void PlayRefusedSound();
 // The caret: string 1 of the string table, cut to its first two characters.
 const char* CaretText();
 

@@ -51,6 +51,8 @@ public:
 
     // Public: the game controller switches input off and on; pages test the modal window.
     bool m_bInputEnabled = true;
+    // The sound a text field plays for a typed character the code page lacks (-1 none).
+    int m_nRefusedSound = -1;
     CUIWindow* m_pModal = nullptr;
 
 private:

@@ -1,6 +1,7 @@
 // Text areas.
 #include "ui/UITextArea.h"
 
+#include "platform/desktop/WindowMessages.h"
 #include "ui/UIBackend.h"
 #include "ui/UIEditBox.h"
 
@@ -46,6 +47,10 @@ void CUITextArea::Update()
 
 void CUITextArea::OnChar(int character)
 {
+    if (character == static_cast<int>(CHAR_REFUSED)) {
+        PlayRefusedSound();
+        return;
+    }
     if (character == '\r')
         character = '\n';
     if (!IsPrintableChar(character))

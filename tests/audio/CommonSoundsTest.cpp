@@ -16,6 +16,7 @@ protected:
     {
         for (int slot = 0; slot < CommonSounds::kSlots; ++slot)
             Put(CommonSounds::SlotFile(slot), SineWave(0.05 + 0.01 * slot));
+        Put(CommonSounds::kRefusedFile, SineWave(0.3));
     }
     static uint32_t SlotBytes(int slot) { return static_cast<uint32_t>(SineSamples(0.05 + 0.01 * slot, 440).size()); }
 };
@@ -29,7 +30,12 @@ TEST_F(CommonSoundsTest, SlotsHoldTheIndicesOfTheirFiles)
     // Load order Walk, Bull, Cat, Hay, Tiger, Fox, Dog, Sheep, Skunk, Snake, Win, Lost, Boat,
     // SnakeWalk, fight, cling.
     const int expected[CommonSounds::kSlots] = {0, 1, 2, 5, 6, 3, 7, 8, 9, 4, 10, 11, 12, 13, 14, 15};
-    ASSERT_EQ(sounds.Count(CommonSounds::kGroup), CommonSounds::kSlots);
+    // The refusing sound comes after the table, so the table keeps its indices.
+    ASSERT_EQ(sounds.Count(CommonSounds::kGroup), CommonSounds::kSlots + 1);
+    EXPECT_EQ(common.RefusedIndex(), CommonSounds::kSlots);
+    ASSERT_NE(sounds.Sample(common.RefusedIndex(), CommonSounds::kGroup), nullptr);
+    EXPECT_EQ(sounds.Sample(common.RefusedIndex(), CommonSounds::kGroup)->BufferSize(),
+              static_cast<uint32_t>(SineSamples(0.3, 440).size()));
     EXPECT_EQ(common.Index(SOUND_FOX), 5);
     for (int slot = 0; slot < CommonSounds::kSlots; ++slot) {
         EXPECT_EQ(common.Index(slot), expected[slot]) << slot;
@@ -54,7 +60,7 @@ TEST_F(CommonSoundsTest, MissingFilesStillTakeTheirPlaces)
 {
     SoundManager sounds(nullptr);
     CommonSounds common;
-    EXPECT_EQ(sounds.Count(CommonSounds::kGroup), CommonSounds::kSlots);
+    EXPECT_EQ(sounds.Count(CommonSounds::kGroup), CommonSounds::kSlots + 1);
     EXPECT_EQ(common.Index(SOUND_TIGER), 4);
     for (int slot = 0; slot < CommonSounds::kSlots; ++slot) {
         EXPECT_EQ(sounds.Sample(common.Index(slot), CommonSounds::kGroup), nullptr);

@@ -138,6 +138,52 @@ class FontSource(GeneratorCase):
             self.assertEqual(f.read(), first)
 
 
+class LanguageFontSource(GeneratorCase):
+    build = FontSource.build
+    FONTS = ("normal_eng DejaVuSans.ttf 14 16 0\nnormal_ltn DejaVuSans.ttf 14 16 0\n"
+             "normal_fra DejaVuSans.ttf 14 16 0\n")
+
+    def test_wrong_code_tables_name_file_and_line(self):
+        cases = [
+            ("codes fra \u00e9 \u00e8\n", 4, "expected: codes CODE CHARACTERS"),
+            ("codes fra \u00e9\u2603\n", 4, "not in the code page"),
+            ("codes fra \u00e9a\n", 4, "ASCII is drawn by the English fonts"),
+            ("codes fra \u00e9\u00e9\n", 4, "different characters"),
+            ("codes fra " + "\u00e0\u00e1\u00e2\u00e3\u00e4\u00e5\u00e6\u00e7\u00e8\u00e9\u00ea\u00eb\u00ec\n",
+             4, "the hyphen"),
+        ]
+        for table, line, words in cases:
+            with self.subTest(table=table):
+                source, _, result = self.build(self.FONTS + table, "normal_fra")
+                self.assertFailsAt(result, source, line, words)
+        source, _, result = self.build(self.FONTS, "normal_fra")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no code table for the language fra", result.stderr)
+
+    def test_language_and_letters_fonts_share_the_english_baseline(self):
+        from tidewick_content import letters, png
+        text = self.FONTS + "codes fra \u00e9\u00e8\u00ea\u00e0\u00e7\u00f4\u00ee\u00fb\u00ab\u00bb\u00c9\u00c0-\u2019\n"
+        edges = {}
+        for name in ("normal_eng", "normal_ltn", "normal_fra"):
+            source, out, result = self.build(text, name)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(os.path.join(out, name + ".font"), "rb") as f:
+                _, edges[name] = fontfile.unpack(f.read())
+            self.assertEqual(png.read(os.path.join(out, name + ".pic")).get_height(), 16)
+        ltn, fra, eng = (fontfile.FontMetrics(edges[n], 16) for n in ("normal_ltn", "normal_fra", "normal_eng"))
+        game = letters.game_letters()
+        # The same letter is as wide in the letters font and in the French font, each at its place.
+        self.assertEqual(fra.glyph_width(0), ltn.glyph_width(game.index("\u00e9")))
+        self.assertEqual(fra.glyph_width(12), eng.glyph_width(ord("-") - 33), "glyph 12 is the hyphen")
+        self.assertGreater(ltn.glyph_width(game.index("\u20ac")), 0)
+        # The code table file lists the characters in the code page, in order.
+        table = os.path.join(self.dir, "fra.code")
+        result = run("fonts/build_font.py", source, "--code-table", "fra", table)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(table, "rb") as f:
+            self.assertEqual(f.read(), "\u00e9\u00e8\u00ea\u00e0\u00e7\u00f4\u00ee\u00fb\u00ab\u00bb\u00c9\u00c0-\u2019".encode("cp1252"))
+
+
 class CursorSource(GeneratorCase):
     def build(self, text):
         source = self.write("cursors.txt", text)

@@ -18,34 +18,12 @@ game=$2
 server=$3
 data=$(dirname "$game")
 solve=$data/tools/solve
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-source "$here/game_folder.sh"
-source "$here/creator_steps.sh"
-source "$here/exchange_server.sh"
-source "$here/golden.sh"
+source "$(dirname "$0")/lib.sh"
 make_game_folder
-
-# Runs the game on the script given on standard input (extra options first); dumps to $work/out.
-run() {
-  cat > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$@" > "$work/out" \
-    || fail "the script failed"
-}
 
 db() { sqlite3 "$work/exchange/exchange.sqlite" "$@"; }
 downloads() { find "$folder/Puzzle/Download" "$XDG_DATA_HOME" -name 'f_*' 2>/dev/null | sort; }
 
-# Dumps every few frames, so that the checks can find the first dump that shows an outcome.
-dumps() { for _ in $(seq "$1"); do echo "wait ${2:-10}"; echo "dump"; done; }
-# Dumps every $2 (default 100) milliseconds of real time, while a request runs on its own thread.
-net_dumps() { for _ in $(seq "$1"); do echo "waitms ${2:-100}"; echo "dump"; done; }
 # The play menu, then its browse button, which lights up now that the browser exists.
 open_browser='wait 10
 showpage 1
@@ -55,15 +33,6 @@ clickbutton main but 5
 wait 60'
 # Refreshes the list of the kind given (1 newest, 2 best rated, 3 most played).
 refresh() { echo "clickbutton dl options $1"; echo "wait 2"; echo "clickbutton dl dl 1"; }
-# The first dump from index start on for which test holds.
-first_where='
-def first_where(start, test, what="the state looked for"):
-    for d in dumps[start:]:
-        if test(d):
-            return d
-    raise AssertionError("never " + what + ": " + json.dumps([(d.get("exchange"), d.get("browser")) for d in dumps[start:]]))
-'
-
 # The creator: a fox, grain and a hen on the first dock, uploaded as Ann's.
 upload_three() {
   echo "wait 30"
@@ -75,7 +44,7 @@ upload_three() {
   echo "clickbutton sld desc 1"
   echo "type Three to carry"
   echo "clickbutton sld but 2"
-  net_dumps 30
+  dumps_ms 30
 }
 
 # A refresh that cannot get through, with the browser showing one entry from before: the failure
@@ -83,7 +52,6 @@ upload_three() {
 # $1: the id listed before; $2: the most dumps (waits of real time) before the failure shows.
 failing_refresh_checks() {
   check "$work/out" <<PY
-$first_where
 # The play menu's dump, 20 after the first refresh, then those after the second.
 listed = dumps[20]
 before = listed["browser"]["panels"]
@@ -111,24 +79,23 @@ case $case_name in
 play_and_rate)
   start_server
   point_game_at "$port"
-  upload_three | run --creator
+  upload_three | run_script --creator
   id=$(db "SELECT id FROM puzzles")
   owner=$(db "SELECT owner FROM puzzles")
   [ -n "$id" ] && [ -n "$owner" ] || fail "nothing was uploaded: $(tail -5 "$work/server.log")"
   # The solver's moves for the puzzle uploaded (the creator's copy is the same file).
-  "$solve" --data "$folder" 'Puzzle\cache.tmp' 2> /dev/null | tail -n +2 \
-    | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk '{print; print "waitidle 3000"}' > "$work/moves"
+  solver_moves 'Puzzle\cache.tmp' 3000 > "$work/moves"
   [ -s "$work/moves" ] || fail "the solver found no moves"
   {
     echo "$open_browser"
     echo "dump" # 1: the browser, empty
     refresh 1
-    net_dumps 30
+    dumps_ms 30
     echo "clickbutton dl puzpnl 1"
     echo "wait 5"
     echo "dump" # the detail dialog
     echo "clickbutton detail dl 1" # Play it
-    net_dumps 30
+    dumps_ms 30
     dumps 6
     echo "draw off"
     cat "$work/moves"
@@ -146,9 +113,8 @@ play_and_rate)
     echo "clickbutton dl dl 2" # back
     echo "wait 60"
     echo "dump"
-  } | run
+  } | run_script
   check "$work/out" <<PY
-$first_where
 assert dumps[0]["pages"] == ["main"], dumps[0]
 empty = dumps[1]
 assert empty["pages"] == ["dl"] and empty["browser"]["panels"] == [], empty
@@ -186,14 +152,13 @@ PY
   {
     echo "$open_browser"
     refresh 1
-    net_dumps 20
+    dumps_ms 20
     echo "clickbutton dl puzpnl 1"
     echo "wait 5"
     echo "clickbutton detail dl 1"
     dumps 30
-  } | run
+  } | run_script
   check "$work/out" <<PY
-$first_where
 playing = first_where(0, lambda d: d["mode"] == 2 and d.get("level"), "the level")
 assert playing["game"]["path"] == "Puzzle\\\\Download\\\\f_$id.puz", playing
 assert playing["game"]["rateLink"] is False, playing
@@ -206,54 +171,32 @@ server_down | silent_server)
   printf 'One puzzle.\n[TOKEN]\n7 "Ann" "A fox" "Solvable in 7 crossings" 9 3 12 "Ann"\n[/TOKEN]\n' > "$work/reply"
   mode=then_down
   [ "$case_name" = silent_server ] && mode=then_silent
-  python3 "$here/list_server.py" "$mode" "$work/reply" "$work/port" &
-  server_pid=$!
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-  point_game_at "$(cat "$work/port")"
+  start_stand_in "$here/list_server.py" "$mode" "$work/reply" "$work/port"
+  point_game_at "$port"
   # Dumps between waits of real time, for the client's limits run on the clock.
   if [ "$case_name" = server_down ]; then pause=200 count=25 bound=10; else pause=1000 count=24 bound=20; fi
   {
     echo "$open_browser"
     refresh 1
-    net_dumps 20
+    dumps_ms 20
     refresh 1
-    net_dumps "$count" "$pause"
+    dumps_ms "$count" "$pause"
     echo "clickbutton sld cancel"
     echo "wait 3"
     echo "dump"
-  } | run
+  } | run_script
   failing_refresh_checks 7 "$bound"
   [ -z "$(downloads)" ] || fail "written to Puzzle/Download: $(downloads)"
   ;;
 hostile_list)
   # 22 entries: the first few with what a careless or hostile server could send, the rest plain.
-  /usr/bin/python3 - "$work/reply" <<'PY'
-import sys
-long_word = "Across" * 60
-long_text = " ".join(["The boatman rows the fox, the hen and the grain over the wide river, one at a time."] * 24)
-rows = [
-    (101, "\\c255x0x0xMallory\\s3x", "Colours \\c0x255x0x and \\v-40x jumps\\n stay plain", "Solvable in 3 crossings", 99, 1, 5, "\\c255x0x0xMallory\\s3x"),
-    (102, "Bartholomew Quincey-Featherstonehaugh the Third of Tidewick", long_word + " " + long_text, "Solvable in 21 crossings", -40, 2, 2147483647, "Bartholomew Quincey-Featherstonehaugh the Third of Tidewick"),
-    (103, "Nobody", "", "", 0, 0, 0, "Nobody"),
-    (104, "Ann", "Rated by many", "Solvable in 7 crossings", 2147483647, -3, 1, "Ann"),
-]
-names = ["Fox Crossing", "Three Islands", "Hay Day", "Night Ferry", "Mira", "Otto"]
-for k in range(18):
-    rows.append((200 + k, names[k % 6], "Plain puzzle %d" % k, "Solvable in %d crossings" % (5 + k), 3 * k, k, k, names[k % 6]))
-out = ["22 puzzles.", "[TOKEN]"]
-for r in rows:
-    out.append('%d "%s" "%s" "%s" %d %d %d "%s"' % r)
-out.append("[/TOKEN]")
-open(sys.argv[1], "w").write("\n".join(out) + "\n")
-PY
-  python3 "$here/list_server.py" always "$work/reply" "$work/port" &
-  server_pid=$!
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-  point_game_at "$(cat "$work/port")"
+  /usr/bin/python3 "$here/game_files.py" list_reply "$work/reply"
+  start_stand_in "$here/list_server.py" always "$work/reply" "$work/port"
+  point_game_at "$port"
   {
     echo "$open_browser"
     refresh 2
-    net_dumps 20
+    dumps_ms 20
     echo "move 1000 20"
     echo "wait 5"
     echo "screenshot $work/browser.png"
@@ -268,7 +211,7 @@ PY
       echo "wait 3"
     done
     echo "dump"
-  } | run
+  } | run_script
   check "$work/out" <<'PY'
 shown = dumps[-7]
 assert shown["browser"]["kind"] == 1 and shown["browser"]["entries"] == 20, shown["browser"]

@@ -8,7 +8,7 @@
 if(TARGET solve AND TIDEWICK_CONTENT)
   find_program(TIDEWICK_TEST_PY python3)
   set(campaign_cases
-    maps:300 first:420 progress:660 quit_midway:300 standard-0:300 standard-1:1800
+    maps:300 first:420 first_deu:420 progress:660 quit_midway:300 standard-0:300 standard-1:1800
     standard-2:2220 standard-3:1560 standard-4:2280 standard-5:1980 standard-6:2100
     standard-7:2160 standard-8:2340 standard-9:3120 standard-10:4140 standard-11:3180
     standard-12:3840 standard-13:3300 standard-14:4440 standard-15:5700 standard-16:5640

@@ -10,6 +10,7 @@ CASE is one of
     first                a new player: only mission 0 open, with the pointer; mission 0 won with its
                          tutorials, briefing and result panel; the map shows the win and opens 1-3
                          (golden images of a briefing and a result panel)
+    first_deu            the same in German, chosen by the first start from a German locale
     progress             missions 1 and 2 open nothing, 3 opens 4-6; a second win of mission 1
                          shows its panel but adds nothing
     quit_midway          the game quits while the map animates a win; the next run keeps it
@@ -324,7 +325,7 @@ def case_maps(run):
     compare_golden(f"{run.work}/survival.png", "campaign_map_survival")
 
 
-def case_first(run):
+def case_first(run, language="eng"):
     write_profiles(run.profile_path(), [player()])
     script = Script()
     start_on_map(script, "standard")
@@ -341,6 +342,7 @@ def case_first(run):
     check(dumps["locked mission clicked"]["mode"] == 1 and "map" in dumps["locked mission clicked"],
           "a locked mission must not start")
     started = dumps["standard 0: tutorial"]
+    check(started["settings"]["Language"] == language + ".lang", started["settings"])
     check(started["mode"] == 2 and started["game"]["tutorial"] and started["game"]["tutorialPage"] == 0, started["game"])
     check(started["modal"] is None, "the briefing waits for the tutorial")
     briefing = dumps["standard 0: briefing"]
@@ -362,8 +364,9 @@ def case_first(run):
     profiles, current = read_profiles(run.profile_path())
     check(profiles[0]["standard"][:5] == [2, 1, 1, 1, 0] and current == 0, profiles[0]["standard"][:8])
     check(profiles[0]["classic"] == 0, "mission 0 was never open (state 0): its first win scores nothing")
-    compare_golden(f"{run.work}/briefing.png", "campaign_briefing")
-    compare_golden(f"{run.work}/result.png", "campaign_result")
+    suffix = "" if language == "eng" else "_" + language
+    compare_golden(f"{run.work}/briefing.png", "campaign_briefing" + suffix)
+    compare_golden(f"{run.work}/result.png", "campaign_result" + suffix)
 
 
 def case_progress(run):
@@ -453,6 +456,13 @@ def main():
             case_maps(run)
         elif case == "first":
             case_first(run)
+        elif case == "first_deu":
+            # The first start in a German locale chooses German; the mission and its tutorials
+            # play in it.
+            for name in ("LC_ALL", "LC_MESSAGES"):
+                run.env.pop(name, None)
+            run.env["LANG"] = "de_DE.UTF-8"
+            case_first(run, "deu")
         elif case == "progress":
             case_progress(run)
         elif case == "quit_midway":

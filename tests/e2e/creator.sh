@@ -18,24 +18,11 @@ case_name=$1
 game=$2
 solve=$3
 data=$(dirname "$game")
-here=$(cd "$(dirname "$0")" && pwd)
-golden=$here/../data/golden
-work=$(mktemp -d)
-cleanup() {
-  chmod -R u+w "$work" 2>/dev/null
-  [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-source "$here/game_folder.sh"
-source "$here/creator_steps.sh"
+source "$(dirname "$0")/lib.sh"
 make_game_folder
 
-# Runs the game on a script from standard input; the dumps go to $work/out.
-run() {
-  cat > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" --creator "$@" > "$work/out" \
-    || fail "the script failed"
-}
+# Runs the creator on a script from standard input; the dumps go to $work/out.
+run() { run_script --creator "$@"; }
 
 save_as() {
   echo "clickbutton bkeditor but 1"
@@ -48,8 +35,6 @@ save_as() {
   echo "wait 3"
   echo "dump"
 }
-
-source "$here/golden.sh"
 
 # Runs the game on a script from standard input in a game folder nobody may write in, so that
 # the game keeps what it writes in the data folder. Root writes everywhere, so as root the game
@@ -120,8 +105,7 @@ PY
   compare_golden "$work/dialog.png" creator_file_dialog
 
   # The saved file, loaded back into an empty creator, then test-played and won.
-  solution=$("$solve" --data "$folder" "$folder/Puzzle/mine.puz" 2>/dev/null | tail -n +2 \
-    | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk '{print; print "waitidle 3000"}')
+  solution=$(solver_moves "$folder/Puzzle/mine.puz" 3000)
   echo "$solution" | grep -q '^sail$' || fail "the solver found no solution for the saved puzzle"
   {
     echo "wait 30" # the tour was offered once, in the first run
@@ -157,15 +141,8 @@ PY
 hostile_load)
   printf 'not a puzzle at all' > "$folder/Puzzle/crossword.puz"
   head -c 300 "$folder/Puzzle/01_sheep_supper.puz" > "$folder/Puzzle/truncated.puz"
-  python3 - "$folder/Puzzle/outside.puz" <<'PY'
-import struct, sys
-def field(text, size):
-    data = text.encode()
-    return data + b"\0" * (size - len(data))
-level = struct.pack("<i", 1000) + field("Background\\doc2_bot1_meadow.bkf", 512) + struct.pack("<i", 1)
-level += field("../../../etc/passwd", 256) + struct.pack("<ii", 0, 0)
-open(sys.argv[1], "wb").write(level)
-PY
+  python3 "$here/game_files.py" level "$folder/Puzzle/outside.puz" 'Background\doc2_bot1_meadow.bkf' 1 \
+    '../../../etc/passwd:0:0'
   {
     echo "wait 30"
     add_fox_grain_hen
@@ -306,12 +283,12 @@ PY
     echo "wait 3"
     echo "dump"
   } | run_read_only --creator
-  choices=$(python3 -c "
-import json, sys
-dump = json.loads(open(sys.argv[1]).readline())
-print(len(dump['creator']['backdrops']))
-assert dump['creator']['backdrops'][-1].endswith('test_oak.bkf'), dump['creator']
-" "$work/out") || fail "the creator does not offer test_oak.bkf"
+  choices=$(check "$work/out" <<'PY'
+backdrops = dumps[0]["creator"]["backdrops"]
+print(len(backdrops))
+assert backdrops[-1].endswith("test_oak.bkf"), dumps[0]["creator"]
+PY
+  ) || fail "the creator does not offer test_oak.bkf"
   {
     echo "wait 30"
     for _ in $(seq $((choices - 1))); do echo "click 900 660"; echo "wait 3"; done

@@ -8,38 +8,27 @@
 set -euo pipefail
 case_name=$1
 game=$2
-work=$(mktemp -d)
-cleanup() { [ -n "${KEEP:-}" ] || rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-fail() { echo "FAIL: $*" >&2; exit 1; }
-check() {
-  python3 -c "
-import json, sys
-dumps = [json.loads(line) for line in open(sys.argv[1]) if line.startswith('{')]
-exec(sys.stdin.read())
-" "$1"
-}
+source "$(dirname "$0")/lib.sh"
 # The left arrows of the two sliders on the screen.
-sound_down='click 357 434'
-music_down='click 357 509'
+sound_down='click 357 409'
+music_down='click 357 484'
 
 case $case_name in
 options)
   {
     echo "wait 2"; echo "options"; echo "wait 2"; echo "dump"
-    echo "move 357 434"; echo "wait 1"
+    echo "move 357 409"; echo "wait 1"
     for _ in 1 2 3 4 5; do echo "$sound_down"; echo "wait 1"; done
-    echo "move 357 509"; echo "wait 1"
+    echo "move 357 484"; echo "wait 1"
     for _ in 1 2 3; do echo "$music_down"; echo "wait 1"; done
     # The page hears the sliders in its next step.
     echo "wait 1"; echo "dump"
     echo "clickbutton option back"; echo "wait 2"; echo "dump"
     # Again: every setting changed, then accepted.
     echo "options"; echo "wait 2"; echo "dump"
-    echo "move 357 434"; echo "wait 1"
+    echo "move 357 409"; echo "wait 1"
     for _ in 1 2 3 4 5; do echo "$sound_down"; echo "wait 1"; done
-    echo "move 357 509"; echo "wait 1"
+    echo "move 357 484"; echo "wait 1"
     for _ in 1 2 3; do echo "$music_down"; echo "wait 1"; done
     for name in rs "bd 2" smooth vm full; do echo "clickbutton option $name"; echo "wait 1"; done
     echo "clickbutton option accept"; echo "wait 2"; echo "dump"
@@ -75,15 +64,8 @@ assert (s["ScrWidth"], s["BitDepth"], s["SoundVolumn"], s["MusicVolumn"], s["Ver
 assert start["heard"] == {"sound": 95, "music": 67} and start["pointFilter"] == 0, start
 assert start["window"]["backBuffer"] == [800, 600], start["window"]
 PY
-  python3 - "$work/small.png" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-width, height = struct.unpack(">II", data[16:24])
-assert (width, height) == (800, 600), (width, height)
-# A frame of one colour compresses to a few kilobytes; the menu's picture does not.
-assert len(data) > 20000, f"the 16-bit frame looks empty ({len(data)} bytes)"
-PY
+  # A frame of one colour compresses to a few kilobytes; the menu's picture does not.
+  python3 "$here/pictures.py" size "$work/small.png" 800 600 20000 || fail "the 16-bit frame is wrong"
   ;;
 pages)
   {

@@ -7,30 +7,15 @@ set -euo pipefail
 game=$1
 python=$2
 data=$(dirname "$game")
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/golden.sh"
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-[ -z "${TIDEWICK_KEEP_SHOTS:-}" ] || trap "cp \"\$work\"/*.png \"$TIDEWICK_KEEP_SHOTS\"; cleanup" EXIT
-source "$here/game_folder.sh"
+source "$(dirname "$0")/lib.sh"
 make_game_folder
-
-"$python" - "$here/../../tools/world" "$here/../data/look/full_dock.txt" "$folder" <<'PY' || fail "the level does not build"
-import sys
-sys.path[:0] = [sys.argv[1] + "/../lib", sys.argv[1]]
-import build_puzzle
-import worldfiles
-p = build_puzzle.read(sys.argv[2], sys.argv[3])
-worldfiles.write_bytes(sys.argv[3], p.output, build_puzzle.level_bytes(p))
-PY
+"$python" "$here/game_files.py" unproved_level "$here/../data/look/full_dock.txt" "$folder" \
+  || fail "the level does not build"
 
 # The boat is away from the island, so the click only scrolls the view: nobody boards.
 printf '%s\n' 'wait 3' 'move 512 100' 'wait 60' "screenshot $work/shore.png" 'dump' 'clickunit 1 9' 'move 512 100' \
-  'wait 90' "screenshot $work/island.png" 'dump' 'quit' > "$work/script.txt"
-"$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/full_dock.puz" > "$work/out" \
-  || fail "the script failed"
-[ ! -e "$folder/ErrorLog.html" ] || fail "an error log was written"
+  'wait 90' "screenshot $work/island.png" 'dump' 'quit' | run_script "$folder/Puzzle/full_dock.puz"
+expect_no_error_log
 check "$work/out" <<'PY' || fail "the docks did not stay as the level put them"
 assert len(dumps) == 2, len(dumps)
 for d in dumps:

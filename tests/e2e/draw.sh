@@ -7,21 +7,9 @@ set -euo pipefail
 game=$1
 solve=$2
 data=$(dirname "$game")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-folder=$work/game
-mkdir -p "$folder"
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
-  cp -rs "$entry" "$folder/$name"
-done
+source "$(dirname "$0")/lib.sh"
+make_game_folder
 python3 "$here/play_fixture.py" "$folder"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # $1: the folder the screenshots go to.
 script() {
@@ -38,8 +26,7 @@ script() {
   echo "clickbutton standard but 3"
   echo "wait 3"
   echo "dump"
-  "$solve" --data "$folder" 'Puzzle\river.puz' 2>/dev/null | tail -n +2 \
-    | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' \
+  solver_moves 'Puzzle\river.puz' \
     | awk -v shot="$1/crossing.png" '{ print; print "wait 20"; print "dump" } /^sail$/ && !done { print "screenshot " shot; done = 1 }
                                      { print "waitidle 2000"; print "dump" }'
   echo "wait 60"

@@ -10,25 +10,8 @@ case_name=$1
 game=$2
 server=$3
 data=$(dirname "$game")
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/game_folder.sh"
-source "$here/creator_steps.sh"
-source "$here/exchange_server.sh"
+source "$(dirname "$0")/lib.sh"
 make_game_folder
-
-run() {
-  cat > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" --creator > "$work/out" \
-    || fail "the script failed"
-}
-
 
 # The creator's buttons: 1 save, 2 load, 3 exit, 4 try it, 5 e-mail, 6 upload.
 upload_as() {
@@ -41,16 +24,6 @@ upload_as() {
   echo "dump"
   echo "clickbutton sld but 2" # upload
 }
-# Dumps every few frames, so that the checks can look for the first dump that shows an outcome.
-dumps() { for _ in $(seq "$1"); do echo "wait 10"; echo "dump"; done; }
-# The first dump from index start on whose exchange state passes test.
-first_where='
-def first_where(start, test):
-    for d in dumps[start:]:
-        if test(d.get("exchange", {})):
-            return d
-    raise AssertionError("never: " + json.dumps([d.get("exchange") for d in dumps[start:]]))
-'
 
 case $case_name in
 upload_and_email)
@@ -81,22 +54,21 @@ upload_and_email)
     echo "clickbutton sld but 1"
     echo "wait 3"
     echo "dump"
-  } | run
-  check "$work/out" <<PY
-$first_where
+  } | run_script --creator
+  check "$work/out" <<'PY'
 assert dumps[0]["exchange"]["name"] == "upload" and dumps[0]["exchange"]["error"] == "", dumps[0]
 assert dumps[1]["exchange"] == {"name": "upload", "error": "Please type your name first."}, dumps[1]
 # A loopback server answers within a few frames: the thanks (a message box) may be the first
 # thing seen after the press.
-done = first_where(2, lambda e: e.get("name") != "request")
+done = first_where(2, lambda d: d.get("exchange", {}).get("name") != "request")
 assert done["exchange"] == {"name": "done", "string": 53} and done["modal"] == "sld", done
 uploaded_at = dumps.index(done)
-mailed = first_where(uploaded_at + 1, lambda e: e.get("name") == "done" and e["string"] == 52)
+mailed = first_where(uploaded_at + 1, lambda d: d.get("exchange", {}).get("name") == "done" and d["exchange"]["string"] == 52)
 assert mailed["modal"] == "sld", mailed
 assert "exchange" not in dumps[-1] or dumps[-1]["exchange"].get("name") == "done", dumps[-1]
 assert dumps[-1]["modal"] is None, dumps[-1]
 PY
-  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
+  stop_server
   db=$work/exchange/exchange.sqlite
   [ "$(sqlite3 "$db" "SELECT owner || '|' || description FROM puzzles")" = "Ann|Three to carry" ] \
     || fail "the server lists: $(sqlite3 "$db" 'SELECT owner, description FROM puzzles')"
@@ -117,10 +89,9 @@ server_down)
     echo "click 480 640" # the game still answers: a unit more on the dock
     echo "wait 3"
     echo "dump"
-  } | run
-  check "$work/out" <<PY
-$first_where
-failed = first_where(1, lambda e: e.get("name") == "request" and e["string"] == 0)
+  } | run_script --creator
+  check "$work/out" <<'PY'
+failed = first_where(1, lambda d: d.get("exchange", {}).get("name") == "request" and d["exchange"]["string"] == 0)
 assert failed["exchange"]["status"] == 7, failed
 assert failed["exchange"]["text"].startswith("Something went wrong."), failed
 assert len(failed["exchange"]["text"].split("\n")[1]) > 0, failed

@@ -6,21 +6,9 @@ set -euo pipefail
 case_name=$1
 game=$2
 data=$(dirname "$game")
-work=$(mktemp -d)
-# The desktop database tools the game starts may still be writing there: retry the clean-up.
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-folder=$work/game
-mkdir -p "$folder"
-# The built data, linked file by file; files the game writes stay in the temporary folder.
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
-  cp -rs "$entry" "$folder/$name"
-done
+source "$(dirname "$0")/lib.sh"
+make_game_folder
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_file() { [ -f "$1" ] || fail "missing $1"; }
 
 case $case_name in
@@ -57,12 +45,10 @@ startup_failure)
   grep -q 'String table syntax structure is inconsistent' "$work/stderr" || fail "description on standard error"
   ;;
 script_dump)
-  printf 'wait 2\nmove 100 200\nwait 1\ndump\nquit\n' > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" > "$work/out"
+  printf 'wait 2\nmove 100 200\nwait 1\ndump\nquit\n' | run_script
   [ "$(wc -l < "$work/out")" -eq 1 ] || fail "one dump line expected"
-  python3 - "$work/out" <<'PY'
-import json, sys
-state = json.loads(open(sys.argv[1]).read())
+  check <<'PY'
+(state,) = dumps
 assert state["mode"] == 1, state
 assert state["settings"]["ScrWidth"] == 1024 and state["settings"]["Language"] == "eng.lang", state
 assert len(state["settings"]) == 21, len(state["settings"])  # the stored values but the support address
@@ -104,42 +90,21 @@ command_line)
 puzzle_argument)
   # A puzzle argument starts game mode; a missing puzzle is told in a message box, and its button
   # leads back to the menus, with nothing written to the error log.
-  printf 'wait 2\ndump\nclickbutton sld but\nwait 80\ndump\nquit\n' > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "\"$work/some puzzle.puz\"" > "$work/out"
-  python3 - "$work/out" <<'PY' || fail "a missing puzzle argument must start game mode, tell, and go back"
-import json, sys
-first, last = [json.loads(line) for line in open(sys.argv[1])]
+  printf 'wait 2\ndump\nclickbutton sld but\nwait 80\ndump\nquit\n' | run_script "\"$work/some puzzle.puz\""
+  check <<'PY' || fail "a missing puzzle argument must start game mode, tell, and go back"
+first, last = dumps
 assert first["mode"] == 2 and first["modal"] == "sld" and first["game"]["problem"] == "missing", first
 assert last["mode"] == 1 and last["modal"] is None, last
 PY
-  [ ! -e "$folder/ErrorLog.html" ] || fail "a missing puzzle must not write the error log"
+  expect_no_error_log "a missing puzzle"
   ;;
 gallery_screenshot)
   # The widget gallery, drawn and presented, hovered and clicked through the window's messages.
   printf 'gallery\nwait 3\nscreenshot %s\nmove 60 60\nwait 2\nscreenshot %s\nquit\n' \
-    "$work/still.png" "$work/hover.png" > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt"
-  python3 - "$work/still.png" "$work/hover.png" <<'PY'
-import struct, sys, zlib
-def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, chunks = 8, {}
-    idat = b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            chunks["size"] = struct.unpack(">II", body[:8])
-        if kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    return chunks["size"], zlib.decompress(idat)
-(size1, pixels1), (size2, pixels2) = read_png(sys.argv[1]), read_png(sys.argv[2])
-assert size1 == (1024, 768), size1
-assert len(set(pixels1[1:4000])) > 3, "the frame is one flat colour"
-assert pixels1 != pixels2, "hovering changed nothing on screen"
-PY
+    "$work/still.png" "$work/hover.png" | run_script
+  python3 "$here/pictures.py" size "$work/still.png" 1024 768 || fail "the frame has another size"
+  python3 "$here/pictures.py" busy "$work/still.png" || fail "the frame is one flat colour"
+  python3 "$here/pictures.py" differ "$work/still.png" "$work/hover.png" || fail "hovering changed nothing on screen"
   ;;
 real_window)
   xvfb-run -a "$game" --windowed --frames 120 --data "$folder"

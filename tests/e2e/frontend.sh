@@ -15,32 +15,8 @@ set -euo pipefail
 case_name=$1
 game=$2
 data=$(dirname "$game")
-here=$(cd "$(dirname "$0")" && pwd)
-golden=$here/../data/golden
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-folder=$work/game
-mkdir -p "$folder"
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons|profile.dat*) continue ;; esac
-  cp -rs "$entry" "$folder/$name"
-done
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-golden() { python3 "$here/compare_golden.py" "$1" "$golden/$2.png" "${TIDEWICK_UPDATE_GOLDEN:-}"; }
-# Runs the game on the script given on standard input; its dumps go to $work/out.
-run() {
-  cat > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" > "$work/out"
-}
-# Checks the last run with the Python given on standard input (see frontend_check.py).
-check() {
-  cat > "$work/check.py"
-  python3 "$here/frontend_check.py" "$work/out" "$folder" "$work/check.py"
-}
+source "$(dirname "$0")/lib.sh"
+make_game_folder
 
 # From the start to the end of the splash: a click skips each picture's hold (never a fade).
 skip_splash='wait 20
@@ -51,7 +27,7 @@ wait 40'
 
 case $case_name in
 first_start)
-  run <<EOF
+  run_script <<EOF
 $skip_splash
 dump
 type Bartholomew Quincey
@@ -72,10 +48,10 @@ assert made["pages"] == ["main"] and made["modal"] is None, made
 assert made["profile"] == {"name": "Bartholomew Qu", "index": 0, "count": 1}, made["profile"]
 assert profiles() == (["Bartholomew Qu"], [0], 0), profiles()
 PY
-  golden "$work/new_profile.png" new_profile_dialog
-  golden "$work/main.png" main_menu
+  compare_golden "$work/new_profile.png" new_profile_dialog
+  compare_golden "$work/main.png" main_menu
   # With a profile the splash ends on the main menu, whose quit entry ends the game.
-  run <<EOF
+  run_script <<EOF
 $skip_splash
 dump
 clickbutton main but 5
@@ -89,7 +65,7 @@ assert dumps[0]["profile"]["name"] == "Bartholomew Qu", dumps[0]
 PY
   ;;
 play_menu)
-  run <<EOF
+  run_script <<EOF
 $skip_splash
 type Ann
 clickbutton sld but
@@ -113,11 +89,11 @@ assert dumps[1]["pages"] == ["main"], dumps[1]
 # One tip in this run, counted in the profile at once.
 assert profiles() == (["Ann"], [1], 0), profiles()
 PY
-  golden "$work/play.png" play_menu
-  golden "$work/tip.png" play_menu_tip
+  compare_golden "$work/play.png" play_menu
+  compare_golden "$work/tip.png" play_menu_tip
   # The next run shows the next tip; "open puzzle" lists the puzzle folder in the file dialog
   # and plays the chosen file.
-  run <<EOF
+  run_script <<EOF
 $skip_splash
 clickbutton main but
 wait 130
@@ -142,7 +118,7 @@ assert playing["level"] is not None and playing["modal"] is None, playing
 PY
   ;;
 profiles)
-  run <<EOF
+  run_script <<EOF
 $skip_splash
 type Ann
 clickbutton sld but
@@ -207,7 +183,7 @@ PY
 damaged)
   printf 'GFXPLYPFn\0\0\0\2\0\0\0s\0\0\0\3\0\0\0Ann' > "$folder/profile.dat"
   cp "$folder/profile.dat" "$work/original"
-  run <<EOF
+  run_script <<EOF
 $skip_splash
 dump
 quit
@@ -217,7 +193,7 @@ assert dumps[0]["modal"] == "sld" and dumps[0]["profile"] is None, dumps[0]
 assert profiles() == ([], [], 0), profiles()
 PY
   cmp "$folder/profile.dat.bad" "$work/original" || fail "the damaged file was not kept as it was"
-  [ ! -e "$folder/ErrorLog.html" ] || fail "a damaged profile file must not end the game"
+  expect_no_error_log "a damaged profile file"
   ;;
 *)
   fail "unknown case $case_name"

@@ -12,61 +12,17 @@ data=$3
 sanitized=${4:-}
 [ -d "$data/Font" ] || { echo "skipped: no game data folder at $data"; exit 77; }
 
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
-trap cleanup EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+source "$(dirname "$0")/lib.sh"
+export HOME=$work/home
 mkdir -p "$HOME"
-folder=$work/game
 settings=$XDG_CONFIG_HOME/tidewick/settings.ini
-
-fail() { echo "FAIL [$case_name]: $*" >&2; exit 1; }
-
-# The game folder: the built data linked entry by entry, so the case can replace any file of it.
-make_folder() {
-  local target=$1
-  mkdir -p "$target"
-  for entry in "$data"/*; do
-    local name
-    name=$(basename "$entry")
-    case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons|*.tmp*) continue ;; esac
-    cp -rs "$entry" "$target/$name"
-  done
-}
-make_folder "$folder"
+make_game_folder
 
 # Replaces a linked file of the game folder with a file of its own.
 own() { rm -f "$folder/$1"; mkdir -p "$(dirname "$folder/$1")"; }
 
-# A PNG whose header claims width x height; the pixel data is a few bytes only.
-claiming_png() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import struct, sys, zlib
-w, h = int(sys.argv[2]), int(sys.argv[3])
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"\0" * 64)) + chunk(b"IEND", b"")
-open(sys.argv[1], "wb").write(png)
-PY
-}
-
 # A level file: version, backdrop path, count (as stored, may lie) and records of type, dock, place.
-level_file() {
-  python3 - "$@" <<'PY'
-import struct, sys
-path, backdrop, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
-records = sys.argv[4:]
-def field(text, size):
-    data = text.encode("latin-1")
-    return (data + b"\0" * size)[:size]
-data = struct.pack("<i", 1000) + field(backdrop, 512) + struct.pack("<i", count)
-for record in records:
-    kind, dock, place = record.split(":")
-    data += field(kind, 256) + struct.pack("<ii", int(dock), int(place))
-open(path, "wb").write(data)
-PY
-}
+level_file() { python3 "$here/game_files.py" level "$@"; }
 
 # Runs the game with a time limit, and outside the sanitizer build a memory limit too, under strace
 # when it is there. Sets $code; standard output in $work/out, standard error in $work/err.
@@ -90,29 +46,7 @@ run_game() {
 # system's folders (so no game file leads the game elsewhere).
 check_trace() {
   [ -f "$work/trace" ] || return 0
-  python3 - "$work" "$work/trace" <<'PY' || fail "files outside the game's folders were used (above)"
-import re, sys
-work, trace = sys.argv[1], sys.argv[2]
-system = ("/usr/", "/lib", "/etc/", "/proc/", "/sys/", "/dev/", "/run/", "/var/cache/", "/var/lib/")
-written_ok = ("/dev/null", "/dev/tty", "/dev/shm/", "/dev/snd/", "/proc/self/")
-bad = []
-for line in open(trace, errors="replace"):
-    m = re.search(r'(\w+)\((?:AT_FDCWD|\d+)?,?\s*"([^"]*)"(.*)', line)
-    if not m or ("= -1" in line and ("ENOENT" in line or "EEXIST" in line)):
-        continue
-    call, path, rest = m.groups()
-    if not path.startswith("/"):
-        continue  # relative to the game folder, the current folder of the game
-    writes = call not in ("open", "openat") or re.search(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC", rest)
-    inside = path.startswith(work + "/") or path == work
-    if inside:
-        continue
-    if path in ("/etc/passwd",) or (writes and not path.startswith(written_ok)) or not path.startswith(system):
-        bad.append(line.strip())
-for line in bad[:20]:
-    print(line)
-sys.exit(1 if bad else 0)
-PY
+  python3 "$here/trace_check.py" "$work" "$work/trace" || fail "files outside the game's folders were used (above)"
 }
 
 expect_clean_exit() {
@@ -139,23 +73,7 @@ expect_setting() {
 # A settings file of the first-run values with one line replaced (or removed when the new text is empty).
 settings_with() {
   mkdir -p "$(dirname "$settings")"
-  python3 - "$settings" "$1" "$2" <<'PY'
-import sys
-path, name, line = sys.argv[1], sys.argv[2], sys.argv[3]
-values = ["ScrWidth=dword:1024", "ScrHeight=dword:768", "BitDepth=dword:32", "MusicVolumn=dword:70",
-          "SoundVolumn=dword:33", "MusicOn=dword:1", "SoundOn=dword:1", "FirstRun=dword:1", "Autosaved=dword:1",
-          "GameSpeed=dword:1065353216", "SmoothImage=dword:1", "Verbose=dword:1", "TextureDetail=dword:0",
-          "WorldDetail=dword:0", "ShadowDetail=dword:0", "MeshDetail=dword:0", "Language=string:eng.lang",
-          "Video=dword:1", "EditorHelp=dword:1", "ExchangeHost=string:localhost", "ExchangePort=dword:8080"]
-out = ["[SOFTWARE\\Tidewick]"]
-for value in values:
-    if value.startswith(name + "="):
-        if line:
-            out.append(line)
-    else:
-        out.append(value)
-open(path, "w", encoding="latin-1").write("\n".join(out) + "\n")
-PY
+  python3 "$here/game_files.py" settings "$settings" "$1" "$2"
 }
 
 # Plays a puzzle given on the command line and checks that the game told the problem and went on.
@@ -164,9 +82,7 @@ expect_puzzle_problem() {
   printf 'wait 3\ndump\nclickbutton sld but\nwait 60\ndump\nquit\n' > "$work/script.txt"
   run_game --data "$folder" --script "$work/script.txt" "$puzzle"
   expect_clean_exit
-  PROBLEM=$problem python3 - "$work/out" <<'PY' || fail "the puzzle was not reported as $problem: $(cat "$work/out")"
-import json, os, sys
-dumps = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
+  PROBLEM=$problem check <<'PY' || fail "the puzzle was not reported as $problem: $(cat "$work/out")"
 told, after = dumps
 assert told["modal"] == "sld", told
 assert told["game"]["problem"] == os.environ["PROBLEM"] and told["level"] is None, told
@@ -240,9 +156,9 @@ read_only_install)
 huge_font_image)
   # The glyph strip of the normal font claims 60000 x 60000: refused from its header, before any
   # decoding, and start-up cannot go on without its font.
-  strip=$(python3 -c "import sys; d=open(sys.argv[1],'rb').read(260); print(d.split(b'\0')[0].decode())" "$data/Font/normal_eng.font")
+  strip=$(python3 "$here/game_files.py" font_picture "$data/Font/normal_eng.font")
   own "Font/$strip"
-  claiming_png "$folder/Font/$strip" 60000 60000
+  python3 "$here/game_files.py" claiming_png "$folder/Font/$strip" 60000 60000
   run_game --data "$folder" --frames 30
   expect_startup_failure 'Cannot load image from file'
   ;;
@@ -251,7 +167,7 @@ huge_backdrop_picture)
   for picture in "$data"/Resource/back_*.pic; do
     name=$(basename "$picture")
     own "Resource/$name"
-    claiming_png "$folder/Resource/$name" 60000 60000
+    python3 "$here/game_files.py" claiming_png "$folder/Resource/$name" 60000 60000
   done
   puzzle=$(ls "$data"/Puzzle/*.puz 2>/dev/null | head -n 1)
   [ -n "$puzzle" ] || { echo "skipped: no shipped puzzle"; exit 77; }
@@ -259,8 +175,9 @@ huge_backdrop_picture)
   printf 'wait 30\ndump\nquit\n' > "$work/script.txt"
   run_game --data "$folder" --script "$work/script.txt" "$puzzle"
   expect_clean_exit
-  python3 -c "import json,sys; d=[json.loads(l) for l in open(sys.argv[1]) if l.startswith('{')][-1]; assert d['level'] is not None and d['game']['problem']=='', d" "$work/out" \
-    || fail "the puzzle did not play: $(cat "$work/out")"
+  check <<'PY' || fail "the puzzle did not play: $(cat "$work/out")"
+assert dumps[-1]["level"] is not None and dumps[-1]["game"]["problem"] == "", dumps[-1]
+PY
   ;;
 desktop_newline)
   # A game folder whose name holds a line break is not registered (it would add Exec lines).
@@ -310,31 +227,14 @@ damaged_levels)
   type=$(cd "$data" && ls Template/*.puzz | head -n 1 | tr '/' '\\')
   p=$folder/Puzzle/hostile
   # Unit types like the shipped one but for their walk speed.
-  speed_type() {
-    python3 - "$data/Template/$(basename "${type//\\//}")" "$1" "$folder/Template/hostile/$2.puzz" <<'PY'
-import re, sys
-text = open(sys.argv[1], encoding="latin-1").read()
-tokens = re.findall(r'"[^"]*"|[^\s",/]+', re.sub(r"/[^/]*/", " ", text))
-tokens[6] = sys.argv[2]
-open(sys.argv[3], "w", encoding="latin-1").write(" ".join(tokens) + "\n")
-PY
-  }
-  speed_type 1.5 good
-  speed_type 0 still
-  speed_type -1 backwards
-  speed_type nan nan
+  for speed in 1.5:good 0:still -1:backwards nan:nan; do
+    python3 "$here/game_files.py" speed_type "$data/Template/$(basename "${type//\\//}")" "${speed%%:*}" \
+      "$folder/Template/hostile/${speed#*:}.puzz"
+  done
   mkdir -p "$folder/Template/hostile/folder.puzz"
   head -c 4096 "$game" > "$folder/Template/hostile/binary.puzz"
   { cat "$data/Template/$(basename "${type//\\//}")"; head -c $((100 * 1024)) /dev/zero | tr '\0' ' '; } > "$folder/Template/hostile/long.puzz"
-  python3 - "$folder/Background/nan.bkf" "$folder/Background/crowd.bkf" <<'PY'
-import struct, sys
-def field(text, size):
-    return (text.encode() + b"\0" * size)[:size]
-nan = struct.pack("<iii", 1, 0, 1) + field("Object\\none.obj", 256) + struct.pack("<ffif", float("nan"), 1.0, 1, 1.0)
-open(sys.argv[1], "wb").write(nan)
-crowd = struct.pack("<iii", 1, 0, 20000) + (field("Object\\none.obj", 256) + struct.pack("<ffif", 1.0, 1.0, 1, 1.0)) * 20000
-open(sys.argv[2], "wb").write(crowd)
-PY
+  python3 "$here/game_files.py" hostile_backdrops "$folder/Background/nan.bkf" "$folder/Background/crowd.bkf"
   level_file "$p/count_minus_one.puz" "$backdrop" -1
   level_file "$p/count_int_min.puz" "$backdrop" -2147483648
   level_file "$p/count_beyond_file.puz" "$backdrop" 7 "$type:0:0"
@@ -357,8 +257,9 @@ PY
   printf 'wait 3\ndump\nquit\n' > "$work/script.txt"
   run_game --data "$folder" --script "$work/script.txt" "$folder/Puzzle/good.puz"
   expect_clean_exit
-  python3 -c "import json,sys; d=[json.loads(l) for l in open(sys.argv[1]) if l.startswith('{')][-1]; assert d['game']['problem']=='' and d['level'] is not None, d" "$work/out" \
-    || fail "the good level did not play: $(cat "$work/out")"
+  check <<'PY' || fail "the good level did not play: $(cat "$work/out")"
+assert dumps[-1]["game"]["problem"] == "" and dumps[-1]["level"] is not None, dumps[-1]
+PY
   for file in "$p"/*.puz; do
     expect_puzzle_problem damaged "$file"
   done

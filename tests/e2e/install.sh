@@ -4,11 +4,7 @@
 # desktop's own tools when they are present.
 set -euo pipefail
 build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-cleanup() { rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 share=$work/prefix/share
@@ -22,7 +18,6 @@ done
 
 # The installed game folder is read-only for the player: what it writes goes to the data folder.
 chmod -R a-w "$share/tidewick"
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 "$work/prefix/bin/tidewick" --headless --frames 5
 chmod -R u+w "$share/tidewick"
 [ -f "$XDG_DATA_HOME/Vellumcraft/Tidewick/keys.dat" ] || [ "$(id -u)" -eq 0 ] \

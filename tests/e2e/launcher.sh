@@ -5,12 +5,7 @@
 set -euo pipefail
 launcher=$1
 game=$2
-work=$(mktemp -d)
-cleanup() { rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(cd "$(dirname "$0")" && pwd)/golden.sh"
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+source "$(dirname "$0")/lib.sh"
 mkdir -p "$work/bin" "$XDG_CONFIG_HOME/tidewick"
 # A recording xdg-open: one line a call (written at once, so calls running side by side never
 # mix), how many arguments it got, then each argument after a tab.
@@ -32,7 +27,7 @@ settings() {
 settings "https://games.example.org"
 out=$("$launcher" -end --headless)
 [ "$(grep -c '^tick' <<< "$out")" -eq 21 ] || fail "ticks: $out"
-grep -q '^tick 0: This window would automatically close in 0 seconds$' <<< "$out" || fail "no zero: $out"
+grep -q '^tick 0: Seconds before this window closes: 0$' <<< "$out" || fail "no zero: $out"
 [ "$(tail -n 2 <<< "$out" | head -n 1)" = "quit 0" ] || fail "did not close on the 21st tick: $out"
 
 # 2. Hover from one button straight onto the other, then a click on each link button.
@@ -78,7 +73,7 @@ grep -q 'cannot start' "$work/err" || fail "a missing game was not reported"
 rm -f "$XDG_CONFIG_HOME/tidewick/settings.ini"
 printf 'wait 2\nquit\n' > "$work/quit"
 out=$("$game" --headless --with-launcher --script "$work/quit" 2>&1)
-grep -q '^tick 0: This window would automatically close in 0 seconds$' <<< "$out" \
+grep -q '^tick 0: Seconds before this window closes: 0$' <<< "$out" \
   || fail "the game's quit did not show the closing window: $out"
 out=$("$game" --headless --script "$work/quit" 2>&1)
 ! grep -q '^tick' <<< "$out" || fail "a headless run started the launcher unasked"

@@ -12,23 +12,11 @@ game=$2
 solve=$3
 python=$4
 data=$(dirname "$game")
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/golden.sh"
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || true; }
-trap cleanup EXIT
-[ -z "${TIDEWICK_KEEP_SHOTS:-}" ] || trap "cp \"\$work\"/*.png \"$TIDEWICK_KEEP_SHOTS\"; cleanup" EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-folder=$work/game
-mkdir -p "$folder"
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons|Puzzle) continue ;; esac
-  cp -rs "$entry" "$folder/$name"
-done
-mkdir -p "$folder/Puzzle"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+# The built data without its puzzles: the case puts in those it looks at.
+make_game_folder
+rm -r "$folder/Puzzle"
+mkdir "$folder/Puzzle"
 
 # Compiles a level of tests/data/look/ into the folder (the solver proves it as for the shipped ones).
 level() {
@@ -64,14 +52,8 @@ rules)
     > "$work/out" || fail "rules: the script failed"
   grep -q '"modal":"sld"' "$work/out" || fail "the rules dialog is not shown: $(tail -1 "$work/out")"
   # the dialog alone (it stands centred on the screen), not the level behind it
-  "$python" - "$here/../../tools/lib" "$work/rules.png" "$work/rules_dialog.png" <<'CROP' ||
-import sys
-sys.path.insert(0, sys.argv[1])
-from tidewick_content import png
-pixels = png.rgba_from_surface(png.read(sys.argv[2]))
-png.write(png.surface_from_rgba(pixels[130:640, 272:752].copy()), sys.argv[3])
-CROP
-    fail "the screenshot cannot be cut"
+  "$python" "$here/pictures.py" crop "$work/rules.png" "$work/rules_dialog.png" 130 640 272 752 \
+    || fail "the screenshot cannot be cut"
   compare_golden "$work/rules_dialog.png" rules_list
   ;;
 *)

@@ -18,26 +18,17 @@ case_name=$1
 game=$2
 solve=$3
 data=$(dirname "$game")
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/golden.sh"
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
-trap cleanup EXIT
-source "$(cd "$(dirname "$0")" && pwd)/game_folder.sh"
+source "$(dirname "$0")/lib.sh"
 make_game_folder
 # The shipped puzzles play on the shipped world; every other case on the fixture's.
 case $case_name in shipped|queued_click) ;; *) python3 "$here/play_fixture.py" "$folder" ;; esac
 
 
-# The solver's moves as script commands, each waiting for the level to come to rest.
-# $1: bound of waitidle; $2: the puzzle (default the fixture's river).
-moves() {
-  "$solve" --data "$folder" "${2:-Puzzle\river.puz}" 2>/dev/null | tail -n +2 \
-    | sed -e 's/^board /clickunit /' -e 's/^land /clickseat /' | awk -v bound="$1" '{print; print "waitidle " bound}'
-}
+# The solver's moves for puzzle $2 (default the fixture's river) as script commands, each waiting
+# at most $1 frames for the level to come to rest.
+moves() { solver_moves "${2:-Puzzle\river.puz}" "$1"; }
 
-
-# The whole game. $1: bound of waitidle; $2: non-empty to take screenshots.
+# The script of the whole game. $1: bound of waitidle; $2: non-empty to take screenshots.
 whole_script() {
   local bound=$1 shots=${2:-}
   {
@@ -73,7 +64,7 @@ whole_script() {
     echo "wait 90"
     echo "dump"
     echo "quit"
-  } > "$work/script.txt"
+  }
 }
 
 whole_checks() {
@@ -115,17 +106,15 @@ PY
 
 case $case_name in
 whole_game)
-  whole_script 2000 shots
-  "$game" --headless --data "$folder" --script "$work/script.txt" "\"$folder/Puzzle/river.puz\"" > "$work/out"
+  whole_script 2000 shots | run_script "\"$folder/Puzzle/river.puz\""
   whole_checks
-  [ ! -e "$folder/ErrorLog.html" ] || fail "an error log was written"
+  expect_no_error_log
   compare_golden "$work/crossing.png" play_crossing
   compare_golden "$work/won.png" play_won
   ;;
 solver)
-  { echo "wait 2"; moves 2000; echo "dump"; echo "quit"; } > "$work/script.txt"
+  { echo "wait 2"; moves 2000; echo "dump"; echo "quit"; } | run_script "$folder/Puzzle/river.puz"
   [ "$(grep -c '^clickunit\|^clickseat\|^sail$\|^walk$' "$work/script.txt")" -gt 10 ] || fail "no solution: $(cat "$work/script.txt")"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/river.puz" > "$work/out"
   check "$work/out" <<'PY'
 level = dumps[-1]["level"]
 assert level["won"] and level["dock"] == 3, level
@@ -133,7 +122,7 @@ PY
   ;;
 real_window)
   # The same script with real time: sailing takes as many frames as the machine makes.
-  whole_script 200000
+  whole_script 200000 > "$work/script.txt"
   xvfb-run -a "$game" --windowed --data "$folder" --script "$work/script.txt" "$folder/Puzzle/river.puz" \
     > "$work/out"
   check "$work/out" <<'PY'
@@ -151,7 +140,7 @@ bad_puzzles)
     code=$?
     set -e
     [ "$code" -eq 0 ] || fail "$problem: exit code $code: $(cat "$work/err")"
-    [ ! -e "$folder/ErrorLog.html" ] || fail "$problem: an error log was written"
+    expect_no_error_log "$problem"
     PROBLEM=$problem check "$work/out" <<'PY'
 import os
 told, after = dumps
@@ -226,10 +215,9 @@ PY
 shipped)
   name=${4:?the shipped case needs a puzzle name}.puz
   [ -f "$data/Puzzle/$name" ] || { echo "skipped: the game folder does not ship $name"; exit 77; }
-  { echo "wait 2"; moves 5000 "Puzzle\\$name"; echo "dump"; echo "quit"; } > "$work/script.txt"
-  grep -q '^sail$' "$work/script.txt" || fail "$name: the solver gave no solution"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/$name" > "$work/out" \
-    || fail "$name: the script failed"
+  moves 5000 "Puzzle\\$name" > "$work/moves"
+  grep -q '^sail$' "$work/moves" || fail "$name: the solver gave no solution"
+  { echo "wait 2"; cat "$work/moves"; echo "dump"; echo "quit"; } | run_script "$folder/Puzzle/$name"
   NAME=$name check "$work/out" <<'PY'
 import os
 level = dumps[-1]["level"]

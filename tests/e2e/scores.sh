@@ -16,77 +16,20 @@ set -euo pipefail
 case_name=$1
 game=$2
 server=$3
-here=$(cd "$(dirname "$0")" && pwd)
 data=$(dirname "$game")
-work=$(mktemp -d)
-server_pid=
-silent_pid=
-cleanup() {
-  local pid
-  for pid in $server_pid $silent_pid; do
-    { kill "$pid" && wait "$pid"; } 2>/dev/null || true
-  done
-  [ -n "${TIDEWICK_KEEP:-}" ] && echo "kept: $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-source "$here/game_folder.sh"
-source "$here/creator_steps.sh"
-source "$here/exchange_server.sh"
-source "$here/golden.sh"
+source "$(dirname "$0")/lib.sh"
 make_game_folder
 
 # Profiles as "name classic combo" arguments; the last argument is the current index.
-write_profiles() {
-  python3 -c "
-import sys
-sys.path.insert(0, '$here')
-from campaign import write_profiles
-args = sys.argv[2:]
-profiles = [dict(name=n, classic=int(c), combo=int(k)) for n, c, k in (a.split() for a in args[:-1])]
-write_profiles(sys.argv[1], profiles, current=int(args[-1]))
-" "$folder/profile.dat" "$@"
-}
+write_profiles() { python3 "$here/game_files.py" profiles "$folder/profile.dat" "$@"; }
 
 run() {
-  cat > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$@" > "$work/out" \
-    || fail "the script failed"
-  [ ! -e "$folder/ErrorLog.html" ] || fail "an error log was written: $(cat "$folder/ErrorLog.html")"
+  run_script "$@"
+  expect_no_error_log
 }
 
-# A host that accepts every connection and never answers; it writes, for each connection the
-# client closes, how many seconds it was held open.
-start_silent() {
-  python3 - "$work/silent.port" "$work/silent.log" <<'PY' &
-import socket, sys, threading, time
-listener = socket.socket()
-listener.bind(("127.0.0.1", 0))
-listener.listen(16)
-log = open(sys.argv[2], "a")
-def hold(connection):
-    start = time.monotonic()
-    while True:
-        try:
-            if not connection.recv(65536):
-                break
-        except OSError:
-            break
-    log.write(f"{time.monotonic() - start:.1f}\n")
-    log.flush()
-with open(sys.argv[1] + ".tmp", "w") as f:
-    f.write(str(listener.getsockname()[1]))
-__import__("os").rename(sys.argv[1] + ".tmp", sys.argv[1])
-while True:
-    connection, _ = listener.accept()
-    threading.Thread(target=hold, args=(connection,), daemon=True).start()
-PY
-  silent_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/silent.port" ] && { port=$(cat "$work/silent.port"); return 0; }
-    sleep 0.1
-  done
-  fail "the silent host did not start"
-}
+# A host that accepts every connection and never answers (silent_host.py); sets $port.
+start_silent() { start_stand_in "$here/silent_host.py" "$work/silent.log" "$work/silent.port"; }
 # A score submitted to the reference server as another player's game would.
 submit() {
   curl -sf -F "name=$1" -F "scores=$2" -F "type=$3" "http://127.0.0.1:$port/tidewick/upload_highscores.php" \
@@ -96,8 +39,6 @@ submit() {
 # The high-score page straight away, then its Online button (the second "but").
 open_scores() { echo "wait 3"; echo "showpage 16"; echo "wait 3"; }
 press_online() { echo "clickbutton highscores but 2"; echo "wait 1"; echo "dump"; }
-# Dumps every so many milliseconds of real time, for the given count.
-dumps_every() { for _ in $(seq "$2"); do echo "waitms $1"; echo "dump"; done; }
 
 # The puzzle creator: three units on the first dock, then the upload dialog (no name typed).
 creator_upload() {
@@ -109,16 +50,6 @@ creator_upload() {
   echo "type Three to carry"
   echo "clickbutton sld but 2"
 }
-
-checks_common='
-def rows(d, column):
-    return [(r["name"], r["score"], r["green"]) for r in d["highscores"][column] if r["name"] or r["score"]]
-def first_where(start, test):
-    for d in dumps[start:]:
-        if test(d):
-            return d
-    raise AssertionError("never: " + json.dumps([d.get("highscores", d.get("exchange")) for d in dumps[start:]])[:3000])
-'
 
 case $case_name in
 local)
@@ -134,14 +65,13 @@ local)
     echo "wait 80"
     echo "dump"
   } | run --draw-every 1000
-  check "$work/out" <<PY
-$checks_common
+  check "$work/out" <<'PY'
 shown, back = dumps
 assert shown["pages"] == ["highscores"], shown["pages"]
 h = shown["highscores"]
 assert h["title"] == "High scores" and not h["online"] and h["requests"] == [-1, -1], h
-assert rows(shown, "classic") == [("Bob", "300", False), ("Ann", "120", True), ("Cy", "120", False)], rows(shown, "classic")
-assert rows(shown, "combo") == [("Bob", "40", False), ("Ann", "40", True), ("Cy", "0", False)], rows(shown, "combo")
+assert score_rows(shown, "classic") == [("Bob", "300", False), ("Ann", "120", True), ("Cy", "120", False)], score_rows(shown, "classic")
+assert score_rows(shown, "combo") == [("Bob", "40", False), ("Ann", "40", True), ("Cy", "0", False)], score_rows(shown, "combo")
 assert h["totals"] == ["120", "40"], h["totals"]
 assert back["pages"] == ["main"] and "highscores" not in back, back["pages"]
 PY
@@ -157,20 +87,19 @@ online)
   {
     open_scores
     press_online
-    dumps_every 100 40
+    dumps_ms 40 100
     echo "move 520 630" # the pointer off the buttons
     echo "wait 2"
     echo "screenshot $work/online.png"
   } | run --draw-every 1000
-  check "$work/out" <<PY
-$checks_common
+  check "$work/out" <<'PY'
 asking = dumps[0]["highscores"]
 assert asking["title"] == "World high scores" and asking["online"], asking
-assert rows(dumps[0], "classic") == [("Asking the server...", "", False)], rows(dumps[0], "classic")
-assert rows(dumps[0], "combo") == [("Asking the server...", "", False)], rows(dumps[0], "combo")
+assert score_rows(dumps[0], "classic") == [("Asking the server...", "", False)], score_rows(dumps[0], "classic")
+assert score_rows(dumps[0], "combo") == [("Asking the server...", "", False)], score_rows(dumps[0], "combo")
 done = first_where(1, lambda d: d["highscores"]["requests"] == [-1, -1])
-assert rows(done, "classic") == [("Zed", "900", False), ("ANN", "120", True), ("Ann", "120", True)], rows(done, "classic")
-assert rows(done, "combo") == [("Bob", "60", False), ("Cy", "45", False), ("Ann", "40", True)], rows(done, "combo")
+assert score_rows(done, "classic") == [("Zed", "900", False), ("ANN", "120", True), ("Ann", "120", True)], score_rows(done, "classic")
+assert score_rows(done, "combo") == [("Bob", "60", False), ("Cy", "45", False), ("Ann", "40", True)], score_rows(done, "combo")
 assert done["highscores"]["title"] == "World high scores" and done["highscores"]["totals"] == ["120", "40"], done
 assert dumps[-1]["highscores"] == done["highscores"], dumps[-1]
 PY
@@ -184,7 +113,7 @@ server_down|silent)
   else
     # The reference server has been running on the port and is stopped.
     start_server
-    kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
+    stop_server
   fi
   point_game_at "$port"
   write_profiles "Ann 120 40" 0
@@ -192,14 +121,13 @@ server_down|silent)
   {
     open_scores
     press_online
-    dumps_every 500 "$([ "$case_name" = silent ] && echo 44 || echo 6)"
+    dumps_ms "$([ "$case_name" = silent ] && echo 44 || echo 6)" 500
   } | run --draw-every 1000
-  took=$(python3 -c "import time; print(f'{time.time() - $started:.1f}')")
-  check "$work/out" <<PY
-$checks_common
+  took=$(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }')
+  check "$work/out" <<'PY'
 failed = first_where(1, lambda d: d["highscores"]["requests"] == [-1, -1])
 for column in ("classic", "combo"):
-    assert rows(failed, column) == [("The server cannot be reached.", "", False)], rows(failed, column)
+    assert score_rows(failed, column) == [("The server cannot be reached.", "", False)], score_rows(failed, column)
 assert failed["highscores"]["title"] == "World high scores", failed["highscores"]
 # The game answered all along: every dump came, each some frames after the one before.
 frames = [d["frame"] for d in dumps]
@@ -218,14 +146,13 @@ upload_name)
   write_profiles "Bob 0 0" "Ann 0 0" 1
   {
     creator_upload
-    dumps_every 100 30
+    dumps_ms 30 100
   } | run --creator
-  check "$work/out" <<PY
-$checks_common
+  check "$work/out" <<'PY'
 done = first_where(0, lambda d: d.get("exchange", {}).get("name") == "done")
 assert done["exchange"]["string"] == 53, done["exchange"]
 PY
-  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
+  stop_server
   [ "$(sqlite3 "$work/exchange/exchange.sqlite" "SELECT owner || '|' || description FROM puzzles")" = "Ann|Three to carry" ] \
     || fail "the server lists: $(sqlite3 "$work/exchange/exchange.sqlite" 'SELECT owner, description FROM puzzles')"
   ;;
@@ -235,7 +162,7 @@ upload_silent)
   write_profiles "Ann 0 0" 0
   {
     creator_upload
-    dumps_every 500 44
+    dumps_ms 44 500
     echo "clickbutton sld cancel"
     echo "wait 3"
     echo "dump"
@@ -243,8 +170,7 @@ upload_silent)
     echo "wait 3"
     echo "dump"
   } | run --creator
-  check "$work/out" <<PY
-$checks_common
+  check "$work/out" <<'PY'
 failed = first_where(0, lambda d: d.get("exchange", {}).get("name") == "request" and d["exchange"]["string"] == 0)
 assert failed["exchange"]["status"] == 7 and failed["modal"] == "sld", failed["exchange"]
 assert failed["exchange"]["text"].startswith("Something went wrong."), failed["exchange"]
@@ -272,7 +198,7 @@ rate_dialog)
     echo "wait 2"
     echo "dump"
   } | run "$folder/Puzzle/01_sheep_supper.puz"
-  check "$work/out" <<PY
+  check "$work/out" <<'PY'
 opened, third, first = dumps
 assert opened["modal"] == "rpuzz" and opened["exchange"]["name"] == "rate", opened.get("exchange")
 assert opened["game"]["problem"] == "" and opened["level"] is not None, opened["game"]

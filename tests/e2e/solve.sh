@@ -3,45 +3,8 @@
 # the answer, the move list, and the exit codes for good and unreadable files.
 set -euo pipefail
 solve=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-python3 - "$work" <<'PY'
-import os, struct, sys
-root = sys.argv[1]
-for folder in ("Template", "Background", "Puzzle"):
-    os.makedirs(os.path.join(root, folder), exist_ok=True)
-def unit(name, rules, required=1):
-    text = f'"Resource\\\\{name}.spt" "Resource\\\\{name}.pic" 1 "{name}" label note 2 0 0 {required} 1 0 255 255 255 -1 -1 -1 {len(rules)}\n'
-    text += "".join(f'1 "{victim}" 0 1 "eats"\n' for victim in rules)
-    open(os.path.join(root, "Template", name + ".puzz"), "w").write(text)
-unit("wolf", ["goat"])
-unit("goat", ["cabbage"])
-unit("cabbage", [])
-unit("bear", ["goat", "cabbage"])
-unit("wolf2", ["sheep"])
-unit("sheep", ["hay"])
-unit("dog", ["sheep", "hay"])
-unit("hay", [], 0)
-def field(text, size):
-    data = text.encode()
-    return data + b"\0" * (size - len(data))
-open(os.path.join(root, "Background", "two.bkf"), "wb").write(struct.pack("<iii", 4, 0, 0))
-def level(name, units, places=None):
-    data = struct.pack("<i", 1000) + field("Background\\two.bkf", 512) + struct.pack("<i", len(units))
-    for place, kind in zip(places or range(len(units)), units):
-        data += field(f"Template\\{kind}.puzz", 256) + struct.pack("<ii", 0, place)
-    open(os.path.join(root, "Puzzle", name), "wb").write(data)
-level("classic.puz", ["wolf", "goat", "cabbage"])
-level("hopeless.puz", ["bear", "goat", "cabbage"])
-level("groups.puz", ["goat"])
-# Listed hay, wolf, dog, sheep but standing dog, -, wolf, hay, sheep: the sheep can be landed
-# again ahead of the wolf, and then it eats the hay instead of being eaten.
-level("places.puz", ["hay", "wolf2", "dog", "sheep"], [3, 2, 0, 4])
-open(os.path.join(root, "Puzzle", "groups.inf"), "w").write("2 5 1 2 goat goat 0\n")
-PY
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+python3 "$here/game_files.py" solver_world "$work"
 
 out=$("$solve" --data "$work" "Puzzle\\classic.puz" 2>"$work/err")
 [ "$(echo "$out" | head -n 1)" = "crossings 7" ] || fail "classic: $out"

@@ -6,20 +6,14 @@ set -euo pipefail
 case_name=$1
 game=$2
 data=$3
-work=$(mktemp -d)
-cleanup() { chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+source "$(dirname "$0")/lib.sh"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
-folder=$work/game
-mkdir -p "$folder"
-for entry in "$data"/*; do
-  name=$(basename "$entry")
-  case $name in keys.dat|ErrorLog.html|tidewick|launcher|tools|icons) continue ;; esac
-  case $name in sound|Sound) cp -r "$entry" "$folder/$name" ;; *) cp -rs "$entry" "$folder/$name" ;; esac
+# The sounds copied, not linked, so that a case can damage them.
+make_game_folder
+for name in sound Sound; do
+  rm -r "$folder/$name"
+  cp -r "$data/$name" "$folder/$name"
 done
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case $case_name in
 headless)

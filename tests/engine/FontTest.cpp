@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "engine/CFont.h"
 #include "engine/CharSet.h"
+#include "platform/CodePage.h"
 
 #include <memory>
 #include <string>
@@ -212,6 +213,49 @@ TEST_F(FontTest, EnglishCounterpartIsLoadedOnFirstNeed)
     EXPECT_EQ(R()->GetFont(ger)->Measure("ab", 1.0f).x, Width("ab") + 2);
     ASSERT_EQ(R()->m_Fonts.size(), 3u);
     EXPECT_EQ(R()->m_Fonts[2]->m_szPath, "Font\\big_eng.font");
+}
+
+TEST_F(FontTest, LettersAboveAsciiComeFromTheLettersFontOfTheSameKind)
+{
+    // Letters glyph g is (g % 5) + 3 + 10 wide: the game's letters start with the euro sign
+    // (glyph 0), and in code order "\xE9" (e acute) is glyph 1 + ... counted by GameLetterIndex.
+    WriteFixtureFont(Program(), "normal_ltn.font", "strip_ltn.pic", 10);
+    auto lettersWidth = [](char ch) { return (plat::GameLetterIndex(static_cast<uint8_t>(ch)) % 5) + 3 + 10; };
+    CFont* font = Font();
+    EXPECT_EQ(font->LettersPath(), "Font\\normal_ltn.font");
+    struct Case {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"Zo\xEB", Width("Zo") + lettersWidth('\xEB')},
+        {"\x84\x93", lettersWidth('\x84') + lettersWidth('\x93')},
+        {"\xA4\xA0\x81", 0}, // characters the game does not draw: neither glyphs nor room
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(font->Measure(c.text, 1.0f).x, c.width) << c.text;
+    ASSERT_EQ(R()->m_Fonts.size(), 2u);
+    EXPECT_EQ(R()->m_Fonts[1]->m_szPath, "Font\\normal_ltn.font");
+}
+
+TEST_F(FontTest, ALanguageFontKeepsItsOwnLettersAndBorrowsTheRest)
+{
+    WriteFixtureFont(Program(), "normal_ger.font", "strip_ger.pic", 1);
+    WriteFixtureFont(Program(), "normal_ltn.font", "strip_ltn.pic", 10);
+    Put("ger.code", "\xE4\xF6");
+    CharSet charSet;
+    charSet.LoadCodes("ger");
+    CFont* font = R()->GetFont(R()->LoadFont("Font\\normal_ger.font"));
+    const int ltnE = (plat::GameLetterIndex(0xE9) % 5) + 3 + 10;
+    // a umlaut: German glyph 0 (3 + 1); e acute: the letters font; x: the English font.
+    EXPECT_EQ(font->Measure("\xE4\xE9x", 1.0f).x, 4 + ltnE + GlyphWidth('x'));
+    // The English escape sends the umlaut to the letters font too.
+    EXPECT_EQ(font->Measure("\\e\xE4", 1.0f).x, (plat::GameLetterIndex(0xE4) % 5) + 3 + 10);
+}
+
+TEST_F(FontTest, WithoutALettersFontTheLettersAreLeftOut)
+{
+    EXPECT_EQ(Font()->Measure("caf\xE9!", 1.0f).x, Width("caf!"));
+    EXPECT_EQ(R()->m_Fonts.size(), 1u);
 }
 
 TEST(CharSetTable, GlyphIndexes)

@@ -4,6 +4,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "core/SystemOptions.h"
+#include "frontend/LanguageList.h"
 #include "frontend/OptionsPage.h"
 #include "platform/SettingsStore.h"
 #include "support/TestSupport.h"
@@ -63,6 +64,53 @@ TEST_F(OptionsPageTest, TheRestartMessageShowsOnlyWhileSizeOrDepthDiffersFromThe
         c.act(m_Page);
         EXPECT_EQ(MessageShown(), c.shown) << c.what;
     }
+}
+
+TEST_F(OptionsPageTest, TheLanguageArrowsGoRoundTheFolderAndTheChoiceWaitsForTheNextStart)
+{
+    testsupport::TempFolder folder;
+    const auto put = [&](const char* name, const std::string& text) {
+        testsupport::WriteFile((folder.Path() / name).string(), text);
+    };
+    put("eng.lang", "1 \"|\"\n138 \"English\"\n");
+    put("deu.lang", "138 \"Deutsch\"\n");
+    put("fra.lang", "138 \"Fran\xE7" "ais\"\n");
+    put("broken.lang", "12 no quotes");          // listed by its file name
+    put("notes.lang.txt", "138 \"Not a table\"\n"); // not a table's name
+    std::filesystem::create_directory(folder.Path() / "dir.lang");
+    const std::vector<LanguageChoice> listed = ListLanguages(folder.Path().string());
+    std::vector<std::string> names;
+    for (const LanguageChoice& choice : listed)
+        names.push_back(choice.file + "=" + choice.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"broken.lang=broken.lang", "deu.lang=Deutsch", "eng.lang=English",
+                                               "fra.lang=Fran\xE7" "ais"}));
+
+    m_Page.m_strLanguageFolder = folder.Path().string();
+    m_Page.LoadValues();
+    EXPECT_EQ(m_Page.m_pLanguage->GetText(), std::string("English"));
+    EXPECT_FALSE(MessageShown());
+    m_Page.SwitchLanguage(1);
+    EXPECT_EQ(m_Page.m_pLanguage->GetText(), std::string("Fran\xE7" "ais"));
+    EXPECT_TRUE(MessageShown()) << "the dialog says the language waits for the next start";
+    m_Page.SwitchLanguage(1); // round to the first
+    m_Page.SwitchLanguage(1);
+    EXPECT_EQ(m_Page.m_pLanguage->GetText(), std::string("Deutsch"));
+    m_Page.SwitchLanguage(-1);
+    m_Page.SwitchLanguage(-1);
+    EXPECT_EQ(m_Page.m_pLanguage->GetText(), std::string("Fran\xE7" "ais"));
+    m_Page.SwitchLanguage(-1);
+    m_Page.Accept();
+    EXPECT_STREQ(m_Options.m_szLanguage, "eng.lang") << "back on the language in force: nothing to change";
+    m_Page.LoadValues();
+    m_Page.SwitchLanguage(-1);
+    m_Page.Accept();
+    EXPECT_STREQ(m_Options.m_szLanguage, "deu.lang");
+    plat::SettingsStore stored(m_Options.StorePath(), "SOFTWARE\\Tidewick");
+    ASSERT_TRUE(stored.Load());
+    EXPECT_EQ(stored.GetString("Language").value_or(""), "deu.lang");
+    m_Page.LoadValues();
+    EXPECT_EQ(m_Page.m_pLanguage->GetText(), std::string("Deutsch"));
+    EXPECT_FALSE(MessageShown());
 }
 
 TEST_F(OptionsPageTest, AcceptStoresEverySettingAndAppliesTheVolumes)

@@ -1,10 +1,13 @@
 // Key translation, code-page text and the puzzle file type registration.
 #include "platform/FileTypeRegistration.h"
+#include "platform/CodePage.h"
 #include "platform/desktop/KeyTranslation.h"
 #include "platform/desktop/WindowMessages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,23 +23,69 @@ TEST(KeyTranslationTest, NamesMapToVirtualKeys)
         EXPECT_EQ(plat::VirtualKeyFromName(c.name), c.vk) << c.name;
 }
 
-TEST(KeyTranslationTest, TextIsConvertedToTheSingleByteCodePage)
+TEST(CodePageTest, TypedTextIsConvertedToTheSingleByteCodePage)
 {
+    // Each case: UTF-8 in, the code page with missing characters as '?', and the bytes handed to
+    // a keyboard reader (-1 for a refused character).
     struct Case {
         const char* utf8;
-        std::vector<uint8_t> bytes;
+        const char* shown;
+        std::vector<int> typed;
     } cases[] = {
-        {"abc", {'a', 'b', 'c'}},
-        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},          // été
-        {"\xE2\x82\xAC", {0x80}},                           // euro sign
-        {"\xE2\x80\x9Cq\xE2\x80\x9D", {0x93, 'q', 0x94}},   // curly quotes
-        {"\xE4\xB8\xAD", {}},                               // a character the code page lacks
-        {"\xF0\x9F\x98\x80x", {'x'}},                       // an emoji is dropped
-        {"\xC3", {}},                                       // cut sequence
-        {"\x80y", {'y'}},                                   // stray continuation byte
+        {"abc", "abc", {'a', 'b', 'c'}},
+        {"Zo\xC3\xAB Jos\xC3\xA9", "Zo\xEB Jos\xE9", {'Z', 'o', 0xEB, ' ', 'J', 'o', 's', 0xE9}},
+        {"\xE2\x82\xAC", "\x80", {0x80}},                               // euro sign
+        {"\xE2\x80\x9Eq\xE2\x80\x9C", "\x84q\x93", {0x84, 'q', 0x93}},    // German quotes
+        {"\xE6\x97\xA5\xE6\x9C\xAC.puz", "??.puz", {-1, -1, '.', 'p', 'u', 'z'}}, // Japanese file name
+        {"\xF0\x9F\x98\x80x", "?x", {-1, 'x'}},                          // an emoji
+        {"\xC3", "?", {-1}},                                              // cut sequence
+        {"\x80y", "?y", {-1, 'y'}},                                       // stray continuation byte
+        {"\xC0\xAF", "??", {-1, -1}},                                     // overlong "/" is no slash
+        {"\xED\xA0\x80", "???", {-1, -1, -1}},                            // a lone surrogate
     };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::Utf8ToCodePage(c.utf8), c.shown) << c.utf8;
+        std::vector<int> typed;
+        plat::ForEachCodePageByte(c.utf8, [&](int byte) { typed.push_back(byte); });
+        EXPECT_EQ(typed, c.typed) << c.utf8;
+        EXPECT_EQ(plat::FitsCodePage(c.utf8), std::find(typed.begin(), typed.end(), -1) == typed.end()) << c.utf8;
+    }
+    EXPECT_EQ(plat::Utf8ToCodePage("\xE6\x97\xA5x", '\0'), "x");
+}
+
+TEST(CodePageTest, EveryCharacterOfTheCodePageRoundTripsThroughUtf8)
+{
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const uint32_t character = plat::CodePageCharacter(static_cast<uint8_t>(byte));
+        if (character == 0)
+            continue; // one of the five unused bytes
+        EXPECT_EQ(plat::Utf8ToCodePage(plat::CodePageToUtf8(one)), one) << byte;
+        EXPECT_EQ(plat::CodePageByte(character), byte) << byte;
+    }
+    EXPECT_EQ(plat::CodePageToUtf8("caf\xE9 \x84\x96\x85"), "caf\xC3\xA9 \xE2\x80\x9E\xE2\x80\x93\xE2\x80\xA6");
+}
+
+TEST(CodePageTest, TextFieldsTakeAsciiAndTheGameLettersOnly)
+{
+    const std::string letters = plat::Utf8ToCodePage(plat::kGameLettersUtf8, '\0');
+    ASSERT_EQ(letters.size(), 100u); // the letters font's glyphs, one each
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(letters[i]);
+        EXPECT_EQ(plat::GameLetterIndex(byte), static_cast<int>(i));
+        EXPECT_TRUE(plat::IsCodePagePrintable(byte)) << int(byte);
+        if (i > 0) {
+            EXPECT_LT(static_cast<uint8_t>(letters[i - 1]), byte) << "the letters go in code order";
+        }
+    }
+    struct Case {
+        int byte;
+        bool printable;
+    } cases[] = {{' ', true}, {'~', true}, {'a', true}, {0x1A, false}, {0x7F, false}, {0x81, false},
+                 {0xA0, false}, {0xAD, false}, {0xA4, false}, {0xDF, true}, {0xE9, true}, {0x84, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(plat::Utf8ToCodePage(c.utf8), c.bytes) << c.utf8;
+        EXPECT_EQ(plat::IsCodePagePrintable(static_cast<uint8_t>(c.byte)), c.printable) << c.byte;
+    EXPECT_EQ(plat::GameLetterIndex('a'), -1);
 }
 
 TEST(WindowMessagesTest, MouseAndWheelPacking)

@@ -13,6 +13,8 @@
 #include "engine/CSprite.h"
 #include "ui/UITextArea.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Recorded {
@@ -225,7 +227,7 @@ TEST_F(WidgetKindsTest, EditBoxKeepsToItsMaximumAndReportsEachChange)
     EXPECT_EQ(g_Recorded.calls, 5);
     Key(WM_CHAR, 'f');   // past the maximum
     Key(WM_CHAR, 0x01);  // not printable
-    Key(WM_CHAR, 0xE9);  // outside the fonts' characters
+    Key(WM_CHAR, 0xA4);  // a code-page sign the fonts do not draw
     EXPECT_STREQ(box->GetText(), "abcde");
     EXPECT_EQ(g_Recorded.calls, 5);
     Key(WM_CHAR, 8);
@@ -242,6 +244,28 @@ TEST_F(WidgetKindsTest, EditBoxKeepsToItsMaximumAndReportsEachChange)
     EXPECT_STREQ(box->GetText(), "a ver");
     box->SetMaxLength(2);
     EXPECT_STREQ(box->GetText(), "a ");
+}
+
+TEST_F(WidgetKindsTest, TextFieldsTakeTheGameLettersAndSoundARefusedCharacter)
+{
+    Manager().m_nRefusedSound = 9;
+    CUIEditBox* box = m_Page.AddEditBox("edit", m_Backend.AddImage(100, 24), 10, 10, nullptr, -1);
+    box->SetMaxLength(4);
+    CUITextArea* area = m_Page.AddTextArea("area", m_Backend.AddImage(200, 100), 0, 40, "", -1);
+    for (CUIWidget* field : {static_cast<CUIWidget*>(box), static_cast<CUIWidget*>(area)}) {
+        m_Backend.m_Sounds.clear();
+        // "Zoë", a refused character (a keyboard's character the code page lacks), "é".
+        for (int c : {int{'Z'}, int{'o'}, 0xEB, static_cast<int>(CHAR_REFUSED), 0xE9})
+            field->OnChar(c);
+        EXPECT_STREQ(field->GetText(), "Zo\xEB\xE9") << field->Name();
+        EXPECT_EQ(std::count(m_Backend.m_Sounds.begin(), m_Backend.m_Sounds.end(), 9), 1) << field->Name();
+    }
+    // A full edit box refuses silently, as before: the limit is no keyboard fault.
+    m_Backend.m_Sounds.clear();
+    box->SetText("abcd");
+    box->OnChar(0xE9);
+    EXPECT_STREQ(box->GetText(), "abcd");
+    EXPECT_TRUE(m_Backend.m_Sounds.empty());
 }
 
 TEST_F(WidgetKindsTest, FocusedEditBoxShowsTheEndOfAWideText)

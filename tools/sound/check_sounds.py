@@ -37,6 +37,7 @@ EFFECTS = [
     ("SnakeWalk.wav", 0.5, 2.0, True),
     ("fight.wav", 0.6, 2.5, False),
     ("cling.wav", 0.3, 1.5, False),
+    ("Refused.wav", 0.2, 0.6, False),
 ]
 STORY = ["Win.wav", "Lost.wav", "fight.wav"]
 VOICES = ["Bull.wav", "Cat.wav", "Hay.wav", "Tiger.wav", "Fox.wav", "Dog.wav", "Sheep.wav", "Skunk.wav", "Snake.wav"]

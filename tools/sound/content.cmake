@@ -1,4 +1,4 @@
-# Sound effects and music of the game folder. The sixteen effects are synthesised by sfxgen;
+# Sound effects and music of the game folder. The seventeen effects are synthesised by sfxgen;
 # the two pieces of music are written as notes in content/music/, rendered by fluidsynth with
 # the General MIDI sound font and encoded as Ogg Vorbis. The folders are spelt as the game
 # asks for them: effects in sound/ ("sound\\Walk.wav"), music in Sound/ ("Sound\\Music1.ogg").
@@ -13,7 +13,7 @@ set_target_properties(sfxgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_
 tidewick_warnings(sfxgen)
 
 set(sound_effects Walk.wav Bull.wav Cat.wav Hay.wav Tiger.wav Fox.wav Dog.wav Sheep.wav Skunk.wav
-  Snake.wav Win.wav Lost.wav Boat.wav SnakeWalk.wav fight.wav cling.wav)
+  Snake.wav Win.wav Lost.wav Boat.wav SnakeWalk.wav fight.wav cling.wav Refused.wav)
 list(TRANSFORM sound_effects PREPEND ${TIDEWICK_SOUND_DIR}/ OUTPUT_VARIABLE sound_effect_files)
 add_custom_command(OUTPUT ${sound_effect_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TIDEWICK_SOUND_DIR}

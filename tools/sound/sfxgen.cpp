@@ -502,6 +502,18 @@ Signal Cling()
     return s;
 }
 
+// Refused: a soft wooden "tock-tock", two low knocks, the second lower, for a typed character
+// the game cannot show.
+Signal Refused()
+{
+    Signal s;
+    const std::initializer_list<Partial> wood = {{1.0, 1.0, 0.03}, {2.3, 0.4, 0.015}, {3.9, 0.15, 0.008}};
+    AddTone(s, 0.0, 392.0, 0.8, wood, 0.001, 0.15);
+    AddTone(s, 0.11, 330.0, 0.8, wood, 0.001, 0.15);
+    Fit(s, 0.35);
+    return s;
+}
+
 // ---- output ---------------------------------------------------------------------------------
 
 struct Effect {
@@ -526,6 +538,7 @@ const Effect kEffects[] = {
     {"Win.wav", Win, kStory, false},       {"Lost.wav", Lost, kStory, false},
     {"Boat.wav", Boat, -16.0, false},      {"SnakeWalk.wav", SnakeWalk, -21.0, true},
     {"fight.wav", Fight, kStory, false},   {"cling.wav", Cling, -16.0, false},
+    {"Refused.wav", Refused, -20.0, false},
 };
 
 // The RMS of the loudest 300 ms of a sound (all of it when shorter), in dB of full scale.

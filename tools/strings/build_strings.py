@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the game's string table file ("eng.lang") from its commented source.
+"""Builds one of the game's string table files ("eng.lang", "deu.lang") from its commented source.
 
 Usage: build_strings.py SOURCE OUTPUT
 

@@ -1,4 +1,4 @@
-// Key and text translation tables.
+// Key translation tables.
 #include "platform/desktop/KeyTranslation.h"
 
 #include "platform/desktop/WindowMessages.h"
@@ -52,23 +52,6 @@ constexpr NamedKey kNames[] = {
     {"DIVIDE", VK_DIVIDE}, {"DECIMAL", VK_DECIMAL},
 };
 
-// Windows-1252 bytes 0x80-0x9F and the Unicode characters they stand for (0 = unused byte).
-constexpr uint16_t kHighControls[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
-    0x0178,
-};
-
-int CodePageByte(uint32_t codePoint)
-{
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-        return static_cast<int>(codePoint);
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == codePoint)
-            return 0x80 + i;
-    return -1;
-}
-
 } // namespace
 
 int VirtualKeyFromSdl(int32_t sdlKeycode)
@@ -83,51 +66,6 @@ int VirtualKeyFromSdl(int32_t sdlKeycode)
         if (pair.sdl == sdlKeycode)
             return pair.vk;
     return 0;
-}
-
-std::vector<uint8_t> Utf8ToCodePage(const std::string& utf8)
-{
-    std::vector<uint8_t> out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<uint8_t>(utf8[i]);
-        uint32_t codePoint = 0;
-        size_t length = 0;
-        if (lead < 0x80) {
-            codePoint = lead;
-            length = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            codePoint = lead & 0x1F;
-            length = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            codePoint = lead & 0x0F;
-            length = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            codePoint = lead & 0x07;
-            length = 4;
-        } else {
-            ++i; // a stray continuation byte
-            continue;
-        }
-        if (i + length > utf8.size())
-            break;
-        bool valid = true;
-        for (size_t k = 1; k < length; ++k) {
-            auto next = static_cast<uint8_t>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        i += valid ? length : 1;
-        if (!valid)
-            continue;
-        int byte = CodePageByte(codePoint);
-        if (byte >= 0)
-            out.push_back(static_cast<uint8_t>(byte));
-    }
-    return out;
 }
 
 int VirtualKeyFromName(const std::string& name)

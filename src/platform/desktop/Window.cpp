@@ -1,6 +1,7 @@
 // SDL window, event translation and frame presentation.
 #include "platform/desktop/Window.h"
 
+#include "platform/CodePage.h"
 #include "platform/desktop/KeyTranslation.h"
 
 #include <SDL.h>
@@ -251,9 +252,12 @@ void Window::TranslatePendingEvents()
             break;
         }
         case SDL_TEXTINPUT:
-            for (uint8_t byte : Utf8ToCodePage(event.text.text))
-                if (byte >= 0x20)
-                    PostMessage(WM_CHAR, byte);
+            ForEachCodePageByte(event.text.text, [this](int byte) {
+                if (byte < 0)
+                    PostMessage(WM_CHAR, CHAR_REFUSED);
+                else if (byte >= 0x20)
+                    PostMessage(WM_CHAR, static_cast<WParam>(byte));
+            });
             break;
         case SDL_MOUSEMOTION: {
             int bx = 0, by = 0;

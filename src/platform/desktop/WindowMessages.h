@@ -43,6 +43,9 @@ constexpr plat::MessageId WM_MODAL_DONE = 1034;
 constexpr plat::MessageId WM_GAME_QUIT = 1049;
 
 constexpr int WHEEL_DELTA = 120;
+// The character message's wParam for a typed character the code page lacks (the control
+// "substitute", which no key types): text fields refuse it with a sound instead of dropping it.
+constexpr plat::WParam CHAR_REFUSED = 0x1A;
 // Activation states in the low word of WM_ACTIVATE's wParam.
 constexpr plat::WParam WA_INACTIVE = 0;
 constexpr plat::WParam WA_ACTIVE = 1;

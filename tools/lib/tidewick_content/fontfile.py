@@ -32,15 +32,23 @@ def unpack(data):
 class FontMetrics:
     """A font's glyph edges and strip height, measuring text like the game does."""
 
-    def __init__(self, edges, height):
+    def __init__(self, edges, height, high_glyph=None):
         self.edges = edges
         self.height = height
+        # For a language font: byte -> (metrics, glyph) of the font that draws a character above
+        # ASCII, or None when no font has it. English alone draws none.
+        self.high_glyph = high_glyph
+        # The blank's width when another font than this one's glyph 12 sets it.
+        self.blank = None
 
     @classmethod
     def load(cls, font_path, strip_height):
         with open(font_path, "rb") as f:
             _, edges = unpack(f.read())
         return cls(edges, strip_height)
+
+    def blank_width(self):
+        return self.blank if self.blank is not None else self.glyph_width(BLANK_GLYPH)
 
     def glyph_width(self, g):
         if g < 0 or g >= GLYPHS:
@@ -76,7 +84,7 @@ class FontMetrics:
             current = override if scaled else scale
             advance = int(h * current)
             if c == 0x20:
-                pen_x += self.glyph_width(BLANK_GLYPH)
+                pen_x += self.blank_width()
                 i += 1
             elif c == 0x0A:
                 width = max(width, int(pen_x))
@@ -108,6 +116,11 @@ class FontMetrics:
                 g = c - FIRST_CODE
                 pen_x += int(self.glyph_width(g) * current)
                 i += 1
+            elif c >= 0x80 and self.high_glyph:
+                found = self.high_glyph(c)
+                if found:
+                    pen_x += int(found[0].glyph_width(found[1]) * current)
+                i += 1
             else:
                 i += 1
         width = max(width, int(pen_x))
@@ -126,7 +139,7 @@ class FontMetrics:
                 current += ch
         if current:
             words.append(current)
-        space = self.glyph_width(BLANK_GLYPH)
+        space = self.blank_width()
         lines = 1
         line_width = 0
         first = True
