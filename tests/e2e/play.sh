@@ -156,8 +156,8 @@ undo)
   count=$(grep -vc '^waitidle' "$work/moves.txt")
   [ "$count" -gt 10 ] && grep -q '^walk$' "$work/moves.txt" || fail "no solution with a walk: $(cat "$work/moves.txt")"
   # Playing straight.
-  { echo "wait 3"; cat "$work/moves.txt"; echo "dump"; echo "quit"; } > "$work/straight.txt"
-  "$game" --headless --data "$folder" --script "$work/straight.txt" "$folder/Puzzle/river.puz" > "$work/straight"
+  { echo "wait 3"; cat "$work/moves.txt"; echo "dump"; echo "quit"; } | run_script "$folder/Puzzle/river.puz"
+  mv "$work/out" "$work/straight"
   # Lose (the wolf goes alone, the goat eats the cabbage), take the loss and the boarding back;
   # then every move but the winning one, all undone, all redone, and the last move.
   head -n $(( 2 * count - 2 )) "$work/moves.txt" > "$work/most.txt"
@@ -171,9 +171,8 @@ undo)
     for _ in $(seq $(( count - 1 ))); do echo "undo"; echo "wait 1"; done; echo "dump"
     for _ in $(seq $(( count - 1 ))); do echo "key CTRL+SHIFT+Z"; echo "wait 1"; done; echo "dump"
     cat "$work/last.txt"; echo "dump"; echo "quit"
-  } > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/river.puz" > "$work/out"
-  [ ! -e "$folder/ErrorLog.html" ] || fail "an error log was written"
+  } | run_script "$folder/Puzzle/river.puz"
+  expect_no_error_log
   STRAIGHT=$work/straight MOVES=$count check "$work/out" <<'PY'
 import json, os
 moves = int(os.environ["MOVES"])
@@ -201,8 +200,8 @@ PY
 queued_click)
   name=15_long_voyage.puz
   [ -f "$data/Puzzle/$name" ] || { echo "skipped: the game folder does not ship $name"; exit 77; }
-  printf 'wait 2\ndump\nclickunit 0 0\nwait 10\nclickunit 0 1\nwaitidle 2000\ndump\nquit\n' > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/$name" > "$work/out"
+  printf 'wait 2\ndump\nclickunit 0 0\nwait 10\nclickunit 0 1\nwaitidle 2000\ndump\nquit\n' \
+    | run_script "$folder/Puzzle/$name"
   check "$work/out" <<'PY'
 start, boarded = dumps
 first, second = start["level"]["docks"][0][:2]
