@@ -296,7 +296,8 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
         return unit ? "\"" + JsonEscape(unit->TypeName()) + "\"" : std::string("null");
     };
     json << "{\"state\":" << level->m_nState << ",\"dock\":" << level->m_nCurrentDock
-         << ",\"layout\":" << level->m_nLayoutIndex << ",\"crossings\":" << level->m_nCrossings << ",\"docks\":[";
+         << ",\"layout\":" << level->m_nLayoutIndex << ",\"crossings\":" << level->m_nCrossings
+         << ",\"undo\":" << level->UndoDepth() << ",\"redo\":" << level->RedoDepth() << ",\"docks\":[";
     const int places = std::min(level->PlacesPerDock(), kMaxPlaces);
     for (int d = 0; d < level->DockCount(); ++d) {
         json << (d ? ",[" : "[");

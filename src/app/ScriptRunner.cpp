@@ -26,8 +26,27 @@ const std::map<std::string, VerbShape> kVerbs = {
     {"clickunit", {2, 2}}, {"clickseat", {1, 1}}, {"clickbutton", {2, 3}}, {"sail", {0, 0}}, {"walk", {0, 0}},
     {"waitidle", {0, 1}}, {"clickitem", {3, -1}}, {"dblclickitem", {3, -1}}, {"clickrow", {3, 3}}, {"draw", {1, 1}},
     {"clickmission", {1, 1}}, {"dismiss", {0, 0}}, {"spawn", {0, 0}}, {"showpage", {1, 1}},
-    {"rate", {0, 0}}, {"waitms", {1, 1}},
+    {"rate", {0, 0}}, {"waitms", {1, 1}}, {"undo", {0, 0}}, {"redo", {0, 0}},
 };
+
+// The keys of a "key" argument: a key name, or modifiers and a key joined by '+' ("CTRL+Z",
+// "CTRL+SHIFT+Z"); empty when a part names no key.
+std::vector<int> KeysOfName(const std::string& name)
+{
+    std::vector<int> keys;
+    size_t start = 0;
+    while (true) {
+        const size_t plus = name.find('+', start);
+        const std::string part = name.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        const int key = plat::VirtualKeyFromName(part);
+        if (key == 0)
+            return {};
+        keys.push_back(key);
+        if (plus == std::string::npos)
+            return keys;
+        start = plus + 1;
+    }
+}
 
 bool IsNamedClick(const std::string& verb)
 {
@@ -160,7 +179,7 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error)
             error = here + "waitidle needs a bound of at least one frame";
             return false;
         }
-        if (command.verb == "key" && plat::VirtualKeyFromName(command.args[0]) == 0) {
+        if (command.verb == "key" && KeysOfName(command.args[0]).empty()) {
             error = "script line " + std::to_string(number) + ": unknown key '" + command.args[0] + "'";
             return false;
         }
@@ -243,10 +262,13 @@ void ScriptRunner::PostMouse(plat::MessageId message, int x, int y)
     m_Hooks.post(message, 0, MakeMouseLParam(x, y));
 }
 
-void ScriptRunner::PostKey(int virtualKey)
+void ScriptRunner::PostKeys(const std::vector<int>& keys)
 {
-    m_Hooks.post(WM_KEYDOWN, static_cast<plat::WParam>(virtualKey), 0);
-    m_Hooks.post(WM_KEYUP, static_cast<plat::WParam>(virtualKey), 0);
+    // Pressed in order and released in reverse: the modifiers are held around the last key.
+    for (int key : keys)
+        m_Hooks.post(WM_KEYDOWN, static_cast<plat::WParam>(key), 0);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        m_Hooks.post(WM_KEYUP, static_cast<plat::WParam>(*key), 0);
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& command)
@@ -276,7 +298,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command)
             PostMouse(WM_LBUTTONUP, x, y);
         }
     } else if (verb == "key") {
-        PostKey(plat::VirtualKeyFromName(command.args[0]));
+        PostKeys(KeysOfName(command.args[0]));
+    } else if (verb == "undo" || verb == "redo") {
+        PostKeys(KeysOfName(verb == "undo" ? "CTRL+Z" : "CTRL+Y"));
     } else if (verb == "type") {
         const std::string text = command.args.empty() ? std::string() : command.args[0];
         plat::ForEachCodePageByte(text, [this](int character) {

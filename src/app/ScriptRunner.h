@@ -63,7 +63,8 @@ public:
 private:
     bool Execute(const ScriptCommand& command);
     void PostMouse(plat::MessageId message, int x, int y);
-    void PostKey(int virtualKey);
+    // Presses the keys in order and lets them go in reverse order.
+    void PostKeys(const std::vector<int>& keys);
 
     std::vector<ScriptCommand> m_Commands;
     size_t m_nNext = 0;

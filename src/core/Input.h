@@ -11,6 +11,9 @@ public:
     static constexpr int kTableSize = 259;
     static constexpr int kLeftButton = 256;
     static constexpr int kRightButton = 258;
+    // The modifier keys' places in the table (their virtual key codes).
+    static constexpr int kShiftKey = 0x10;
+    static constexpr int kControlKey = 0x11;
     static constexpr int kKeyMapSize = 11;
     static constexpr std::array<int32_t, kKeyMapSize> kDefaultKeyMap = {37, 39, 38, 40, 107, 109, 104, 98, 102, 100, 101};
 

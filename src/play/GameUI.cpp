@@ -6,6 +6,7 @@
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
 #include "core/AppControl.h"
+#include "core/Input.h"
 #include "core/MessageQueue.h"
 #include "core/Random.h"
 #include "core/StringTable.h"
@@ -596,9 +597,39 @@ void GameUI::OnMouse(const GameMouse& mouse)
     }
 }
 
+bool GameUI::UndoKey(int key)
+{
+    if ((key != 'Z' && key != 'Y') || !Input::Exists() || !Input::Get()->IsDown(Input::kControlKey))
+        return false;
+    if (!m_pLevel || m_bEditor || m_bTutorialRunning || ModalOpen())
+        return false;
+    const bool lost = m_nPhase == kPhaseEnded && m_pLevel->m_nState == kStateLost;
+    if (m_nPhase != kPhasePlaying && !lost)
+        return false;
+    const bool redo = key == 'Y' || Input::Get()->IsDown(Input::kShiftKey);
+    if (!(redo ? m_pLevel->Redo() : m_pLevel->Undo()))
+        return true;
+    if (lost && m_pLevel->m_nState != kStateLost)
+        ResumeAfterLoss();
+    return true;
+}
+
+void GameUI::ResumeAfterLoss()
+{
+    m_nPhase = kPhasePlaying;
+    SetOverlayPaused(false);
+    if (!m_Info.m_bTestPlay && CommonSounds::Exists()) {
+        if (MusicPlayer::Exists())
+            MusicPlayer::Get()->OpenMusic(CommonSounds::Get()->MusicPath(RandomInt(0, 2)));
+        CommonSounds::Get()->SetMusicOn(true);
+    }
+}
+
 void GameUI::OnKeyDown(int key)
 {
-    // Keys count only while the level is played.
+    if (UndoKey(key))
+        return;
+    // Other keys count only while the level is played.
     if (m_nPhase != kPhasePlaying)
         return;
     // The backdrop editor's canvas takes every key too.

@@ -106,6 +106,11 @@ private:
     void ShowPendingBriefing();
     void StartTutorial(const char* script);
     void SetWidgetInput(bool on);
+    // Ctrl+Z takes the last move back, Ctrl+Y and Ctrl+Shift+Z bring it again, in play and
+    // after a loss; true when the key was taken.
+    bool UndoKey(int key);
+    // A loss was taken back: play goes on, with the clock and the music.
+    void ResumeAfterLoss();
     void EdgeScroll();
     void DrawEndText();
     void DrawEndPanel(int left, int top, int right, int bottom);

@@ -29,6 +29,7 @@ void PuzzelManager::Update()
     UpdateScoreTexts();
     UpdateHover();
     StepState();
+    AfterStep();
     const bool busy = m_nState == kStateEaterWalking || m_nState == kStateFight || m_nState == kStateGroupArriving ||
                       m_nState == kStateGroupLeaving;
     puzzleart::SelectCursor(busy ? 1 : 0);
@@ -345,13 +346,21 @@ void PuzzelManager::Fight()
 void PuzzelManager::OnUnitClick(CAnimal* unit)
 {
     m_nCalloutState = kCalloutFadingOut;
-    if (m_nState != kStateIdle || m_pActor || !unit || !unit->m_bSelectable)
+    if (!unit || !unit->m_bSelectable)
         return;
+    if (m_nState != kStateIdle || m_pActor) {
+        // The unit on its way now is left out: a double click must not send it back.
+        if (m_nState != kStateWon && m_nState != kStateLost && unit != m_pActor)
+            m_pQueuedClick = unit;
+        return;
+    }
     DOCK_PLACE at = FindUnit(unit);
     if (at.nDock == m_nCurrentDock) {
+        BeginMove();
         m_pActor = unit;
         m_nState = kStateBoarding;
     } else if (at.nDock < 0 && SeatOf(unit) >= 0) {
+        BeginMove();
         m_pActor = unit;
         m_nState = kStateLanding;
         m_pLastUnloaded = unit;
@@ -363,6 +372,7 @@ void PuzzelManager::SailAcross()
     m_nCalloutState = kCalloutFadingOut;
     if (m_nState != kStateIdle)
         return;
+    BeginMove();
     m_pBoatman->StartAnimation("right");
     ++m_nCrossings;
     m_nState = kStateSailing;
@@ -377,6 +387,7 @@ void PuzzelManager::WalkOver()
     const int target = Dock(m_nCurrentDock).nSide == kSideRiverRight ? m_nCurrentDock - 1 : m_nCurrentDock + 1;
     if (m_nCurrentDock == 0 || m_nCurrentDock == LastDock() || target < 0 || target >= DockCount())
         return;
+    BeginMove();
     m_nState = kStateWalkingOver;
 }
 

@@ -17,6 +17,7 @@ void PuzzelManager::BringGroup(bool force)
         return;
     if (!force && m_nCrossings < m_nCrossingLimit && !IsSolved())
         return;
+    BeginMove();
     m_nCrossings = 0;
     for (int i = 0; i < m_nGroupSize && !m_Waiting.empty(); ++i) {
         const int place = FirstFreePlace(0);
@@ -42,6 +43,7 @@ void PuzzelManager::Dismiss()
         return;
     if (CountOnDock(LastDock()) < m_nDismissCount)
         return;
+    BeginMove();
     ScoreLastDock(false);
     m_nState = kStateGroupLeaving;
 }

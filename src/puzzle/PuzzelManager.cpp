@@ -47,7 +47,7 @@ void PuzzelManager::DestroyUnits()
     m_Types.clear();
     std::memset(m_Docks, 0, sizeof(m_Docks));
     std::memset(m_Boat, 0, sizeof(m_Boat));
-    m_pHovered = m_pActor = m_pVictim = m_pLastUnloaded = m_pIdleCandidate = nullptr;
+    m_pHovered = m_pActor = m_pVictim = m_pLastUnloaded = m_pIdleCandidate = m_pQueuedClick = nullptr;
 }
 
 void PuzzelManager::SetLayout(int index)
@@ -223,7 +223,7 @@ void PuzzelManager::RemoveUnit(CAnimal* unit)
         else
             m_Types.erase(type);
     }
-    for (CAnimal** pointer : {&m_pHovered, &m_pActor, &m_pVictim, &m_pLastUnloaded, &m_pIdleCandidate})
+    for (CAnimal** pointer : {&m_pHovered, &m_pActor, &m_pVictim, &m_pLastUnloaded, &m_pIdleCandidate, &m_pQueuedClick})
         if (*pointer == unit)
             *pointer = nullptr;
     delete unit;
@@ -299,6 +299,9 @@ void PuzzelManager::Clear()
     m_nCrossingLimit = 5;
     m_nCrossings = 0;
     m_nParScore = 0;
+    m_nScoreAdded = 0;
+    m_History.Clear();
+    m_bMoveOn = false;
     SetLayout(0);
     SetBackdrop(kDefaultBackdrop);
     SetLayout(0);

@@ -4,6 +4,7 @@
 
 #include "core/Timer.h"
 #include "core/type.h"
+#include "puzzle/LevelHistory.h"
 #include "puzzle/PuzzleLayout.h"
 
 #include <list>
@@ -104,6 +105,8 @@ public:
 
     // ---- Play (one step per frame; the player's commands act only in state 0) ----
     void Update();
+    // At rest the click boards or lands the unit; while a move is on, the newest click on
+    // another unit waits and is tried once the level is at rest again.
     void OnUnitClick(CAnimal* unit);
     void SailAcross();
     void WalkOver();
@@ -121,6 +124,15 @@ public:
     void SetPointer(bool inWorld, float x, float y);
     // Moves the four boat buttons to the boatman (the view calls it as it draws him).
     void PlaceLevelButtons();
+
+    // ---- Undo and redo (the level at rest, idle or lost; false when nothing changed) ----
+    bool Undo();
+    bool Redo();
+    int UndoDepth() const { return m_History.UndoDepth(); }
+    int RedoDepth() const { return m_History.RedoDepth(); }
+    LEVEL_SNAPSHOT TakeSnapshot() const;
+    // Puts the level in the state: units eaten since are made again from their type files.
+    void RestoreSnapshot(const LEVEL_SNAPSHOT& state);
 
     // ---- Files ----
     void LoadLevel(const char* path);
@@ -179,8 +191,19 @@ public:
     bool m_bSmokePlaying = false;
     bool m_bVictimRequired = false;
     CAnimal* m_pIdleCandidate = nullptr;
+    // A click on a unit made while a move was on.
+    CAnimal* m_pQueuedClick = nullptr;
+    // Score handed to the controls so far (undo gives back the difference).
+    int m_nScoreAdded = 0;
 
 private:
+    // A move starts: the state before the first one is the start of the history.
+    void BeginMove();
+    // After each frame: a move that came to rest is recorded, then a waiting click is tried.
+    void AfterStep();
+    bool CanUndo() const { return m_nState == kStateIdle || m_nState == kStateLost; }
+    CLevelHistory m_History;
+    bool m_bMoveOn = false;
     // Play steps (level play).
     void UpdateUnits();
     void UpdateIdle();

@@ -117,6 +117,7 @@ void PuzzelManager::ScoreLastDock(bool atOnce)
             continue;
         int count = CountType(last, unit->TypeName());
         int score = kScorePerUnit * count;
+        m_nScoreAdded += score;
         if (m_pControls)
             m_pControls->AddScore(score, atOnce);
         if (!atOnce) {
