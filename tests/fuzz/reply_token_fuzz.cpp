@@ -4,6 +4,7 @@
 #include "net/ExchangeReplies.h"
 #include "net/HttpRequest.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CTokenReader scores;
     scores.Tokenize(token.c_str());
-    if (exchange::ReadScoreTable(scores).size() != static_cast<size_t>(tokens + 1) / 2)
+    // A row for every two tokens, up to the rows a table keeps.
+    const size_t rows = std::min(static_cast<size_t>(tokens + 1) / 2, static_cast<size_t>(exchange::kMaxScoreRows));
+    if (exchange::ReadScoreTable(scores).size() != rows)
         __builtin_trap();
     return 0;
 }
