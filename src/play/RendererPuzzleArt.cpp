@@ -5,6 +5,7 @@
 #include "play/RendererPuzzleArt.h"
 
 #include "play/MixerPuzzleSound.h"
+#include "play/SceneArt.h"
 
 #include "core/Files.h"
 #include "core/common.h"
@@ -19,22 +20,11 @@
 
 #include <string>
 
+using sceneart::Renderer;
+
 namespace {
 
-CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
-
-IMAGE_ENTRY* Entry(int id)
-{
-    CRenderer* renderer = Renderer();
-    if (!renderer || id < 0)
-        return nullptr;
-    try {
-        return renderer->GetImage(id);
-    } catch (Exception* e) {
-        delete e;
-        return nullptr;
-    }
-}
+IMAGE_ENTRY* Entry(int id) { return sceneart::ImageEntry(id); }
 
 } // namespace
 

@@ -9,11 +9,9 @@
 
 namespace sceneart {
 
-namespace {
-
 CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
 
-IMAGE_ENTRY* Entry(int id)
+IMAGE_ENTRY* ImageEntry(int id)
 {
     CRenderer* renderer = Renderer();
     if (!renderer || id < 0)
@@ -25,8 +23,6 @@ IMAGE_ENTRY* Entry(int id)
         return nullptr;
     }
 }
-
-} // namespace
 
 bool UseViewOffset(bool on)
 {
@@ -49,7 +45,7 @@ void DrawSprite(CSprite* sprite, float x, float y, float scale, bool mirror, uin
 
 void DrawImage(int id, float x, float y, float width, float height, bool mirror, int alpha)
 {
-    IMAGE_ENTRY* entry = Entry(id);
+    IMAGE_ENTRY* entry = ImageEntry(id);
     if (!entry)
         return;
     const uint8_t mirrorX = entry->bMirrorX;
@@ -65,7 +61,7 @@ void DrawImage(int id, float x, float y, float width, float height, bool mirror,
 void DrawImageOnScreen(int id, float left, float top, float right, float bottom)
 {
     CRenderer* renderer = Renderer();
-    if (!renderer || !Entry(id))
+    if (!renderer || !ImageEntry(id))
         return;
     const uint8_t useOffset = renderer->m_bUseViewOffset;
     renderer->m_bUseViewOffset = 0;

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
+class CRenderer;
 class CSprite;
+struct IMAGE_ENTRY;
 
 namespace sceneart {
+
+// The renderer, or null before it exists; an image's entry, or null (none, or no renderer).
+CRenderer* Renderer();
+IMAGE_ENTRY* ImageEntry(int id);
 
 void DrawSprite(CSprite* sprite, float x, float y, float scale, bool mirror, uint32_t colour, uint32_t addColour);
 void DrawImage(int id, float x, float y, float width, float height, bool mirror, int alpha);
