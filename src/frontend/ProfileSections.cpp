@@ -112,7 +112,13 @@ bool ReadProfileSections(CGFXFileLoader& loader, std::list<PLAYER_PROFILE>& prof
                     if (!UnpackDaily(block, profile.m_DailyBest))
                         return false;
                 } else {
-                    profile.m_UnknownSections.emplace_back(name, std::move(block));
+                    // A name met again replaces what came before, as writing keeps one of each.
+                    auto same = std::find_if(profile.m_UnknownSections.begin(), profile.m_UnknownSections.end(),
+                                             [&](const auto& section) { return section.first == name; });
+                    if (same != profile.m_UnknownSections.end())
+                        same->second = std::move(block);
+                    else
+                        profile.m_UnknownSections.emplace_back(name, std::move(block));
                 }
             }
         }

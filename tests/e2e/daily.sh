@@ -4,14 +4,54 @@
 # menu; the puzzle is drawn up while the menu goes on, is the generator's puzzle of that date, and
 # is won with the solver's moves (golden image of the menu while it is drawn up). The result panel shows the time, the crossings against the
 # least and a streak of two days (golden image); the profile keeps the day and its time.
-# Usage: daily.sh path/to/tidewick path/to/solve path/to/generate
+# A copy of the game without its tools folder tells the player that no river could be drawn up,
+# and stays on the play menu.
+# Usage: daily.sh CASE path/to/tidewick path/to/solve path/to/generate   (CASE: play, no_generator)
 set -euo pipefail
-game=$1
-solve=$2
-generate=$3
+case_name=$1
+game=$2
+solve=$3
+generate=$4
 data=$(dirname "$game")
 source "$(dirname "$0")/lib.sh"
 make_game_folder
+
+skip_splash='wait 20
+click 512 400
+wait 30
+click 512 400
+wait 40'
+
+if [ "$case_name" = no_generator ]; then
+  python3 "$here/daily_profile.py" "$folder/profile.dat" Ann
+  mkdir "$work/bin"
+  cp "$game" "$work/bin/tidewick"
+  game=$work/bin/tidewick
+  run_script --today 2026-12-15 --draw-every 20 <<EOF
+$skip_splash
+clickbutton main but
+wait 100
+clickbutton main but 9
+waitidle 200000
+wait 2
+dump
+clickbutton sld but
+wait 5
+dump
+quit
+EOF
+  expect_no_error_log "no generator"
+  check <<'PY'
+told, after = dumps
+assert told["modal"] == "sld" and told["pages"][0] == "main", told
+assert told["daily"]["drawing"] is False and told["level"] is None and told["game"]["mode"] == 0, told
+assert after["modal"] is None and after["pages"] == ["main"] and after["level"] is None, after
+assert after["daily"]["solved"] == 0, after["daily"]
+PY
+  [ ! -e "$folder/daily.puz" ] || fail "a daily puzzle was written without a generator"
+  echo "daily: no_generator passed"
+  exit 0
+fi
 
 today=2026-12-15
 python3 "$here/daily_profile.py" "$folder/profile.dat" Ann 2026-12-12:300 2026-12-14:95
@@ -21,11 +61,7 @@ shortest=$(sed -n 's/^crossings //p' "$work/generated")
 bound=600
 
 run_script --today "$today" --draw-every 20 <<EOF
-wait 20
-click 512 400
-wait 30
-click 512 400
-wait 40
+$skip_splash
 clickbutton main but
 wait 100
 dump
@@ -75,4 +111,4 @@ assert daily_days() == [{20799: 300, 20801: 95, 20802: minutes * 60 + seconds}],
 PY
 compare_golden "$work/drawing.png" daily_play_menu_drawing
 compare_golden "$work/result.png" daily_result
-echo "daily: passed"
+echo "daily: play passed"
