@@ -11,9 +11,9 @@ namespace {
 
 // "%s ate %s." with the eater as a sentence's subject and the victim as its object.
 constexpr int kLossFormat = 190;
-// The types in this order: their names as subject from 1200 on, as object from 1220 on.
-constexpr int kSubjects = 1200;
-constexpr int kObjects = 1220;
+// The types in this order: their names as subject from 1300 on, as object from 1320 on.
+constexpr int kSubjects = 1300;
+constexpr int kObjects = 1320;
 constexpr const char* kTypes[] = {"Bull", "Cabbage", "Cat",  "Dog",   "Eggs",  "FAV",   "Fox",   "GUARD", "Grain",
                                   "Hay",  "Hen",     "Mouse", "Sheep", "Skunk", "Snake", "Tiger", "Wolf"};
 

@@ -25,7 +25,7 @@ TITLE = {"won": 86, "lost": 85}
 LINE = {"won": 88, "lost": 87}
 TEXT_TOP = 384
 # The line naming who ate whom: its format and the unit types' names (as in src/play/LossText.cpp).
-LOSS_FORMAT, SUBJECTS, OBJECTS = 190, 1200, 1220
+LOSS_FORMAT, SUBJECTS, OBJECTS = 190, 1300, 1320
 TYPES = ["Bull", "Cabbage", "Cat", "Dog", "Eggs", "FAV", "Fox", "GUARD", "Grain", "Hay", "Hen", "Mouse", "Sheep",
          "Skunk", "Snake", "Tiger", "Wolf"]
 LEAST = 4.5

@@ -7,8 +7,8 @@
 TEST(LossTextTest, TheEaterAndTheVictimAreNamedByTheirTypes)
 {
     StringTable::Instance().Clear();
-    StringTable::Instance().Parse("190 \"%s ate %s.\"\n1206 \"The fox\"\n1230 \"the hen\"\n1216 \"The wolf\"\n"
-                                  "1232 \"the sheep\"\n1200 \"The bull\"\n1236 \"the wolf\"\n");
+    StringTable::Instance().Parse("190 \"%s ate %s.\"\n1306 \"The fox\"\n1330 \"the hen\"\n1316 \"The wolf\"\n"
+                                  "1332 \"the sheep\"\n1300 \"The bull\"\n1336 \"the wolf\"\n");
     struct Case {
         const char* eater;
         const char* victim;
