@@ -16,6 +16,7 @@
 #include "engine/Screenshot.h"
 #include "frontend/PlayPage.h"
 #include "pages/FilePage.h"
+#include "pages/LevelPage.h"
 #include "frontend/WinPage.h"
 #include "core/CalendarDay.h"
 #include "frontend/CampaignHooks.h"
@@ -492,10 +493,17 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
     switch (message) {
     case WM_ACTIVATE:
         m_bActive = (wParam & 0xFFFF) != 0;
+        // A level in play pauses when the window loses the focus.
+        if (!m_bActive && gameMode && m_pGameUI)
+            m_pGameUI->Pause();
         break;
     case WM_KEYDOWN:
+        m_bKeyTaken = false;
         OnKeyDown(static_cast<int>(wParam));
         m_Input.Set(static_cast<unsigned>(wParam));
+        // A key the level took (a move, the pause, a question asked) presses no dialog button.
+        if (m_bKeyTaken)
+            return 0;
         break;
     case WM_KEYUP:
         m_Input.Clear(static_cast<unsigned>(wParam));
@@ -549,9 +557,15 @@ long CGameApp::WindowProc(plat::MessageId message, plat::WParam wParam, plat::LP
 
 void CGameApp::OnKeyDown(int key)
 {
-    // In game mode the key goes to the game controller's typed-word check.
-    if (m_nMode == kGameMode && m_pGameUI)
-        m_pGameUI->OnKeyDown(key);
+    // In game mode the key goes to the game controller (undo, the pause, the typed word), then
+    // to the level page's keys.
+    if (m_nMode == kGameMode && m_pGameUI) {
+        m_bKeyTaken = m_pGameUI->OnKeyDown(key);
+        auto* levelPage =
+            m_pGameMenu ? dynamic_cast<CLevelPage*>(m_pGameMenu->Page(GameMenu::kLevelPage)) : nullptr;
+        if (!m_bKeyTaken && levelPage && levelPage->IsShown() && m_pGameUI->LevelKeysOpen())
+            m_bKeyTaken = levelPage->OnKey(key);
+    }
     if (key == VK_F4 && m_hWnd)
         m_hWnd->PostMessage(WM_QUIT, static_cast<plat::WParam>(-1)); // the platform quit request; the pump ignores it
 }

@@ -123,6 +123,8 @@ private:
     std::unique_ptr<CSpriteManager> m_pSpriteManager;
     plat::Window m_Window;
     bool m_bActive = true;
+    // The key being handled was taken by the level (OnKeyDown sets it).
+    bool m_bKeyTaken = false;
     int m_nMode = kMenuMode;
     char m_szTitle[100] = {};
     char m_szClassName[100] = {};

@@ -303,12 +303,18 @@ void CGameApp::DumpLevel(std::ostringstream& json) const
          << ",\"tutorialPage\":"
          << (game.TutorialRunning() && !game.Tutorial().Finished() ? game.Tutorial().CurrentPage() : -1)
          << ",\"briefing\":" << (game.BriefingShown() ? "true" : "false")
+         << ",\"paused\":" << (game.Paused() ? "true" : "false")
+         << ",\"lossLine\":\"" << JsonEscape(game.LossLine()) << "\""
          << ",\"problem\":\"" << LevelProblemName(game.LoadProblem()) << "\"";
     // The level page's rate link (a downloaded puzzle not rated yet).
     const auto* levelPage =
         m_pGameMenu ? dynamic_cast<const CLevelPage*>(m_pGameMenu->Page(GameMenu::kLevelPage)) : nullptr;
-    json << ",\"rateLink\":" << (levelPage && levelPage->IsShown() && levelPage->RateLinkShown() ? "true" : "false")
-         << "}";
+    json << ",\"rateLink\":" << (levelPage && levelPage->IsShown() && levelPage->RateLinkShown() ? "true" : "false");
+    // The level page's undo and redo buttons (enabled) and the loss message's undo (shown).
+    const bool shown = levelPage && levelPage->IsShown();
+    json << ",\"history\":{\"undo\":" << (shown && levelPage->m_pUndo->IsEnabled() ? "true" : "false")
+         << ",\"redo\":" << (shown && levelPage->m_pRedo->IsEnabled() ? "true" : "false")
+         << ",\"lossUndo\":" << (shown && levelPage->m_pLossUndo->IsVisible() ? "true" : "false") << "}}";
     json << ",\"level\":";
     const PuzzelManager* level = game.Level();
     if (!level) {

@@ -19,7 +19,9 @@ void CCreditsPage::Build()
     m_pWindow->SetBackground(m_Images.back(), true);
     m_nFont = 1;
     m_nTextColour = 0xFFFFFFFF;
-    AddHotZone("back", 0, 0, 1024, 768, -1)->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) {
+    CUIWidget* back = AddHotZone("back", 0, 0, 1024, 768, -1);
+    m_pWindow->SetKeyButtons(back, back);
+    back->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) {
         if (MenuTable() && MenuTable()->Transition())
             MenuTable()->Transition()->SwitchTo(MenuPageSlots::kMainPage, CTransitionPage::kShowPage);
     }, 0);

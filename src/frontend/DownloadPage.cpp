@@ -114,6 +114,7 @@ void CDownloadPage::Build()
     m_pRefresh = AddTextButton("dl", button, GetString(kStringRefresh), 605, 665, -1, -1);
     m_pRefresh->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnRefresh(); }, self);
     m_pBack = AddTextButton("dl", button, GetString(kStringBack), 765, 665, -1, -1);
+    m_pWindow->SetKeyButtons(nullptr, m_pBack);
     m_pBack->SetCallback(
         kCallbackActivated, [](const char*, CUIEvent*) { frontend::SwitchTo(MenuPageSlots::kPlayPage); }, 0);
     AddLabel("lbl", 95, 640, 200, GetString(kStringShow), false);

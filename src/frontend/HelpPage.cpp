@@ -50,6 +50,7 @@ void CHelpPage::Build()
     m_pClose = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(132), 280, 493, -1, -1);
     m_pClose->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(0); }, 0);
     m_Groups[0].insert(m_Groups[0].end(), {m_pNext, m_pPrevious, m_pClose});
+    m_pWindow->SetKeyButtons(m_pClose, m_pClose);
 
     // The topics' texts are black, in the normal font.
     m_nFont = 0;

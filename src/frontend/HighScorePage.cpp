@@ -137,6 +137,7 @@ void CHighScorePage::Build()
     m_nTextColour = kWhite;
     const int big = LoadImage("Resource\\ButtonBig.pic");
     m_pBack = AddTextButton("but", big, GetString(kStringBack), 612, 660, -1, -1);
+    m_pWindow->SetKeyButtons(nullptr, m_pBack);
     m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { frontend::SwitchTo(MenuPageSlots::kPlayPage); },
                          0);
     m_pOnline = AddTextButton("but", big, GetString(kStringOnline), 240, 660, -1, -1);

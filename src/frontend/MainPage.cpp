@@ -5,6 +5,7 @@
 #include "frontend/FrontEnd.h"
 #include "pages/PageTables.h"
 #include "ui/UIBackend.h"
+#include "ui/UIHotZone.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
@@ -20,6 +21,11 @@ struct MenuEntry {
     int text;
     UICallback action;
 };
+
+// The boards of the signpost in the background picture (left, top, width; 44 high), one an entry.
+constexpr int kBoardHeight = 44;
+constexpr plat::Point kBoards[] = {{401, 218}, {403, 283}, {406, 338}, {408, 398}, {411, 448}};
+constexpr int kBoardWidths[] = {210, 230, 200, 220, 190};
 
 const MenuEntry kEntries[] = {
     {460, 225, 54, [](const char*, CUIEvent* e) { PageOf(e)->Play(); }},
@@ -62,6 +68,11 @@ void CMainPage::Build()
         label->SetCallback(kCallbackActivated, entry.action, self);
         m_pEntries[i] = label;
     }
+    // Behind the labels (added after them, so the label keeps its own hover colour).
+    for (size_t i = 0; i < std::size(kEntries); ++i) {
+        m_pBoards[i] = AddHotZone("board", kBoards[i].x, kBoards[i].y, kBoardWidths[i], kBoardHeight, -1);
+        m_pBoards[i]->SetCallback(kCallbackActivated, kEntries[i].action, self);
+    }
 
     m_nFont = kWelcomeFont;
     m_pWelcome = AddLabel("lbl", 440, 640, 400, "", false);
@@ -83,8 +94,10 @@ void CMainPage::Show(bool show)
     if (!show)
         return;
     for (size_t i = 0; i < std::size(kEntryPages); ++i)
-        if (kEntryPages[i] >= 0)
+        if (kEntryPages[i] >= 0) {
             m_pEntries[i]->SetEnabled(frontend::Page(kEntryPages[i]) != nullptr);
+            m_pBoards[i]->SetEnabled(m_pEntries[i]->IsEnabled());
+        }
     RefreshWelcome();
 }
 

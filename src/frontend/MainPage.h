@@ -6,6 +6,7 @@
 #include "pages/MenuPage.h"
 
 class CUILabel;
+class CUIWidget;
 
 class CMainPage : public CMenuPage {
 public:
@@ -33,5 +34,7 @@ public:
 private:
     CUILabel* m_pWelcome = nullptr;
     CUILabel* m_pEntries[5] = {};
+    // The signpost's boards behind the entries: a click anywhere on one is a click on its entry.
+    CUIWidget* m_pBoards[5] = {};
     CMenuSparkles m_Sparkles;
 };

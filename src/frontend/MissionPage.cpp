@@ -108,6 +108,7 @@ void CMissionPage::Build()
     m_nFont = 1;
     m_pBack = AddTextButton("dl", LoadImage("Resource\\ButtonBig.pic"), GetString(129), 210, 670, -1, -1);
     m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Back(); }, self);
+    m_pWindow->SetKeyButtons(nullptr, m_pBack);
 
     // The start pointer over mission 0, when mission 0 has a place on the map.
     m_pArrow = AddPicture("arw", LoadImage("Resource\\DockPointer.pic"), 0, 0);

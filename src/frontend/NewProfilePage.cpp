@@ -35,8 +35,9 @@ void CNewProfilePage::Build()
     const int button = LoadImage("Resource\\button.pic");
     m_pOk = AddTextButton("but", button, GetString(2), 55, 175, -1, -1);
     m_pOk->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Accept(); }, self);
-    AddTextButton("but", button, GetString(3), 300, 175, -1, -1)
-        ->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Cancel(); }, self);
+    CUITextButton* cancel = AddTextButton("but", button, GetString(3), 300, 175, -1, -1);
+    cancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Cancel(); }, self);
+    m_pWindow->SetKeyButtons(m_pOk, cancel);
 }
 
 void CNewProfilePage::Show(bool show)

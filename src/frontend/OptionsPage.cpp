@@ -54,6 +54,7 @@ void COptionsPage::Build()
     auto* back = AddTextButton("back", button, GetString(3), 285, 505, -1, -1);
     back->SetFont(2);
     back->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Back(); }, self);
+    m_pWindow->SetKeyButtons(accept, back);
 
     AddLabel("graphic", 160, 35, 500, GetString(103), false)->SetFont(1);
     AddLabel("resolution", 40, 95, 200, GetString(7), false);

@@ -104,7 +104,8 @@ void CPlayPage::Build()
     AddPicture("bk", LoadImage("Resource\\butbk.pic"), 788, 595);
     button("Resource\\button.pic", 771, 555, 64, MenuPageSlots::kDownloadPage, nullptr);
     button("Resource\\button.pic", 771, 615, 63, MenuPageSlots::kHighScorePage, nullptr);
-    button("Resource\\button.pic", 350, 710, 59, MenuPageSlots::kMainPage, nullptr);
+    // Escape goes back to the main menu.
+    m_pWindow->SetKeyButtons(nullptr, button("Resource\\button.pic", 350, 710, 59, MenuPageSlots::kMainPage, nullptr));
     button("Resource\\button.pic", 508, 710, 79, -1, [](const char*, CUIEvent*) { frontend::QuitGame(); });
     // Made after the others, so that the buttons keep their numbers.
     button("Resource\\button2.pic", kDailyX, kDailyY, kStringDaily, -1, [](const char*, CUIEvent* e) { PageOf(e)->StartDaily(); });

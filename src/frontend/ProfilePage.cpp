@@ -59,12 +59,13 @@ void CProfilePage::Build()
 
     m_nFont = 0;
     const int button = LoadImage("Resource\\button.pic");
-    AddTextButton("but", button, GetString(93), 25, 300, -1, -1)
-        ->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Select(); }, self);
+    CUITextButton* select = AddTextButton("but", button, GetString(93), 25, 300, -1, -1);
+    select->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Select(); }, self);
     m_pDelete = AddTextButton("but", button, GetString(94), 220, 300, -1, -1);
     m_pDelete->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Delete(); }, self);
-    AddTextButton("but", button, GetString(3), 125, 350, -1, -1)
-        ->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Close(); }, self);
+    CUITextButton* close = AddTextButton("but", button, GetString(3), 125, 350, -1, -1);
+    close->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Close(); }, self);
+    m_pWindow->SetKeyButtons(select, close);
 }
 
 void CProfilePage::OnMarkChanged()

@@ -89,6 +89,7 @@ void CPuzzleInfoPage::Build()
     m_pDownload->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnDownload(); }, self);
     m_pCancel = AddTextButton("dl", button, GetString(kStringCancel), 225, 0, -1, -1);
     m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(-1); }, 0);
+    m_pWindow->SetKeyButtons(m_pDownload, m_pCancel);
     // Every picture an average can name, loaded once.
     for (int stars = 0; stars <= 5; ++stars)
         m_nRatingImages[stars] = LoadImage(browser::RatingPicturePath(stars, 1).c_str());

@@ -3,6 +3,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
+#include "frontend/MissionPage.h"
 #include "frontend/PlayerProfiles.h"
 #include "frontend/ProfileMerge.h"
 #include "pages/ExtraInfoRenderer.h"
@@ -28,6 +29,14 @@ namespace {
 constexpr int kWidth = 450;
 constexpr int kHeight = 490;
 constexpr int kScreenHeight = 768;
+// The result panels' two buttons, and the one button of the briefings.
+constexpr int kButtonY = 415;
+constexpr int kCentredButtonX = 135;
+constexpr int kMapButtonX = 92;
+constexpr int kNextButtonX = 266;
+// "+%d to your total" and "Next mission".
+constexpr int kGainText = 191;
+constexpr int kNextText = 192;
 
 PuzzelManager* Level() { return PuzzelManager::Exists() ? PuzzelManager::Get() : nullptr; }
 
@@ -63,6 +72,44 @@ void LeaveTo(int page)
             transition->SwitchTo(page, CTransitionPage::kLeaveGame);
 }
 
+CMissionPage* MissionMap(int series)
+{
+    IMenuTable* menus = MenuTable();
+    const int slot = series == 1 ? MenuPageSlots::kSurvivalMissions : MenuPageSlots::kStandardMissions;
+    return menus ? dynamic_cast<CMissionPage*>(menus->Page(slot)) : nullptr;
+}
+
+// The first mission after the one played that the player may start, or -1.
+int NextOpenMission(int series)
+{
+    CMissionPage* map = MissionMap(series);
+    PlayerProfiles* profiles = Profiles();
+    if (!map || !profiles || !profiles->IsValid(profiles->CurrentIndex()))
+        return -1;
+    for (int mission = MissionNumber() + 1; mission < map->Count(); ++mission)
+        if (profiles->MissionState(series, mission) == kMissionAvailable)
+            return mission;
+    return -1;
+}
+
+// Starts the next open mission behind the transition, as its map would.
+void StartNextMission(int series)
+{
+    const int mission = NextOpenMission(series);
+    CMissionPage* map = MissionMap(series);
+    IMenuTable* menus = MenuTable();
+    if (mission < 0 || !map || !menus || !menus->Transition())
+        return;
+    UIManager::Get()->EndModal(0);
+    PuzzleStartInfo info;
+    char path[64];
+    map->MissionPath(mission, path, sizeof path);
+    info.SetPath(path);
+    info.m_nMode = series == 1 ? kModeSurvivalMission : kModeStandardMission;
+    info.m_nNumber = mission;
+    menus->Transition()->StartPuzzle(info, true);
+}
+
 } // namespace
 
 CScorePage::CScorePage()
@@ -81,9 +128,29 @@ void CScorePage::Build()
     AddFrame("bk", LoadImage("Resource\\PageBk.pic"), 0, 0, kWidth, kHeight, 55, 55, true);
     m_pButton = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(110), 135, 415, -1, -1);
     m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(-1); }, 0);
+    m_pWindow->SetKeyButtons(m_pButton, m_pButton);
     m_nFont = 1;
     m_pScoreLabel = AddLabel("scores", 100, 320, 200, "\\s0.7xScores: 1000", false);
     m_pTotalLabel = AddLabel("scores", 100, 355, 200, "\\s0.7xTotal Scores: 10000", false);
+    m_pGainLabel = AddLabel("scores", 100, 385, 300, "", false);
+}
+
+void CScorePage::AddNextButton(int series)
+{
+    m_pNext = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(kNextText), kNextButtonX, kButtonY,
+                            -1, -1);
+    m_pNext->SetFont(0);
+    m_pNext->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { StartNextMission(static_cast<int>(e->m_nUser)); },
+                         series);
+}
+
+void CScorePage::PlaceResultButtons(int series)
+{
+    const bool next = NextOpenMission(series) >= 0;
+    m_pNext->SetVisible(next);
+    m_pButton->SetPosition(next ? kMapButtonX : kCentredButtonX, kButtonY);
+    // Enter goes on to the next mission when there is one, Escape to the map.
+    m_pWindow->SetKeyButtons(next ? m_pNext : m_pButton, m_pButton);
 }
 
 void CScorePage::Centre(CUILabel* label)
@@ -142,6 +209,7 @@ void CScorePage::StartCounting(int score, int total, int newTotal)
     m_nScoreShown = 0;
     m_nScoreTarget = score;
     m_nTotalShown = total;
+    m_nTotalBefore = total;
     m_nTotalTarget = newTotal;
 }
 
@@ -151,12 +219,13 @@ void CScorePage::Show(bool show)
 {
     m_pScoreLabel->SetVisible(false);
     m_pTotalLabel->SetVisible(false);
+    m_pGainLabel->SetVisible(false);
     if (!show)
         return;
     // Below the screen, rows hidden, then up it comes.
     m_pWindow->SetPosition(m_pWindow->m_Rect.left, kScreenHeight);
     m_fY = static_cast<float>(kScreenHeight);
-    m_nScoreShown = m_nScoreTarget = m_nTotalShown = m_nTotalTarget = -1;
+    m_nScoreShown = m_nScoreTarget = m_nTotalShown = m_nTotalTarget = m_nTotalBefore = -1;
     Fill();
     for (auto& row : m_Rows) {
         row.first->m_nExtraTransparency = 255;
@@ -206,6 +275,10 @@ void CScorePage::Update()
         // Counted without passing the target, however near the largest total it lies.
         m_nTotalShown = m_nTotalTarget - m_nTotalShown > 10 ? m_nTotalShown + 10 : m_nTotalTarget;
         m_pTotalLabel->SetText(Format(172, m_nTotalShown).c_str());
+    } else if (!m_pGainLabel->IsVisible() && m_nTotalTarget > m_nTotalBefore && m_nTotalBefore >= 0) {
+        // The total counted: what this mission added to it.
+        m_pGainLabel->SetText(Format(kGainText, m_nTotalTarget - m_nTotalBefore).c_str());
+        m_pGainLabel->SetVisible(true);
     }
 }
 
@@ -277,10 +350,12 @@ void CMissionResultPage::Build()
     m_pButton->SetText(GetString(123));
     m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MenuPageSlots::kStandardMissions); },
                            0);
+    AddNextButton(0);
 }
 
 void CMissionResultPage::Fill()
 {
+    PlaceResultButtons(0);
     const missionrules::MinSec elapsed = Elapsed();
     // The player's time.
     SetRowValue(0, Format(81, elapsed).c_str());
@@ -318,10 +393,12 @@ void CSurvivalResultPage::Build()
     m_pButton->SetText(GetString(123));
     m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MenuPageSlots::kSurvivalMissions); },
                            0);
+    AddNextButton(1);
 }
 
 void CSurvivalResultPage::Fill()
 {
+    PlaceResultButtons(1);
     const int score = ExtraInfoRenderer::Exists() ? ExtraInfoRenderer::Get()->m_nCounterTarget : 0;
     const int par = Level() ? Level()->m_nParScore : 0;
     SetRowValue(0, Format(81, Elapsed()).c_str());

@@ -45,10 +45,15 @@ public:
     CUITextButton* m_pButton = nullptr;
     CUILabel* m_pScoreLabel = nullptr;
     CUILabel* m_pTotalLabel = nullptr;
+    // What the mission adds to the total, under it once counted (a tenth of the score).
+    CUILabel* m_pGainLabel = nullptr;
+    // The result panels' second button: the next open mission of the series, at once.
+    CUITextButton* m_pNext = nullptr;
     int m_nScoreShown = -1;
     int m_nScoreTarget = -1;
     int m_nTotalShown = -1;
     int m_nTotalTarget = -1;
+    int m_nTotalBefore = -1;
     uint8_t m_bCounts = 0;
     CUILabel* m_pTitle = nullptr;
 
@@ -58,6 +63,10 @@ protected:
     // Counting from 0 to score and from total to the new total.
     void StartCounting(int score, int total, int newTotal);
     void Centre(CUILabel* label);
+    // The result panels: "Map" and, when the series has an open mission after this one,
+    // "Next mission" beside it.
+    void AddNextButton(int series);
+    void PlaceResultButtons(int series);
 
 private:
     // The fractions of the slide and the fade, so that short frames still move them.

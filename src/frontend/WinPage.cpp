@@ -41,8 +41,9 @@ void CWinPage::Build()
     CreateRootWindow("win", LoadImage("Resource\\winbk.pic"), 0, 0, 0);
     m_pWindow->SetSize(1024, 768);
     const intptr_t self = reinterpret_cast<intptr_t>(this);
-    AddHotZone("close", 0, 0, 1024, 768, -1)
-        ->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Close(); }, self);
+    CUIWidget* close = AddHotZone("close", 0, 0, 1024, 768, -1);
+    close->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->Close(); }, self);
+    m_pWindow->SetKeyButtons(close, close);
     m_nFont = kLineFont;
     m_nTextColour = kLineColour;
     m_pLines[0] = AddLabel("lbl", 512, 165, 10, "", false);

@@ -40,6 +40,7 @@ void CComicPage::Build()
     m_pComic = AddPicture("fadein", -1, 0, 0);
     m_pClose = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(82), 815, 710, -1, -1);
     m_pClose->SetCallback(kCallbackActivated, close, self);
+    m_pWindow->SetKeyButtons(m_pClose, m_pClose);
     m_pZone = AddHotZone("but", 0, 0, 1024, 768, -1);
     m_pZone->SetCallback(kCallbackActivated, close, self);
     m_pBlack = AddPicture("fadein", LoadImage("Resource\\black.pic"), 0, 0);

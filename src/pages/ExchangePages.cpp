@@ -134,6 +134,7 @@ void CRequestPage::Build()
     m_pCancel->SetCallback(
         kCallbackActivated, [](const char*, CUIEvent* e) { Self<CRequestPage>(e)->OnCancel(); },
         reinterpret_cast<intptr_t>(this));
+    m_pWindow->SetKeyButtons(nullptr, m_pCancel);
 }
 
 void CRequestPage::Wait(int code, std::unique_ptr<CHttpRequest> request, Completion completion)
@@ -286,6 +287,8 @@ void CUploadPage::Build()
     const int button = LoadImage("Resource\\button.pic");
     m_pCancel = AddTextButton("but", button, GetString(kStringCancel), 240, 415, -1, -1);
     m_pSend = AddTextButton("but", button, GetString(kStringUpload), 40, 415, -1, -1);
+    // The description takes Enter as a line break: only Escape is a key here.
+    m_pWindow->SetKeyButtons(nullptr, m_pCancel);
     AddLabel("lbl", 40, 40, 350, GetString(48), false);
     AddLabel("lbl", 40, 60, 350, GetString(49), false);
     m_pName = AddTextBox(*this, 40, 80, 255);
@@ -344,6 +347,8 @@ void CEmailPage::Build()
     const int button = LoadImage("Resource\\button.pic");
     m_pCancel = AddTextButton("but", button, GetString(kStringCancel), 250, 475, -1, -1);
     m_pSend = AddTextButton("but", button, GetString(kStringSend), 40, 475, -1, -1);
+    // The message takes Enter as a line break: only Escape is a key here.
+    m_pWindow->SetKeyButtons(nullptr, m_pCancel);
     m_pSender = AddTextBox(*this, 155, 40, 255);
     AddLabel("lbl", 40, 45, 200, GetString(38), false);
     m_pAddress = AddTextBox(*this, 155, 80, 255);
@@ -403,16 +408,21 @@ const char* CEmailPage::ErrorText() const { return m_pError ? m_pError->GetText(
 
 void CRatePage::Build()
 {
-    MakeFrame(*this, "rpuzz", 300, 400);
+    MakeFrame(*this, "rpuzz", 300, 440);
     AddPicture("stars", LoadImage("Resource\\RateMenu.pic"), 100, 85);
     const int check = LoadImage("Resource\\check.pic");
     for (int i = 0; i < 5; ++i)
         m_pStars[i] = AddRadioButton("opt", check, 50, 80 + 45 * i, "", i == 0, -1);
     m_nFont = 0;
-    m_pRate = AddTextButton("rate", LoadImage("Resource\\button.pic"), GetString(kStringRate), 67, 320, -1, -1);
+    const int button = LoadImage("Resource\\button.pic");
+    m_pRate = AddTextButton("rate", button, GetString(kStringRate), 67, 300, -1, -1);
     m_pRate->SetCallback(
         kCallbackActivated, [](const char*, CUIEvent* e) { Self<CRatePage>(e)->OnRate(); },
         reinterpret_cast<intptr_t>(this));
+    // Cancel closes the dialog without a rating; the link stays for later.
+    m_pCancel = AddTextButton("cancel", button, GetString(kStringCancel), 67, 350, -1, -1);
+    m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(-1); }, 0);
+    m_pWindow->SetKeyButtons(m_pRate, m_pCancel);
     CUILabel* caption = AddLabel("lbl", 40, 30, 300, GetString(kStringYourRating), false);
     caption->SetFont(1);
 }

@@ -119,6 +119,7 @@ public:
 
     CUIRadioButton* m_pStars[5] = {};
     CUITextButton* m_pRate = nullptr;
+    CUITextButton* m_pCancel = nullptr;
 };
 
 // The shown dialog of the game's exchange dialogs, for the state dump: its name ("upload",

@@ -104,6 +104,7 @@ void CFilePage::Build()
     m_pSave->SetCallback(kCallbackActivated, confirm, self);
     m_pLoad->SetCallback(kCallbackActivated, confirm, self);
     m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(-1); }, 0);
+    m_pWindow->SetKeyButtons(nullptr, m_pCancel);
     m_pFiles->SetCallback(
         kCallbackChanged, [](const char*, CUIEvent* event) { Self(event)->OnFileSelected(event->m_nValue); }, self);
     m_pFiles->SetCallback(

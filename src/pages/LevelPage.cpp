@@ -9,10 +9,32 @@
 #include "play/GameControl.h"
 #include "puzzle/PuzzelManager.h"
 #include "play/PuzzleStartInfo.h"
+#include "core/Input.h"
+#include "pages/LevelButtonsPage.h"
+#include "platform/desktop/WindowMessages.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
+#include "ui/UIMessageBox.h"
 
 namespace {
+
+// The caption of the undo button under the loss message.
+constexpr int kUndoText = 183;
+// The questions before leaving or starting again from the keyboard, and their buttons.
+constexpr int kLeaveQuestion = 186;
+constexpr int kLeaveText = 187;
+constexpr int kStayText = 188;
+constexpr int kRestartQuestion = 189;
+constexpr int kRestartText = 36;
+
+// Presses the first shown, enabled button of the pair (a level button shows one of its two).
+bool PressOneOf(CUIButton* const (&buttons)[2])
+{
+    for (CUIButton* button : buttons)
+        if (button && button->Activate())
+            return true;
+    return false;
+}
 
 CLevelPage* PageOf(CUIEvent* event) { return reinterpret_cast<CLevelPage*>(event->m_nUser); }
 
@@ -58,6 +80,16 @@ void CLevelPage::Build()
         (*row.widget)->SetCallback(kCallbackActivated, row.action, self);
     }
 
+    // Undo and redo, either side of the boat emblem.
+    m_pUndo = AddButton("Undo", LoadImage("Resource\\Undo.pic"), 340, 585, -1, -1);
+    m_pUndo->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnUndo(); }, self);
+    m_pRedo = AddButton("Redo", LoadImage("Resource\\Redo.pic"), 620, 585, -1, -1);
+    m_pRedo->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnRedo(); }, self);
+    // Under the loss message: the move that lost taken back.
+    m_pLossUndo = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(kUndoText), 430, 448, -1, -1);
+    m_pLossUndo->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnUndo(); }, self);
+    m_pLossUndo->SetVisible(false);
+
     m_pSpawn = AddButton("Remove", LoadImage("Resource\\SpawnBut.pic"), 40, 70, -1, -1);
     m_pSpawn->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnSpawn(); }, self);
 
@@ -65,6 +97,61 @@ void CLevelPage::Build()
     m_pRate->SetFont(1);
     m_pRate->SetHoverColour(true, 0xFFCE6C6C);
     m_pRate->SetCallback(kCallbackActivated, [](const char*, CUIEvent* e) { PageOf(e)->OnRate(); }, self);
+}
+
+void CLevelPage::Update()
+{
+    IGameControl* game = GameControl();
+    m_pUndo->SetEnabled(game && game->CanStepHistory(false));
+    m_pRedo->SetEnabled(game && game->CanStepHistory(true));
+    const bool lost = PuzzelManager::Exists() && PuzzelManager::Get()->m_nState == kStateLost;
+    m_pLossUndo->SetVisible(lost && m_pUndo->IsEnabled());
+}
+
+void CLevelPage::OnUndo()
+{
+    if (IGameControl* game = GameControl())
+        game->StepHistory(false);
+}
+
+void CLevelPage::OnRedo()
+{
+    if (IGameControl* game = GameControl())
+        game->StepHistory(true);
+}
+
+bool CLevelPage::OnKey(int key)
+{
+    const bool control = Input::Exists() && Input::Get()->IsDown(Input::kControlKey);
+    if (control) {
+        if (key != 'R')
+            return false;
+        if (ShowMessage(kRestartQuestion, true, true, GetString(kRestartText), GetString(kStayText)))
+            OnRestart();
+        return true;
+    }
+    IGameTable* table = GameTable();
+    auto* buttons = table ? dynamic_cast<CLevelButtonsPage*>(table->Page(GamePageSlots::kLevelButtonsPage)) : nullptr;
+    switch (key) {
+    case VK_ESCAPE:
+        if (ShowMessage(kLeaveQuestion, true, true, GetString(kLeaveText), GetString(kStayText)))
+            OnExit();
+        return true;
+    case VK_SPACE:
+        return buttons && PressOneOf(buttons->m_pNextDock);
+    case 'G':
+        return buttons && PressOneOf(buttons->m_pNextRiver);
+    case 'D':
+        return buttons && buttons->m_pDismiss && buttons->m_pDismiss->Activate();
+    case 'H':
+        OnStepHint();
+        return true;
+    case 'R':
+        OnRules();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CLevelPage::ShowRateLink(bool show) { m_pRate->SetVisible(show); }

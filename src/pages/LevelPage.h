@@ -1,5 +1,6 @@
 // CLevelPage: the frame around a level being played: the bottom overlay with the rules, hint,
-// restart, exit and help buttons, the survival spawn button and the "rate" link.
+// restart, exit and help buttons, undo and redo, the survival spawn button, the "rate" link and
+// the undo button under the loss message.
 #pragma once
 
 #include "pages/MenuPage.h"
@@ -11,6 +12,9 @@ class CUITextButton;
 class CLevelPage : public CMenuPage {
 public:
     void Build() override;
+    // Undo and redo are enabled while there is a move to take; the loss message's undo button
+    // shows while the level is lost.
+    void Update() override;
 
     // The rate link is shown for a downloaded puzzle this player has not rated yet.
     void ShowRateLink(bool show);
@@ -27,6 +31,12 @@ public:
     void OnHelp();
     void OnSpawn();
     void OnRate();
+    void OnUndo();
+    void OnRedo();
+    // The level's keys (the controller hands them on while the level is played): Space sails,
+    // G walks over an island, D sends off, H the step hint, R the rules, Escape and Ctrl+R ask
+    // whether to leave or start again. True when the key was taken.
+    bool OnKey(int key);
 
     CUITextButton* m_pRules = nullptr;
     CUITextButton* m_pStep = nullptr;
@@ -35,4 +45,7 @@ public:
     CUITextButton* m_pHelp = nullptr;
     CUIButton* m_pSpawn = nullptr;
     CUILabel* m_pRate = nullptr;
+    CUIButton* m_pUndo = nullptr;
+    CUIButton* m_pRedo = nullptr;
+    CUITextButton* m_pLossUndo = nullptr;
 };

@@ -17,6 +17,7 @@ void CRulesPage::Build()
     CreateFramedDialog("sld", 475, 500, 2);
 
     m_pBack = AddTextButton("but", LoadImage("Resource\\button.pic"), GetString(128), 160, 425, -1, -1);
+    m_pWindow->SetKeyButtons(m_pBack, m_pBack);
     m_pBack->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { UIManager::Get()->EndModal(1); }, 0);
     m_pRules = AddItemList("rules", LoadImage("Resource\\RuleList.pic"), 30, 30, 0, 0);
     m_pScroll = AddScrollBar("sb", LoadImage("Resource\\big_scrollbk.pic"), LoadImage("Resource\\big_scroll.pic"),

@@ -22,6 +22,10 @@ public:
     // The creator's save and load make their file the puzzle of the game (a restart or a test
     // play uses it).
     virtual void SetPath(const char* path) = 0;
+    // The level page's undo and redo: a move of the level taken back or made again, in play or
+    // after a loss (false when nothing changed), and whether there is one to take.
+    virtual bool StepHistory(bool redo) { return false; }
+    virtual bool CanStepHistory(bool redo) const { return false; }
 };
 
 // The control the pages use; null when none is registered.

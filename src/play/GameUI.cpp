@@ -20,6 +20,7 @@
 #include "puzzle/Animal.h"
 #include "puzzle/BackgroundManager.h"
 #include "play/GamePages.h"
+#include "play/LossText.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PuzzelManager.h"
 #include "puzzle/PuzzleArt.h"
@@ -46,6 +47,10 @@ constexpr int kTitleFont = 3;
 constexpr int kEndPanelCorner = 25;
 constexpr int kEndPanelMarginX = 30;
 constexpr int kEndPanelMarginY = 14;
+// The pause panel's texts and the dimming over the screen.
+constexpr int kPausedText = 184;
+constexpr int kPausedLine = 185;
+constexpr int kPauseDim = 150;
 
 CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
 
@@ -113,6 +118,11 @@ void GameUI::Start(const PuzzleStartInfo& info)
     m_Tutorial.Clear();
     m_bTutorialRunning = 0;
     m_bProblemPending = false;
+    if (m_bPaused)
+        m_bResumeInput = true;
+    m_bPaused = false;
+    m_strEater.clear();
+    m_strVictim.clear();
     m_nLoadProblem = kLevelOk;
     delete m_pLevel;
     m_pLevel = nullptr;
@@ -374,6 +384,13 @@ void GameUI::Update()
         ReportLoadProblem();
         return;
     }
+    if (m_bResumeInput) {
+        m_bResumeInput = false;
+        SetWidgetInput(true);
+    }
+    // Nothing moves during the pause.
+    if (m_bPaused)
+        return;
     // The game pages move on, with or without a level.
     if (IGamePages* pages = GamePages())
         pages->UpdatePages();
@@ -421,6 +438,13 @@ void GameUI::Update()
     const bool inWorld = PointerInWorld(pointerX, pointerY);
     m_pLevel->SetPointer(inWorld, pointerX, pointerY);
     m_pLevel->Update();
+    // An eating that loses the level: who ate whom, for the loss message.
+    const int step = m_pLevel->m_nState;
+    if ((step == kStateEaterWalking || step == kStateFight) && m_pLevel->m_bVictimRequired && m_pLevel->m_pActor &&
+        m_pLevel->m_pVictim) {
+        m_strEater = m_pLevel->m_pActor->TypeName();
+        m_strVictim = m_pLevel->m_pVictim->TypeName();
+    }
     if (m_nPhase != kPhasePlaying)
         return;
     // The tutorial; when one the game started is over, the pages take input again.
@@ -477,6 +501,60 @@ void GameUI::Draw(int layer)
     m_Tutorial.Draw();
     if (m_nPhase == kPhaseEnded)
         DrawEndText();
+    if (m_bPaused)
+        DrawPause();
+}
+
+void GameUI::DrawPause()
+{
+    CRenderer* renderer = Renderer();
+    if (!renderer)
+        return;
+    try {
+        renderer->DrawImageStretched(renderer->LoadImage("Resource\\black.pic"), {0, 0, 1024, 768}, kPauseDim);
+    } catch (Exception* e) {
+        delete e; // without the picture the panel is shown on the level as it is
+    }
+    CFont* titleFace = renderer->GetFont(1);
+    CFont* lineFace = renderer->GetFont(2);
+    const char* title = GetString(kPausedText);
+    const char* line = GetString(kPausedLine);
+    const plat::Point titleSize = titleFace ? titleFace->Measure(title, 1.0f) : plat::Point{};
+    const plat::Point lineSize = lineFace ? lineFace->Measure(line, 1.0f) : plat::Point{};
+    const int width = std::max(titleSize.x, lineSize.x) + 2 * kEndPanelMarginX;
+    const int top = static_cast<int>(kEndTextTop) - titleSize.y - kEndPanelMarginY;
+    const int bottom = static_cast<int>(kEndTextTop) + lineSize.y + kEndPanelMarginY;
+    const int left = static_cast<int>(kHalfScreen) - width / 2;
+    DrawEndPanel(left, top, left + width, bottom);
+    DrawCentredText(1, title, 1.0f, kHalfScreen, kEndTextTop, true);
+    DrawCentredText(2, line, 1.0f, kHalfScreen, kEndTextTop, false);
+}
+
+bool GameUI::LevelKeysOpen() const
+{
+    if (!m_pLevel || m_bEditor || m_bPaused || m_bTutorialRunning || ModalOpen() || m_nPhase != kPhasePlaying)
+        return false;
+    return m_Info.m_nMode == kModeStandardMission || m_Info.m_nMode == kModeSurvivalMission ||
+           m_Info.m_nMode == kModeSinglePuzzle;
+}
+
+void GameUI::Pause()
+{
+    if (!LevelKeysOpen())
+        return;
+    m_bPaused = true;
+    m_bResumeInput = false;
+    SetOverlayPaused(true);
+    SetWidgetInput(false);
+}
+
+void GameUI::Resume()
+{
+    if (!m_bPaused)
+        return;
+    m_bPaused = false;
+    SetOverlayPaused(false);
+    m_bResumeInput = true;
 }
 
 void GameUI::DrawEndText()
@@ -494,20 +572,33 @@ void GameUI::DrawEndText()
         titleScale = m_fEndTextScale;
     }
     const char* title = GetString(won ? 86 : 85);
-    const char* line = m_fEndTextScale >= 2.0f && !m_Info.m_bTestPlay ? GetString(won ? 88 : 87) : nullptr;
+    const bool lines = m_fEndTextScale >= 2.0f;
+    const char* line = lines && !m_Info.m_bTestPlay ? GetString(won ? 88 : 87) : nullptr;
+    // A loss names who ate whom first.
+    const std::string named = lines && !won ? LossLine() : std::string();
     CFont* titleFace = renderer->GetFont(titleFont);
     CFont* lineFace = renderer->GetFont(2);
     const plat::Point titleSize = titleFace && title ? titleFace->Measure(title, titleScale) : plat::Point{};
+    const plat::Point namedSize = lineFace && !named.empty() ? lineFace->Measure(named.c_str(), 1.0f) : plat::Point{};
     const plat::Point lineSize = lineFace && line ? lineFace->Measure(line, 1.0f) : plat::Point{};
-    // A dark panel behind both lines, so that they read on every backdrop.
-    const int width = std::max(titleSize.x, lineSize.x) + 2 * kEndPanelMarginX;
+    // A dark panel behind the lines, so that they read on every backdrop.
+    const int width = std::max({titleSize.x, namedSize.x, lineSize.x}) + 2 * kEndPanelMarginX;
     const int top = static_cast<int>(kEndTextTop) - titleSize.y - kEndPanelMarginY;
-    const int bottom = static_cast<int>(kEndTextTop) + lineSize.y + kEndPanelMarginY;
+    const int bottom = static_cast<int>(kEndTextTop) + namedSize.y + lineSize.y + kEndPanelMarginY;
     const int left = static_cast<int>(kHalfScreen) - width / 2;
     DrawEndPanel(left, top, left + width, bottom);
     DrawCentredText(titleFont, title, titleScale, kHalfScreen, kEndTextTop, true);
+    if (!named.empty())
+        DrawCentredText(2, named.c_str(), 1.0f, kHalfScreen, kEndTextTop, false);
     if (line)
-        DrawCentredText(2, line, 1.0f, kHalfScreen, kEndTextTop, false);
+        DrawCentredText(2, line, 1.0f, kHalfScreen, kEndTextTop + static_cast<float>(namedSize.y), false);
+}
+
+std::string GameUI::LossLine() const
+{
+    if (!m_pLevel || m_pLevel->m_nState != kStateLost)
+        return {};
+    return LossText(m_strEater.c_str(), m_strVictim.c_str());
 }
 
 void GameUI::DrawEndPanel(int left, int top, int right, int bottom)
@@ -554,6 +645,12 @@ bool GameUI::PointerInWorld(float& x, float& y) const
 void GameUI::OnMouse(const GameMouse& mouse)
 {
     const GameMouseEvent event = mouse.eKind;
+    // A click ends the pause and does nothing else.
+    if (m_bPaused) {
+        if (event == kMouseLeftUp || event == kMouseRightUp)
+            Resume();
+        return;
+    }
     // An open message box takes the mouse.
     if (ModalOpen())
         return;
@@ -604,20 +701,40 @@ void GameUI::OnMouse(const GameMouse& mouse)
     }
 }
 
+bool GameUI::HistoryOpen() const
+{
+    if (!m_pLevel || m_bEditor || m_bTutorialRunning || ModalOpen())
+        return false;
+    const bool lost = m_nPhase == kPhaseEnded && m_pLevel->m_nState == kStateLost;
+    return m_nPhase == kPhasePlaying || lost;
+}
+
+bool GameUI::CanStepHistory(bool redo) const
+{
+    if (!HistoryOpen() || !(m_pLevel->m_nState == kStateIdle || m_pLevel->m_nState == kStateLost))
+        return false;
+    return (redo ? m_pLevel->RedoDepth() : m_pLevel->UndoDepth()) > 0;
+}
+
+bool GameUI::StepHistory(bool redo)
+{
+    if (!HistoryOpen())
+        return false;
+    const bool lost = m_nPhase == kPhaseEnded;
+    if (!(redo ? m_pLevel->Redo() : m_pLevel->Undo()))
+        return false;
+    if (lost && m_pLevel->m_nState != kStateLost)
+        ResumeAfterLoss();
+    return true;
+}
+
 bool GameUI::UndoKey(int key)
 {
     if ((key != 'Z' && key != 'Y') || !Input::Exists() || !Input::Get()->IsDown(Input::kControlKey))
         return false;
-    if (!m_pLevel || m_bEditor || m_bTutorialRunning || ModalOpen())
+    if (!HistoryOpen())
         return false;
-    const bool lost = m_nPhase == kPhaseEnded && m_pLevel->m_nState == kStateLost;
-    if (m_nPhase != kPhasePlaying && !lost)
-        return false;
-    const bool redo = key == 'Y' || Input::Get()->IsDown(Input::kShiftKey);
-    if (!(redo ? m_pLevel->Redo() : m_pLevel->Undo()))
-        return true;
-    if (lost && m_pLevel->m_nState != kStateLost)
-        ResumeAfterLoss();
+    StepHistory(key == 'Y' || Input::Get()->IsDown(Input::kShiftKey));
     return true;
 }
 
@@ -632,13 +749,23 @@ void GameUI::ResumeAfterLoss()
     }
 }
 
-void GameUI::OnKeyDown(int key)
+bool GameUI::OnKeyDown(int key)
 {
+    // Any key ends the pause; the pause key (or B, which the typed word does not use) starts it.
+    if (m_bPaused) {
+        Resume();
+        return true;
+    }
+    if ((key == VK_PAUSE || key == 'B') && LevelKeysOpen() &&
+        !(Input::Exists() && Input::Get()->IsDown(Input::kControlKey))) {
+        Pause();
+        return true;
+    }
     if (UndoKey(key))
-        return;
+        return true;
     // Other keys count only while the level is played.
     if (m_nPhase != kPhasePlaying)
-        return;
+        return false;
     // The backdrop editor's canvas takes every key too.
     if (m_Info.m_nMode == kModeBackdropEditor && m_Hooks.canvasKey)
         m_Hooks.canvasKey(key);
@@ -646,7 +773,7 @@ void GameUI::OnKeyDown(int key)
     // made), nor while a dialog or a tutorial takes the keys.
     if (m_bEditor || m_bTutorialRunning || ModalOpen()) {
         m_TypedKeys.clear();
-        return;
+        return false;
     }
     // The newest key first, at most m_nMaxKeys of them.
     m_TypedKeys.push_front(key);
@@ -655,18 +782,19 @@ void GameUI::OnKeyDown(int key)
     // The newest keys, oldest first, against the word, in either case.
     const size_t length = std::strlen(kTypedWord);
     if (m_TypedKeys.size() < length)
-        return;
+        return false;
     auto key_it = m_TypedKeys.begin();
     for (size_t i = 0; i < length; ++i, ++key_it) {
         const int typed = *key_it;
         const int wanted = std::toupper(static_cast<unsigned char>(kTypedWord[length - 1 - i]));
         if (typed < 0 || typed > 255 || std::toupper(typed) != wanted)
-            return;
+            return false;
     }
     if (ILevelHud* overlay = Overlay())
         overlay->AddMinutes(15);
     if (m_pLevel)
         m_pLevel->m_nState = kStateWon;
+    return false;
 }
 
 void GameUI::ReleaseImages()

@@ -74,7 +74,15 @@ public:
     void SetPointer(float screenX, float screenY) { m_fPointerX = screenX; m_fPointerY = screenY; }
     // The pointer in world pixels with the view as it is now; false without a renderer.
     bool PointerInWorld(float& x, float& y) const;
-    void OnKeyDown(int key);
+    // True when the key was taken here (undo and redo, the pause, a key that ends the pause).
+    bool OnKeyDown(int key);
+    // The level page's keys count now: a level in play, no editor, tutorial, dialog or pause.
+    bool LevelKeysOpen() const;
+    // The pause: the level stands still under a dimmed screen and the clock stops; any key or
+    // click ends it. The pause key and the window losing the focus start it.
+    void Pause();
+    void Resume();
+    bool Paused() const { return m_bPaused; }
     void ReleaseImages() override;
     // The transition has left the game: the tutorial is cleared, level and backdrop destroyed.
     void CloseLevel() override;
@@ -82,6 +90,8 @@ public:
     const PuzzleStartInfo& StartInfo() const override { return m_Info; }
     // The creator's save replaces the path of the game being played.
     void SetPath(const char* path) override { m_Info.SetPath(path); }
+    bool StepHistory(bool redo) override;
+    bool CanStepHistory(bool redo) const override;
     PuzzelManager* Level() const { return m_pLevel; }
     CTutorial& Tutorial() { return m_Tutorial; }
     const CTutorial& Tutorial() const { return m_Tutorial; }
@@ -90,6 +100,9 @@ public:
     bool BriefingShown() const { return m_bBriefingShown != 0; }
     bool FirstSwapPending() const { return m_bFirstSwapPending != 0; }
     float EndTextScale() const { return m_fEndTextScale; }
+    // The loss message's line naming who ate whom; empty when the level is not lost or the
+    // types are not named in the string table.
+    std::string LossLine() const;
     const std::list<int>& TypedKeys() const { return m_TypedKeys; }
     // Why the last level could not be opened: a LevelProblem, 0 when it was opened.
     int LoadProblem() const { return m_nLoadProblem; }
@@ -113,11 +126,14 @@ private:
     // Ctrl+Z takes the last move back, Ctrl+Y and Ctrl+Shift+Z bring it again, in play and
     // after a loss; true when the key was taken.
     bool UndoKey(int key);
+    // The level may step its history now: in play or lost, no editor, tutorial or dialog.
+    bool HistoryOpen() const;
     // A loss was taken back: play goes on, with the clock and the music.
     void ResumeAfterLoss();
     void EdgeScroll();
     void DrawEndText();
     void DrawEndPanel(int left, int top, int right, int bottom);
+    void DrawPause();
 
     PuzzleStartInfo m_Info;
     std::list<int> m_TypedKeys;
@@ -146,4 +162,11 @@ private:
     // The pointer on the logical screen, from the newest mouse message.
     float m_fPointerX = 0.0f;
     float m_fPointerY = 0.0f;
+    bool m_bPaused = false;
+    // Who ate whom in the eating that lost the level (type names; empty until one is under way).
+    std::string m_strEater;
+    std::string m_strVictim;
+    // The widgets take input again at the next update after the pause, so that the click that
+    // ended it presses nothing.
+    bool m_bResumeInput = false;
 };

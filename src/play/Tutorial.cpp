@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 // The panel's height when its text is short.
@@ -22,6 +23,8 @@ constexpr int kPanelHeight = 150;
 constexpr int kPanelCorner = 25;
 // A script's counts are trusted only as far as the tokens that follow can hold them.
 constexpr int kBoxTokens = 9;
+// The message a click posts.
+constexpr int kClickMessage = 101;
 
 CRenderer* Renderer() { return CSingleton::Has(CSingleton::kRendererSlot) ? CSingleton::GetRenderer() : nullptr; }
 
@@ -146,6 +149,20 @@ void CTutorial::ShowPage()
     }
 }
 
+bool CTutorial::CompleteTyping()
+{
+    bool typing = false;
+    for (CUITypewriter* label : m_pLabels) {
+        if (!label || !label->IsVisible() || !label->m_szFull || !label->m_szLaidOut ||
+            label->m_nShown >= label->m_nLength)
+            continue;
+        std::memcpy(label->m_szLaidOut, label->m_szFull, static_cast<size_t>(label->m_nLength));
+        label->m_nShown = label->m_nLength;
+        typing = true;
+    }
+    return typing;
+}
+
 void CTutorial::Update()
 {
     if (m_bFinished)
@@ -155,6 +172,9 @@ void CTutorial::Update()
             label->Update();
     const TUTORIAL_PAGE& page = *m_Pages[static_cast<size_t>(m_nCurrent)];
     if (!CMessageQueue::Exists() || !CMessageQueue::Get()->Take(page.nMessage, nullptr, nullptr))
+        return;
+    // A click while a text still types shows it whole; the next one turns the page.
+    if (page.nMessage == kClickMessage && CompleteTyping())
         return;
     if (m_nCurrent + 1 < PageCount()) {
         ++m_nCurrent;

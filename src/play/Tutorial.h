@@ -54,6 +54,8 @@ public:
 private:
     void MakeWidgets();
     void ShowPage();
+    // Shows every text still typing whole; true when one was.
+    bool CompleteTyping();
     void DrawArrow(const TUTORIAL_BOX& box);
 
     std::vector<std::unique_ptr<TUTORIAL_PAGE>> m_Pages;

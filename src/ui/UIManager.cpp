@@ -102,6 +102,8 @@ void UIManager::HandleMessage(plat::Window*, plat::MessageId message, plat::WPar
     // Input switched off.
     if (!m_bInputEnabled)
         return;
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE) && PressKeyButton(wParam == VK_RETURN))
+        return;
     // A modal window takes every message.
     if (m_pModal) {
         m_pModal->HandleMessage(message, wParam);
@@ -134,6 +136,21 @@ void UIManager::HandleMessage(plat::Window*, plat::MessageId message, plat::WPar
     m_pRouting = nullptr;
     // The tooltip of the widget now under the cursor.
     UpdateTooltip();
+}
+
+bool UIManager::PressKeyButton(bool enter)
+{
+    auto buttonOf = [enter](const CUIWindow* window) { return enter ? window->m_pDefault : window->m_pCancel; };
+    if (m_pModal) {
+        CUIWidget* button = buttonOf(m_pModal);
+        return button && button->Activate();
+    }
+    for (UIShownNode* node = m_pTail; node; node = node->pPrev) {
+        CUIWidget* button = buttonOf(node->pWindow);
+        if (button && button->IsVisible() && button->IsEnabled())
+            return button->Activate();
+    }
+    return false;
 }
 
 void UIManager::UpdateTooltip()

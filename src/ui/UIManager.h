@@ -56,6 +56,9 @@ public:
 
 private:
     void UpdateTooltip();
+    // Enter presses the default button and Escape the cancel button of the modal window, or
+    // else of the topmost shown window that has one; true when a button was pressed.
+    bool PressKeyButton(bool enter);
 
     UIBackend* m_pBackend;
     std::vector<CUIWindow*> m_Windows;

@@ -77,6 +77,8 @@ void CUIMessageBox::ShowBothButtons()
     m_pSecond->SetPosition(m_nSecondX, m_nButtonY);
     m_pFirst->SetVisible(true);
     m_pSecond->SetVisible(true);
+    // Enter answers with the first button, Escape with the second.
+    m_pWindow->SetKeyButtons(m_pFirst, m_pSecond);
 }
 
 void CUIMessageBox::ShowFirstButton()
@@ -86,6 +88,8 @@ void CUIMessageBox::ShowFirstButton()
     m_pFirst->SetVisible(true);
     m_pFirst->SetPosition(m_nCentredX, m_nButtonY);
     m_pSecond->SetVisible(false);
+    // One button: both keys press it.
+    m_pWindow->SetKeyButtons(m_pFirst, m_pFirst);
 }
 
 void CUIMessageBox::ShowSecondButton()
@@ -95,6 +99,7 @@ void CUIMessageBox::ShowSecondButton()
     m_pSecond->SetVisible(true);
     m_pSecond->SetPosition(m_nCentredX, m_nButtonY);
     m_pFirst->SetVisible(false);
+    m_pWindow->SetKeyButtons(m_pSecond, m_pSecond);
 }
 
 bool CUIMessageBox::RunMessageBox() { return m_pWindow && UIManager::Get()->RunModal(m_pWindow) == 0; }

@@ -138,6 +138,15 @@ bool CUIWidget::HasCallback(int slot) const
     return slot >= 0 && slot < kCallbackSlots && m_Callbacks[slot].pFunction;
 }
 
+bool CUIWidget::Activate()
+{
+    if (!m_bVisible || !m_bEnabled || !HasCallback(kCallbackActivated))
+        return false;
+    PlaySound(kSoundMouseDown);
+    Fire(kCallbackActivated);
+    return true;
+}
+
 void CUIWidget::FireCallback(int slot, CUIEvent* event)
 {
     if (!HasCallback(slot) || !event)

@@ -62,6 +62,9 @@ public:
     uint32_t TextColour() const { return m_nTextColour; }
     int Sound(int event) const;
     bool HasCallback(int slot) const;
+    // A press from the keyboard: the activation callback of a visible, enabled widget, with its
+    // click sound; false when the widget cannot be pressed now.
+    bool Activate();
 
     // Where the widget's rectangle lies on the logical screen (the parent window's corner
     // added), and that rectangle in window pixels.

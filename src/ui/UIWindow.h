@@ -56,6 +56,14 @@ public:
     int m_nLayer = 0;
     bool m_bScrollsWithWorld = false;
     std::vector<CUIWidget*> m_Widgets;
+    // The buttons Enter and Escape press (owned as widgets of this window; null for none).
+    CUIWidget* m_pDefault = nullptr;
+    CUIWidget* m_pCancel = nullptr;
+    void SetKeyButtons(CUIWidget* enter, CUIWidget* escape)
+    {
+        m_pDefault = enter;
+        m_pCancel = escape;
+    }
 
     // The cursor in window pixels, moved by the view offset for a window that scrolls with the world.
     plat::Point CursorForHitTest() const;

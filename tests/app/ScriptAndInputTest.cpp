@@ -57,10 +57,15 @@ TEST_F(ScriptTest, WaitsCountFramesAndTheEndQuitsOnce)
 
 TEST_F(ScriptTest, KeysAndTypedText)
 {
-    Load("key F4\ntype Hi é\n");
+    Load("key F4\nkey ctrl+shift+z\nundo\nredo\ntype Hi é\n");
     ASSERT_TRUE(m_Runner.BeforeFrame());
+    // Modifiers are held around the key and let go in reverse; undo and redo are Ctrl+Z, Ctrl+Y.
     std::vector<Posted> expected = {
         {WM_KEYDOWN, VK_F4, 0}, {WM_KEYUP, VK_F4, 0},
+        {WM_KEYDOWN, VK_CONTROL, 0}, {WM_KEYDOWN, VK_SHIFT, 0}, {WM_KEYDOWN, 'Z', 0},
+        {WM_KEYUP, 'Z', 0}, {WM_KEYUP, VK_SHIFT, 0}, {WM_KEYUP, VK_CONTROL, 0},
+        {WM_KEYDOWN, VK_CONTROL, 0}, {WM_KEYDOWN, 'Z', 0}, {WM_KEYUP, 'Z', 0}, {WM_KEYUP, VK_CONTROL, 0},
+        {WM_KEYDOWN, VK_CONTROL, 0}, {WM_KEYDOWN, 'Y', 0}, {WM_KEYUP, 'Y', 0}, {WM_KEYUP, VK_CONTROL, 0},
         {WM_KEYDOWN, 'H', 0},   {WM_CHAR, 'H', 0},   {WM_KEYUP, 'H', 0},
         {WM_KEYDOWN, 'I', 0},   {WM_CHAR, 'i', 0},   {WM_KEYUP, 'I', 0},
         {WM_KEYDOWN, ' ', 0},   {WM_CHAR, ' ', 0},   {WM_KEYUP, ' ', 0},
@@ -118,13 +123,13 @@ TEST(ScriptRealWaitTest, FramesRunUntilTheRealTimeHasPassed)
 TEST(ScriptParseTest, WrongLinesAreRefusedWithTheirNumber)
 {
     const char* wrong[] = {"jump 1",        "wait",          "wait -2",         "click 1024 0",
-                           "click 5",       "key NOSUCHKEY", "move a b",        "quit now",
+                           "click 5",       "key NOSUCHKEY", "key CTRL+",  "key CTRL+NOSUCH", "move a b",        "quit now",
                            "clickunit 6 0", "clickunit 0 10", "clickunit 1",    "clickseat 5",
                            "clickseat x",   "clickbutton sld", "clickbutton sld but 0", "sail 1",
                            "walk now",      "waitidle 0",    "waitidle many",   "clickitem sld file",
                            "dblclickitem sld",
                            "draw",          "draw maybe",    "draw on off",     "waitms",
-                           "waitms -1",     "waitms soon",   "waitms 600001"};
+                           "waitms -1",     "waitms soon",   "waitms 600001", "undo 1",   "redo now"};
     for (const char* text : wrong) {
         ScriptRunner runner;
         std::string error;

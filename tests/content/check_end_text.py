@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Measures the contrast of the end-of-level texts on screenshots of finished levels.
 
-Usage: check_end_text.py GAME_DIR SHOT:RESULT ...   (RESULT is won or lost)
+Usage: check_end_text.py GAME_DIR SHOT:RESULT[:EATER:VICTIM] ...   (RESULT is won or lost; a
+loss names the unit types of who ate whom)
 
 Each line of the end text is laid out as the game lays it out (the title, font 3, with its
-bottom at y 384, centred; the second line, font 2, below it) with the game folder's own fonts,
+bottom at y 384, centred; below it, in font 2, the line naming who ate whom after a loss and
+the second line) with the game folder's own fonts,
 so that the check knows which pixels are ink. The text's colour is read from the pixels the
 glyphs cover fully; what is behind a line is every pixel of its ink's bounding box, widened by
 4 pixels, that no glyph touches, its neighbours included. The contrast ratio (relative luminance, as for the
@@ -22,6 +24,10 @@ from tidewick_content.errors import require  # noqa: E402
 TITLE = {"won": 86, "lost": 85}
 LINE = {"won": 88, "lost": 87}
 TEXT_TOP = 384
+# The line naming who ate whom: its format and the unit types' names (as in src/play/LossText.cpp).
+LOSS_FORMAT, SUBJECTS, OBJECTS = 190, 1300, 1320
+TYPES = ["Bull", "Cabbage", "Cat", "Dog", "Eggs", "FAV", "Fox", "GUARD", "Grain", "Hay", "Hen", "Mouse", "Sheep",
+         "Skunk", "Snake", "Tiger", "Wolf"]
 LEAST = 4.5
 
 
@@ -67,16 +73,18 @@ def luminance(rgb):
 
 
 def measure(shot, texts, fonts):
-    """[(text, contrast)] for the title and the second line of one screenshot."""
+    """[(text, contrast)] for the title and the lines below it of one screenshot."""
     np = require("numpy")
     pixels = png.rgba_from_surface(png.read(shot))[:, :, :3]
     shape = pixels.shape[:2]
-    (title, title_font), (line, line_font) = zip(texts, fonts)
-    title_w, title_h = width(title_font, title), title_font[1].shape[0]
-    line_w, line_h = width(line_font, line), line_font[1].shape[0]
-    boxes = [(512 - title_w / 2, TEXT_TOP - title_h, title_w, title_h),
-             (512 - line_w / 2, TEXT_TOP, line_w, line_h)]
-    covers = [ink(font, text, x, y, shape) for (x, y, _, _), font, text in zip(boxes, fonts, texts)]
+    title_font = fonts[0]
+    title_w, title_h = width(title_font, texts[0]), title_font[1].shape[0]
+    boxes = [(512 - title_w / 2, TEXT_TOP - title_h)]
+    top = TEXT_TOP
+    for text, font in zip(texts[1:], fonts[1:]):
+        boxes.append((512 - width(font, text) / 2, top))
+        top += font[1].shape[0]
+    covers = [ink(font, text, x, y, shape) for (x, y), font, text in zip(boxes, fonts, texts)]
     touched = np.maximum(*covers) > 0
     # A pixel beside a glyph carries its soft edge: it is neither ink nor what is behind.
     near = touched.copy()
@@ -108,11 +116,15 @@ def main():
     game_dir = sys.argv[1]
     with open(os.path.join(game_dir, "eng.lang"), "rb") as f:
         table = {n: t for n, t, _ in strtable.parse(f.read().decode("cp1252"), "eng.lang", comments=False)}
-    fonts = (load_font(game_dir, "title_eng"), load_font(game_dir, "medium_eng"))
+    title, medium = load_font(game_dir, "title_eng"), load_font(game_dir, "medium_eng")
     failures = 0
     for arg in sys.argv[2:]:
-        shot, result = arg.rsplit(":", 1)
-        texts = (table[TITLE[result]], table[LINE[result]])
+        shot, result, *pair = arg.split(":")
+        texts = [table[TITLE[result]], table[LINE[result]]]
+        if pair:
+            eater, victim = (TYPES.index(name) for name in pair)
+            texts.insert(1, table[LOSS_FORMAT] % (table[SUBJECTS + eater], table[OBJECTS + victim]))
+        fonts = [title] + [medium] * (len(texts) - 1)
         for text, ratio in measure(shot, texts, fonts):
             verdict = "ok" if ratio >= LEAST else "TOO LOW"
             failures += ratio < LEAST

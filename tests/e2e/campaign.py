@@ -181,8 +181,9 @@ def tutorial_pages(series, mission):
 
 
 def click_through(script, pages):
+    """Two clicks a page: the first shows the typing text whole, the second turns the page."""
     for _ in range(pages):
-        script.add("click 512 300", "wait 3")
+        script.add("click 512 300", "wait 3", "click 512 300", "wait 3")
 
 
 def play_mission(script, game_dir, solve, series, mission, last=False, label="", shots=None):
@@ -361,7 +362,7 @@ def case_first(run, language="eng"):
     swap = dumps["standard 0: first crossing tutorial"]
     check(swap["game"]["tutorial"] and swap["game"]["tutorialPage"] == 0,
           f"the first crossing's tutorial opens on its first page: {swap['game']}")
-    check(not dumps["standard 0: first crossing tutorial done"]["game"]["tutorial"], "three pages, three clicks")
+    check(not dumps["standard 0: first crossing tutorial done"]["game"]["tutorial"], "three pages, two clicks each")
     check(dumps["standard 0: won"]["level"]["won"], "mission 0 is won")
     result = dumps["standard 0: result"]
     check(result["modal"] == "sld" and result["mode"] == 2, "the result panel shows after the win")

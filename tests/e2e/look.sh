@@ -2,7 +2,8 @@
 # Screenshots of the shipped world checked for how they read. Usage:
 #   look.sh CASE path/to/tidewick path/to/solve PYTHON
 #   end_text   every backdrop mood's level won and lost: the end text's lines measured for
-#              contrast against what is behind them; golden images on the meadow and the snow
+#              contrast against what is behind them, the loss naming who ate whom; golden
+#              images on the meadow and the snow
 #   rules      the rules list of a shipped puzzle (the tiger, the shepherd, the wolf, the sheep,
 #              the bull and the hay) opened from the level's rules button: golden image
 # The levels are compiled from tests/data/look/ into a fresh game folder (the built data, linked).
@@ -36,7 +37,11 @@ end_text)
       "$game" --headless --data "$folder" --script "$work/script.txt" "$folder/Puzzle/end_$mood.puz" \
         > "$work/out" || fail "$mood $result: the script failed"
       grep -q "\"$result\":true" "$work/out" || fail "$mood: the level was not $result: $(tail -1 "$work/out")"
-      shots+=("$work/${result}_$mood.png:$result")
+      # The loss message names who ate whom.
+      if [ "$result" = lost ]; then
+        grep -q '"lossLine":"The sheep ate the hay\."' "$work/out" || fail "$mood: no loss line: $(tail -1 "$work/out")"
+      fi
+      if [ "$result" = lost ]; then shots+=("$work/${result}_$mood.png:lost:Sheep:Hay"); else shots+=("$work/${result}_$mood.png:won"); fi
     done
   done
   "$python" -B "$here/../content/check_end_text.py" "$data" "${shots[@]}" || fail "an end text does not read"

@@ -1,7 +1,7 @@
 # Whole puzzles played from the command line by scripts: losing, restarting and winning with the
-# solver's moves, golden images of the level, a real window, and puzzle files that cannot be played.
+# solver's moves, undo and redo, a click during a walk, golden images of the level, a real window, and puzzle files that cannot be played.
 if(TARGET solve)
-  set(play_cases whole_game solver bad_puzzles)
+  set(play_cases whole_game solver bad_puzzles undo queued_click)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     list(APPEND play_cases real_window)

@@ -8,6 +8,12 @@
 #   bad_puzzles  missing, damaged, crossword and unsafe puzzle files: a message, then the menus
 #   shipped      one puzzle of the game folder's Puzzle/ (NAME.puz, the fourth argument) won
 #                with the solver's moves (skipped, exit 77, when the game folder lacks it)
+#   undo         a loss taken back with the loss message's Undo; every move of the solver's
+#                solution undone back to the start and redone (script commands, keys and the
+#                level page's buttons), then the win: the same level as playing straight; the
+#                level page with undo and redo enabled against its golden image
+#   queued_click a click on a unit while another walks to its seat is carried out next
+#                (15_long_voyage.puz of the game folder; skipped, exit 77, without it)
 # Each case runs in a fresh game folder: the built data, linked, plus a small puzzle world.
 set -euo pipefail
 case_name=$1
@@ -17,7 +23,7 @@ data=$(dirname "$game")
 source "$(dirname "$0")/lib.sh"
 make_game_folder
 # The shipped puzzles play on the shipped world; every other case on the fixture's.
-[ "$case_name" = shipped ] || python3 "$here/play_fixture.py" "$folder"
+case $case_name in shipped|queued_click) ;; *) python3 "$here/play_fixture.py" "$folder" ;; esac
 
 
 # The solver's moves for puzzle $2 (default the fixture's river) as script commands, each waiting
@@ -146,6 +152,79 @@ assert "standard" not in told["pages"], told
 assert after["mode"] == 1 and after["modal"] is None and after["level"] is None, after
 PY
   done
+  ;;
+undo)
+  moves 2000 > "$work/moves.txt"
+  count=$(grep -vc '^waitidle' "$work/moves.txt")
+  [ "$count" -gt 10 ] && grep -q '^walk$' "$work/moves.txt" || fail "no solution with a walk: $(cat "$work/moves.txt")"
+  # Playing straight.
+  { echo "wait 3"; cat "$work/moves.txt"; echo "dump"; echo "quit"; } | run_script "$folder/Puzzle/river.puz"
+  mv "$work/out" "$work/straight"
+  # Lose (the wolf goes alone, the goat eats the cabbage), take the loss and the boarding back;
+  # then every move but the winning one, all undone, all redone, and the last move.
+  head -n $(( 2 * count - 2 )) "$work/moves.txt" > "$work/most.txt"
+  tail -n 2 "$work/moves.txt" > "$work/last.txt"
+  {
+    echo "wait 3"; echo "dump"
+    echo "clickunit 0 0"; echo "waitidle 2000"; echo "sail"; echo "waitidle 2000"; echo "wait 2"; echo "dump"
+    echo "clickbutton standard but 6"; echo "wait 2"; echo "dump"; echo "screenshot $work/undo_redo.png"
+    echo "key CTRL+Z"; echo "wait 2"; echo "dump"
+    cat "$work/most.txt"; echo "dump"
+    # Taken back by the script's undo, the keys and the buttons in turn; brought again likewise.
+    for k in $(seq $(( count - 1 ))); do
+      case $(( k % 3 )) in 0) echo "undo" ;; 1) echo "key CTRL+Z" ;; 2) echo "clickbutton standard Undo" ;; esac
+      echo "wait 1"
+    done; echo "wait 2"; echo "dump"
+    for k in $(seq $(( count - 1 ))); do
+      case $(( k % 3 )) in 0) echo "redo" ;; 1) echo "key CTRL+SHIFT+Z" ;; 2) echo "clickbutton standard Redo" ;; esac
+      echo "wait 1"
+    done; echo "dump"
+    cat "$work/last.txt"; echo "dump"; echo "quit"
+  } | run_script "$folder/Puzzle/river.puz"
+  expect_no_error_log
+  STRAIGHT=$work/straight MOVES=$count check "$work/out" <<'PY'
+import json, os
+moves = int(os.environ["MOVES"])
+straight = [json.loads(line) for line in open(os.environ["STRAIGHT"]) if line.startswith("{")][-1]["level"]
+start, lost, unlost, unboarded, most, undone, redone, final = dumps
+played = ("state", "dock", "layout", "crossings", "docks", "seats", "won", "lost")
+same = lambda a, b: all(a["level"][k] == b["level"][k] for k in played)
+assert start["level"]["undo"] == 0 and start["level"]["redo"] == 0, start["level"]
+# The buttons follow the history: none at the start, the loss message's undo after the loss.
+assert start["game"]["history"] == {"undo": False, "redo": False, "lossUndo": False}, start["game"]
+assert lost["game"]["history"]["lossUndo"], lost["game"]
+assert unlost["game"]["history"] == {"undo": True, "redo": True, "lossUndo": False}, unlost["game"]
+assert undone["game"]["history"] == {"undo": False, "redo": True, "lossUndo": False}, undone["game"]
+assert lost["level"]["lost"] and "cabbage" not in lost["level"]["docks"][0], lost["level"]
+assert lost["level"]["undo"] == 2 and lost["game"]["phase"] == 2, lost
+# The loss is taken back: the cabbage is there again, play goes on, the clock runs.
+u = unlost["level"]
+assert u["state"] == 0 and u["dock"] == 0 and u["seats"] == ["wolf", None], u
+assert u["docks"][0][:3] == [None, "goat", "cabbage"] and u["undo"] == 1 and u["redo"] == 1, u
+assert unlost["game"]["phase"] == 0, unlost["game"]
+assert same(unboarded, start) and unboarded["level"]["redo"] == 2, unboarded["level"]
+assert most["level"]["undo"] == moves - 1 and most["level"]["redo"] == 0, most["level"]
+assert same(undone, start) and undone["level"]["undo"] == 0 and undone["level"]["redo"] == moves - 1, undone["level"]
+assert same(redone, most) and redone["level"]["redo"] == 0, (redone["level"], most["level"])
+assert final["level"]["won"] and same(final, {"level": straight}), (final["level"], straight)
+t0, t1 = start["level"]["time"], final["level"]["time"]
+assert t1[0] * 60 + t1[1] > t0[0] * 60 + t0[1], (t0, t1)
+PY
+  compare_golden "$work/undo_redo.png" level_page_undo_redo
+  ;;
+queued_click)
+  name=15_long_voyage.puz
+  [ -f "$data/Puzzle/$name" ] || { echo "skipped: the game folder does not ship $name"; exit 77; }
+  printf 'wait 2\ndump\nclickunit 0 0\nwait 10\nclickunit 0 1\nwaitidle 2000\ndump\nquit\n' \
+    | run_script "$folder/Puzzle/$name"
+  check "$work/out" <<'PY'
+start, boarded = dumps
+first, second = start["level"]["docks"][0][:2]
+assert first and second, start["level"]
+level = boarded["level"]
+assert level["state"] == 0 and level["seats"][:2] == [first, second], level
+assert level["docks"][0][:2] == [None, None] and level["undo"] == 2, level
+PY
   ;;
 shipped)
   name=${4:?the shipped case needs a puzzle name}.puz

@@ -10,6 +10,7 @@
 #include "pages/RuleItem.h"
 #include "pages/RulesPage.h"
 #include "pages/TransitionPage.h"
+#include "platform/desktop/WindowMessages.h"
 #include "puzzle/Animal.h"
 #include "puzzle/PuzzelManager.h"
 #include "support/PuzzleFixture.h"
@@ -166,6 +167,59 @@ TEST_F(LevelPagesTest, RestartGoesToTheController)
 {
     ClickOn(m_pLevelPage->m_pRestart);
     EXPECT_EQ(m_Game.m_Log, std::vector<std::string>{"restart"});
+}
+
+TEST_F(LevelPagesTest, UndoAndRedoFollowTheHistoryAndTheLossMessageOffersUndo)
+{
+    struct Case {
+        bool canUndo, canRedo;
+        int state;
+        bool lossUndo;
+    } cases[] = {
+        {false, false, kStateIdle, false}, {true, false, kStateIdle, false}, {false, true, kStateIdle, false},
+        {true, true, kStateLost, true},    {false, false, kStateLost, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.canUndo << c.canRedo << " state " << c.state);
+        m_Game.m_bCanUndo = c.canUndo;
+        m_Game.m_bCanRedo = c.canRedo;
+        Level().m_nState = c.state;
+        m_pLevelPage->Update();
+        EXPECT_EQ(m_pLevelPage->m_pUndo->IsEnabled(), c.canUndo);
+        EXPECT_EQ(m_pLevelPage->m_pRedo->IsEnabled(), c.canRedo);
+        EXPECT_EQ(m_pLevelPage->m_pLossUndo->IsVisible(), c.lossUndo);
+        m_Game.m_Log.clear();
+        ClickOn(m_pLevelPage->m_pUndo);
+        ClickOn(m_pLevelPage->m_pRedo);
+        if (c.lossUndo)
+            ClickOn(m_pLevelPage->m_pLossUndo);
+        std::vector<std::string> expected;
+        if (c.canUndo)
+            expected.push_back("undo");
+        if (c.canRedo)
+            expected.push_back("redo");
+        if (c.lossUndo)
+            expected.push_back("undo");
+        EXPECT_EQ(m_Game.m_Log, expected) << "a disabled button does nothing";
+    }
+}
+
+TEST_F(LevelPagesTest, TheLevelKeysPressTheLevelsButtons)
+{
+    Level().m_nState = kStateIdle;
+    m_pButtons->OnLevelLoaded(0.0f, 0.0f); // no send-off button outside survival
+    Level().ShowButtons();
+    // Space presses the shown next-dock button: the boat sails.
+    EXPECT_TRUE(m_pLevelPage->OnKey(VK_SPACE));
+    EXPECT_EQ(Level().m_nState, kStateSailing);
+    // On a bank there is no island to walk over, and no send-off outside survival: not taken.
+    Level().m_nState = kStateIdle;
+    EXPECT_FALSE(m_pLevelPage->OnKey('G'));
+    EXPECT_FALSE(m_pLevelPage->OnKey('D'));
+    EXPECT_EQ(Level().m_nState, kStateIdle);
+    // Keys the level does not use are left for others.
+    EXPECT_FALSE(m_pLevelPage->OnKey('Q'));
+    EXPECT_FALSE(m_pLevelPage->OnKey(VK_RETURN));
 }
 
 TEST_F(LevelPagesTest, HelpOpensAtTheSurvivalTopicInASurvivalMission)

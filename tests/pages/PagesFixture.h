@@ -26,6 +26,15 @@ public:
         m_Info.SetPath(path);
         m_Log.push_back(std::string("path ") + path);
     }
+    bool StepHistory(bool redo) override
+    {
+        m_Log.push_back(redo ? "redo" : "undo");
+        return true;
+    }
+    bool CanStepHistory(bool redo) const override { return redo ? m_bCanRedo : m_bCanUndo; }
+
+    bool m_bCanUndo = false;
+    bool m_bCanRedo = false;
 
     PuzzleStartInfo m_Info;
     std::vector<std::string> m_Log;

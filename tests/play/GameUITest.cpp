@@ -198,6 +198,61 @@ TEST_F(GameUITest, KeysAreIgnoredOnceTheLevelHasEnded)
     EXPECT_TRUE(m_Game.TypedKeys().empty());
 }
 
+TEST_F(GameUITest, ThePauseStopsTheLevelAndTheClockUntilAKeyOrAClick)
+{
+    struct Case {
+        const char* what;
+        int pauseKey;     // 0: the window loses the focus
+        GameMouse resume; // a click, or a key when its kind is a move
+    } cases[] = {
+        {"B, then a key", 'B', OffUnits(kMouseMove)},
+        {"the pause key, then a click", VK_PAUSE, OffUnits(kMouseLeftUp)},
+        {"focus lost, then a right click", 0, OffUnits(kMouseRightUp)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame(4);
+        ASSERT_NE(m_Game.Level(), nullptr);
+        Frame();
+        ASSERT_FALSE(m_Overlay.m_bPaused);
+        if (c.pauseKey)
+            EXPECT_TRUE(m_Game.OnKeyDown(c.pauseKey));
+        else
+            m_Game.Pause();
+        ASSERT_TRUE(m_Game.Paused());
+        EXPECT_TRUE(m_Overlay.m_bPaused) << "the clock stands still";
+        EXPECT_FALSE(m_UI.m_bInputEnabled) << "the level page's buttons are not pressed through the pause";
+        EXPECT_FALSE(m_Game.LevelKeysOpen());
+        // The typed word is a key like any other: its first letter ends the pause, no more.
+        if (c.resume.eKind == kMouseMove) {
+            Type("KIWIPLUMJAM");
+            EXPECT_FALSE(Won()) << "the key that ended the pause counted for nothing";
+        } else {
+            m_Game.OnMouse(OffUnits(kMouseLeftDown));
+            EXPECT_TRUE(m_Game.Paused()) << "a press does not end the pause; the release does";
+            m_Game.OnMouse(c.resume);
+        }
+        EXPECT_FALSE(m_Game.Paused());
+        EXPECT_FALSE(m_Overlay.m_bPaused);
+        EXPECT_FALSE(m_UI.m_bInputEnabled) << "the widgets wait a frame, so the click presses nothing";
+        Frame();
+        EXPECT_TRUE(m_UI.m_bInputEnabled);
+        EXPECT_TRUE(m_Game.LevelKeysOpen());
+    }
+    // No pause over an ended level, in the creator or under a dialog.
+    StartGame(4);
+    m_Game.Level()->m_nState = kStateLost;
+    Frame();
+    EXPECT_FALSE(m_Game.OnKeyDown('B'));
+    EXPECT_FALSE(m_Game.Paused());
+    CUIWindow dialog("dialog");
+    StartGame(4);
+    m_UI.m_pModal = &dialog;
+    m_Game.Pause();
+    m_UI.m_pModal = nullptr;
+    EXPECT_FALSE(m_Game.Paused());
+}
+
 TEST_F(GameUITest, AnEndedLevelGrowsItsEndTextAndAWinStopsThePages)
 {
     StartGame(4);
@@ -285,6 +340,10 @@ TEST_F(GameUITest, AMissingInfoFileStartsAPlainMission)
     EXPECT_FALSE(m_UI.m_bInputEnabled);
     EXPECT_TRUE(m_Overlay.m_bPaused);
     EXPECT_EQ(m_pSurvivalBriefing->m_nShown, 1) << "the tutorial comes before the briefing";
+    // The first click shows the typing text whole, the second ends the one page.
+    m_Game.OnMouse(OffUnits(kMouseLeftUp));
+    Frame();
+    EXPECT_TRUE(m_Game.TutorialRunning());
     m_Game.OnMouse(OffUnits(kMouseLeftUp));
     Frame();
     EXPECT_FALSE(m_Game.TutorialRunning());

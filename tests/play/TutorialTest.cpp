@@ -1,6 +1,7 @@
 // Tutorial scripts: reading pages and boxes (also from short or overfull scripts), placing the
 // boxes, and moving on only on each page's own message.
 #include "core/MessageQueue.h"
+#include "core/StringTable.h"
 #include "support/PuzzleFixture.h"
 #include "play/Tutorial.h"
 #include "ui/UILabel.h"
@@ -95,6 +96,37 @@ TEST_F(TutorialTest, APageStaysUntilItsOwnMessageArrives)
     m_Queue.Post(101, 0, 0);
     Frame();
     EXPECT_EQ(m_Queue.Size(), 1u) << "a finished tutorial takes nothing";
+}
+
+TEST_F(TutorialTest, AClickOnATypingTextShowsItWholeAndTheNextTurnsThePage)
+{
+    StringTable::Instance().Clear();
+    StringTable::Instance().Parse("700 \"Welcome to the river, where the ferryman works all day.\"\n");
+    // Two clicked pages with a text; a last one that waits for another message.
+    Load("3  101 1 700 300 10 10 50 50 90 90 0  101 1 700 300 10 10 50 50 90 90 0  205 1 700 300 10 10 50 50 90 90 0\n");
+    CUITypewriter* label = m_Tutorial.Label(0);
+    Frame();
+    ASSERT_GT(label->m_nLength, 10);
+    ASSERT_LT(label->ShownCount(), label->m_nLength) << "the text types a letter a frame";
+    m_Queue.Post(101, 0, 0);
+    Frame();
+    EXPECT_EQ(m_Tutorial.CurrentPage(), 0) << "the click showed the text; it did not turn the page";
+    EXPECT_EQ(label->ShownCount(), label->m_nLength);
+    EXPECT_STREQ(label->LaidOutText(), label->m_szFull);
+    m_Queue.Post(101, 0, 0);
+    Frame();
+    EXPECT_EQ(m_Tutorial.CurrentPage(), 1);
+    // A page whose text has typed out turns at the first click.
+    for (int frame = 0; frame <= label->m_nLength; ++frame)
+        Frame();
+    m_Queue.Post(101, 0, 0);
+    Frame();
+    EXPECT_EQ(m_Tutorial.CurrentPage(), 2);
+    // Another message turns its page while the text still types.
+    m_Queue.Post(205, 0, 0);
+    Frame();
+    EXPECT_TRUE(m_Tutorial.Finished());
+    StringTable::Instance().Clear();
 }
 
 TEST_F(TutorialTest, ShortEmptyOrOverfullScriptsAreReadSafely)

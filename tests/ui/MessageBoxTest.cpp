@@ -82,6 +82,33 @@ TEST_F(MessageBoxTest, ShowMessageReturnsWhichButtonWasClicked)
     }
 }
 
+TEST_F(MessageBoxTest, EnterAnswersWithTheFirstShownButtonAndEscapeWithTheLast)
+{
+    struct Case {
+        bool first, second;
+        int key;
+        bool expected;
+    } cases[] = {
+        {true, true, VK_RETURN, true},  {true, true, VK_ESCAPE, false}, {true, false, VK_RETURN, true},
+        {true, false, VK_ESCAPE, true}, {false, true, VK_RETURN, false}, {false, true, VK_ESCAPE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << c.second << " key " << c.key);
+        bool openAfterOtherKey = false;
+        m_Backend.m_Pump = [&] {
+            // A key nothing answers to is passed over; the box stays open for the next one.
+            Key(WM_KEYDOWN, 'Q');
+            openAfterOtherKey = Manager().m_pModal != nullptr;
+            Key(WM_KEYDOWN, c.key);
+            return true;
+        };
+        EXPECT_EQ(ShowMessage(40, c.first, c.second, nullptr, nullptr), c.expected);
+        EXPECT_TRUE(openAfterOtherKey);
+        EXPECT_EQ(Manager().m_pModal, nullptr);
+        Key(WM_CHAR, 'x');
+    }
+}
+
 TEST_F(MessageBoxTest, ShowMessageWhileAnotherModalRunsReturnsFalseAtOnce)
 {
     CUIWindow* other = Manager().CreateWindow("dlg", 0, 0, 10, 10, 2);

@@ -230,6 +230,51 @@ TEST_F(RoutingTest, RunModalRoutesOnlyToTheModalWindowAndEndModalReturnsTheResul
     EXPECT_TRUE(Manager().RoutingStopped());
 }
 
+TEST_F(RoutingTest, EnterAndEscapePressTheKeyButtonsOfTheModalOrTheTopmostWindowThatHasThem)
+{
+    // "low" has both key buttons, "top" only a cancel button; "dlg" is run modally.
+    Stack s = MakeStack(true);
+    auto button = [&](CUIWindow* window, const char* name) {
+        CUIWidget* widget = AddProbe(window, name, {0, 0, 10, 10});
+        widget->SetCallback(kCallbackActivated, [](const char* n, CUIEvent* e) {
+            reinterpret_cast<Log*>(e->m_nUser)->push_back(std::string("pressed ") + n);
+        }, reinterpret_cast<intptr_t>(&m_Log));
+        return widget;
+    };
+    CUIWidget* lowOk = button(s.low, "lowOk");
+    CUIWidget* lowBack = button(s.low, "lowBack");
+    CUIWidget* topBack = button(s.top, "topBack");
+    s.low->SetKeyButtons(lowOk, lowBack);
+    s.top->SetKeyButtons(nullptr, topBack);
+    m_Log.clear();
+    Key(WM_KEYDOWN, VK_ESCAPE); // the topmost window's cancel
+    Key(WM_KEYDOWN, VK_RETURN); // "top" has no default: the next window's
+    topBack->SetEnabled(false);
+    Key(WM_KEYDOWN, VK_ESCAPE); // a disabled button is passed over
+    topBack->SetEnabled(true);
+    topBack->SetVisible(false);
+    Key(WM_KEYDOWN, VK_ESCAPE); // and so is a hidden one
+    EXPECT_EQ(m_Log, (Log{"pressed topBack", "pressed lowOk", "pressed lowBack", "pressed lowBack"}));
+    // A pressed key goes no further: the focus never sees it. Another key is routed as before.
+    m_Log.clear();
+    Key(WM_KEYDOWN, VK_LEFT);
+    EXPECT_EQ(m_Log, (Log{"lowOk:key37"}));
+
+    // A modal window without key buttons takes the keys itself; nothing below is pressed.
+    CUIWindow* dialog = Manager().CreateWindow("dlg", 500, 500, 100, 100, 2);
+    CUIWidget* dialogOk = button(dialog, "dlgOk");
+    m_Backend.m_Pump = [&] {
+        Key(WM_KEYDOWN, VK_ESCAPE);
+        dialog->SetKeyButtons(dialogOk, nullptr);
+        Key(WM_KEYDOWN, VK_RETURN);
+        Manager().EndModal(0);
+        return true;
+    };
+    m_Log.clear();
+    Manager().RunModal(dialog);
+    EXPECT_EQ(m_Log, (Log{"lowOk:lost", "dlgOk:key27", "pressed dlgOk", "dlgOk:lost"}));
+}
+
 TEST_F(RoutingTest, QuitDuringModalQuitsAgainAndFreesTheModalSlot)
 {
     CUIWindow* dialog = Manager().CreateWindow("dlg", 0, 0, 100, 100, 2);

@@ -1,6 +1,6 @@
 """Small icons drawn on buttons and in pictures, centred on (cx, cy) within a square of the
 given size: arrows, triangles, the boat, footsteps, the send-off flag, the bell, a leaf, the
-hint lantern, the restart arrow, the exit door and the help sign."""
+hint lantern, the restart arrow, the exit door, the help sign and the undo and redo hooks."""
 
 import math
 
@@ -163,6 +163,23 @@ def question(ctx, cx, cy, size):
     s.fill(ctx, s.CREAM)
 
 
+def turn_back(ctx, cx, cy, size, flip=False):
+    """A hooked arrow over the top, its head down at the left: undo; mirrored, redo."""
+    ctx.save()
+    ctx.translate(cx, cy + size * 0.08)
+    if flip:
+        ctx.scale(-1, 1)
+    u = size / 2.0
+    r = u * 0.55
+    for colour, width in ((s.OUTLINE, max(4.0, size * 0.22)), (s.CREAM, max(2.0, size * 0.12))):
+        ctx.arc_negative(0, 0, r, math.radians(40), -math.pi)
+        s.stroke(ctx, colour, width)
+    h = u * 0.36
+    s.polygon(ctx, [(-r - h, -h * 0.15), (-r + h, -h * 0.15), (-r, h * 0.95)])
+    s.fill_outline(ctx, s.CREAM, max(1.0, size * 0.05))
+    ctx.restore()
+
+
 def draw(ctx, name, cx, cy, size, colour=None, flip=False):
     colour = colour or s.CREAM
     arrows = {"right": 0, "down": math.pi / 2, "left": math.pi, "up": -math.pi / 2}
@@ -189,5 +206,7 @@ def draw(ctx, name, cx, cy, size, colour=None, flip=False):
         door(ctx, cx, cy, size)
     elif name == "question":
         question(ctx, cx, cy, size)
+    elif name in ("undo", "redo"):
+        turn_back(ctx, cx, cy, size, name == "redo")
     else:
         raise KeyError(name)
