@@ -114,7 +114,7 @@ bool ReadProfileSections(CGFXFileLoader& loader, std::list<PLAYER_PROFILE>& prof
                 } else {
                     // A name met again replaces what came before, as writing keeps one of each.
                     auto same = std::find_if(profile.m_UnknownSections.begin(), profile.m_UnknownSections.end(),
-                                             [&](const auto& section) { return section.first == name; });
+                                             [&](const auto& kept) { return kept.first == name; });
                     if (same != profile.m_UnknownSections.end())
                         same->second = std::move(block);
                     else
