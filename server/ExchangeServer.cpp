@@ -1,10 +1,12 @@
 // Routes, checks and replies of the exchange server.
 #include "ExchangeServer.h"
 
+#include "ExchangeSite.h"
 #include "FormData.h"
 #include "HttpFront.h"
 #include "LevelUpload.h"
 #include "ReplyText.h"
+#include "WebPages.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
@@ -217,6 +219,7 @@ CExchangeServer::CExchangeServer(SERVER_OPTIONS options, std::unique_ptr<IStorag
         std::fprintf(owner, "%ld\n", static_cast<long>(::getpid()));
         std::fclose(owner);
     }
+    m_pSite = std::make_unique<CExchangeSite>(*m_pStorage, m_Options.strGameDir, m_Options.nScoreRows);
     m_pJudge = std::make_unique<CPuzzleJudge>(std::move(program), m_Options.strGameDir, m_strScratchDir, m_Options.Judge);
 
     FRONT_OPTIONS front;
@@ -320,8 +323,7 @@ void CExchangeServer::Handle(const HTTP_REQUEST& req, HTTP_REPLY& res)
         Refuse(res, 405, "The exchange takes this request only as a form sent with POST.");
     } else if (req.strPath == "/health") {
         Health(res);
-    } else if (req.strPath == "/" && (req.strMethod == "GET" || req.strMethod == "HEAD")) {
-        res.SetContent("Tidewick puzzle exchange\n", "text/plain");
+    } else if (req.strMethod == "GET" && ServeSite(req, res)) {
     } else {
         Refuse(res, 404, "The exchange has no such page.");
     }
@@ -331,6 +333,21 @@ void CExchangeServer::Handle(const HTTP_REQUEST& req, HTTP_REPLY& res)
         line += " " + t_strNote;
     LogLine(line);
     t_strNote.clear();
+}
+
+bool CExchangeServer::ServeSite(const HTTP_REQUEST& req, HTTP_REPLY& res)
+{
+    try {
+        return m_pSite->Serve(req, res);
+    } catch (const StorageError& error) {
+        LogLine(std::string("storage error: ") + error.what());
+        t_strNote = "database unreachable";
+        res = HTTP_REPLY();
+        res.nStatus = 503;
+        res.SetContent(MessagePage("Please try again later", "The exchange cannot reach its database just now."),
+                       "text/html; charset=utf-8");
+        return true;
+    }
 }
 
 void CExchangeServer::Health(HTTP_REPLY& res)

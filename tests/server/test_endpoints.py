@@ -320,6 +320,41 @@ class ExchangeTests:
                                     [("name", fields[0]), ("scores", fields[1]), ("type", fields[2])])
             self.assertEqual(status, want, fields)
 
+    # ---- the web pages --------------------------------------------------------------------------
+
+    def test_web_pages_read_the_database(self):
+        server = self.start()
+
+        def get(path):
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+            try:
+                connection.request("GET", path)
+                response = connection.getresponse()
+                return response.status, response.read().decode("utf-8")
+            finally:
+                connection.close()
+
+        first = self.upload(server, owner="Ann", description="Fox & hen")
+        second = self.upload(server, owner="Bob")
+        server.post("rate_puzzle.php", [("fileid", str(second)), ("rate", "4")])
+        server.post("upload_highscores.php", [("name", "Cy"), ("scores", "77"), ("type", "combo")])
+        status, page = get("/best")
+        self.assertEqual(status, 200)
+        self.assertLess(page.index('href="/puzzle/%d"' % second), page.index('href="/puzzle/%d"' % first))
+        self.assertIn("Page 1 of 1", page)
+        status, page = get("/puzzle/%d" % first)
+        self.assertEqual(status, 200)
+        for text in ("Puzzle %d by Ann" % first, "Fox &amp; hen", "7 crossings", "not rated yet", "Fox × 1"):
+            self.assertIn(text, page)
+        self.assertIn("4.0 of 5 (1 rating)", get("/puzzle/%d" % second)[1])
+        # Reading the scores changes none of them.
+        for _ in range(2):
+            status, page = get("/scores")
+            self.assertEqual(status, 200)
+            self.assertRegex(page, r"<td>Cy</td><td class=\"score\">77</td>")
+        self.assertEqual(self.backend.query(self.where, "SELECT COUNT(*) FROM scores"), [["1"]])
+        self.assertEqual(get("/puzzle/%d" % (second + 1))[0], 404)
+
     # ---- e-mail --------------------------------------------------------------------------------
 
     def test_email_goes_to_the_outbox_and_the_hook(self):
