@@ -78,10 +78,28 @@ void Reply(HTTP_REPLY& res, int status, const std::string& message, const std::s
     res.SetContent(MakeReply(message, tokens), "text/plain; charset=windows-1252");
 }
 
-void Refuse(HTTP_REPLY& res, int status, const std::string& message)
+// Why a request was refused, as one word the game maps to a sentence of its own language.
+const char* ReasonForStatus(int status)
+{
+    switch (status) {
+    case 408: return kReasonTimeout;
+    case 413:
+    case 431: return kReasonTooLong;
+    case 429: return kReasonLimit;
+    case 503: return kReasonBusy;
+    case 404: return kReasonNotFound;
+    case 422: return kReasonDamaged;
+    default: return kReasonRefused;
+    }
+}
+
+// A refusal: the sentence for people and logs, and the reason word in the token section.
+void Refuse(HTTP_REPLY& res, int status, const std::string& message, const char* reason = nullptr)
 {
     t_strNote = message;
-    Reply(res, status, message);
+    std::string tokens;
+    AppendText(tokens, reason ? reason : ReasonForStatus(status));
+    Reply(res, status, message, tokens);
 }
 
 // A text field: present (unless optional), within its size, as stored (UTF-8, cleaned).
@@ -232,7 +250,9 @@ CExchangeServer::CExchangeServer(SERVER_OPTIONS options, std::unique_ptr<IStorag
         front, [this](const HTTP_REQUEST& req, HTTP_REPLY& res) { Handle(req, res); },
         [](int status, const std::string& message) {
             HTTP_REPLY reply;
-            Reply(reply, status, message);
+            std::string tokens;
+            AppendText(tokens, ReasonForStatus(status));
+            Reply(reply, status, message, tokens);
             return reply;
         },
         [](const std::string& address, const HTTP_REPLY& reply, const std::string& why) {
@@ -401,14 +421,15 @@ void CExchangeServer::Upload(const HTTP_REQUEST& req, HTTP_REPLY& res, const CFo
     JUDGEMENT judgement = m_pJudge->Judge(file->strValue);
     switch (judgement.verdict) {
     case Verdict::Unsolvable:
-        return Refuse(res, 422, "Refused: this puzzle cannot be won. No sequence of crossings brings everyone across.");
+        return Refuse(res, 422, "Refused: this puzzle cannot be won. No sequence of crossings brings everyone across.",
+                      kReasonUnwinnable);
     case Verdict::Broken:
         return Refuse(res, 422, "Refused: the game cannot load this puzzle (" + judgement.strDetail + ").");
     case Verdict::Busy:
         return Refuse(res, 503, "The exchange is busy checking other puzzles; please try again in a moment.");
     case Verdict::Solvable:
         if (judgement.nCrossings == 0)
-            return Refuse(res, 422, "Refused: this puzzle is won before the first crossing.");
+            return Refuse(res, 422, "Refused: this puzzle is won before the first crossing.", kReasonWonAtStart);
         puzzle.nCrossings = judgement.nCrossings;
         puzzle.strNote = CrossingsNote(judgement.nCrossings);
         break;

@@ -233,7 +233,10 @@ class ExchangeTests:
             status, reply = server.post("upload_puzzle.php", fields)
             self.assertEqual(status, want_status, "%s: %r" % (label, reply))
             self.assertIn(want_text, reply.decode("cp1252").split("\n")[0], label)
-            self.assertEqual(h.token_section(reply), b"", label)
+            # The token section names the reason in one word, for the game's own sentence.
+            reason = {"cannot be won": "unwinnable", "won before": "won_at_start"}.get(
+                want_text, {400: "refused", 413: "too_long", 422: "damaged"}[want_status])
+            self.assertEqual(h.tokenize(h.token_section(reply)), [reason], label)
         self.assertEqual(self.listing(server, 0), [])
         self.assertEqual(self.backend.query(self.where, "SELECT COUNT(*) FROM puzzles")[0][0], "0")
         self.assertIn("cannot be won", server.wait_log("cannot be won"))
@@ -256,8 +259,9 @@ class ExchangeTests:
 
     def test_uploads_per_client_address_are_limited(self):
         server = self.start(["--uploads-per-client", "2"])
-        statuses = [server.post("upload_puzzle.php", upload_fields(owner="A%d" % i))[0] for i in range(3)]
-        self.assertEqual(statuses, [200, 200, 429])
+        answers = [server.post("upload_puzzle.php", upload_fields(owner="A%d" % i)) for i in range(3)]
+        self.assertEqual([status for status, _ in answers], [200, 200, 429])
+        self.assertEqual(h.tokenize(h.token_section(answers[2][1])), ["limit"])
         status, reply = server.post("upload_puzzle.php", upload_fields(owner="B"), source="127.0.0.9")
         self.assertEqual(status, 200, reply)
         self.assertEqual(len(self.listing(server, 0)), 3)
@@ -447,8 +451,8 @@ class ExchangeTests:
         for label, case_body, case_type, want in cases:
             status, reply = server.post("download_puzzle.php", None, body=case_body, content_type=case_type)
             self.assertEqual(status, want, "%s: %r" % (label, reply))
-        # The reply of a refusal still carries an empty token section for the game to read.
-        self.assertEqual(h.token_section(reply), b"")
+        # The reply of a refusal carries its reason as the one token, for the game to read.
+        self.assertEqual(h.tokenize(h.token_section(reply)), ["too_long"])
 
     def test_connection_limit_answers_busy(self):
         server = self.start(["--threads", "2", "--max-connections", "2", "--timeout", "5"])
