@@ -24,6 +24,9 @@
 #include "pages/FilePage.h"
 #include "app/GameMenu.h"
 #include "pages/LevelPage.h"
+#include "pages/PuzzleItem.h"
+#include "pages/RuleItem.h"
+#include "pages/RulesPage.h"
 #include "app/MainMenu.h"
 #include "pages/TransitionPage.h"
 #include "puzzle/Animal.h"
@@ -128,8 +131,13 @@ void DumpEditorPages(std::ostringstream& json)
     if (creator && creator->IsShown()) {
         json << ",\"creator\":{\"dock\":" << creator->CurrentDock() << ",\"upload\":"
              << (creator->m_pUpload && creator->m_pUpload->IsEnabled() ? "true" : "false")
-             << ",\"templates\":" << creator->TemplateCount()
-             << ",\"backdrops\":[";
+             << ",\"templates\":" << creator->TemplateCount() << ",\"notes\":[";
+        // Each template's description, as its row draws it.
+        for (int i = 0; i < creator->TemplateCount(); ++i) {
+            const auto* item = dynamic_cast<const CPuzzleItem*>(creator->m_pTemplates->ItemWidget(i));
+            json << (i ? "," : "") << "\"" << JsonEscape(item ? item->m_strDescription : "") << "\"";
+        }
+        json << "],\"backdrops\":[";
         for (int i = 0; i < creator->BackdropChoices(); ++i)
             json << (i ? "," : "") << "\"" << JsonEscape(creator->BackdropChoice(i)) << "\"";
         json << "],\"verdict\":\"" << JsonEscape(creator->VerdictText()) << "\",\"backdrop\":\"" << JsonEscape(PuzzelManager::Exists() ? PuzzelManager::Get()->m_szBackdrop : "")
@@ -158,6 +166,17 @@ void DumpEditorPages(std::ostringstream& json)
             separator = ",";
         }
         json << "]}";
+    }
+    // The rules dialog: each rule's description as its row shows it.
+    auto* rules = dynamic_cast<CRulesPage*>(GameMenu::Get()->Page(GameMenu::kRulesPage));
+    if (rules && rules->Window() && UIManager::Exists() && UIManager::Get()->m_pModal == rules->Window()) {
+        json << ",\"rules\":[";
+        for (int i = 0; i < rules->m_pRules->GetCount(); ++i) {
+            const auto* item = dynamic_cast<const CRuleItem*>(rules->m_pRules->ItemWidget(i));
+            const char* text = item && item->m_pDesc ? item->m_pDesc->GetText() : nullptr;
+            json << (i ? "," : "") << "\"" << JsonEscape(text ? text : "") << "\"";
+        }
+        json << "]";
     }
     auto* files = dynamic_cast<CFilePage*>(GameMenu::Get()->Page(GameMenu::kFilePage));
     if (files && files->Window() && UIManager::Exists() && UIManager::Get()->m_pModal == files->Window()) {

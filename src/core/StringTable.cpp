@@ -80,3 +80,18 @@ bool StringTable::Has(int number) const
             return true;
     return false;
 }
+
+const char* StringTable::TextOf(const char* text) const
+{
+    if (!text)
+        return "";
+    if (text[0] != '#' || text[1] < '0' || text[1] > '9')
+        return text;
+    int number = 0;
+    for (const char* p = text + 1; *p; ++p) {
+        if (*p < '0' || *p > '9' || p - text > 6)
+            return text;
+        number = number * 10 + (*p - '0');
+    }
+    return Has(number) ? Get(number) : text;
+}

@@ -19,6 +19,10 @@ public:
     const char* Get(int number) const;
     // True when the table holds an entry with that number (its text may be empty).
     bool Has(int number) const;
+    // A text from a data file: "#N" (a number alone) stands for string N, so that the texts of
+    // the unit types read in the player's language; any other text, or a number the table does
+    // not hold, is shown as it stands.
+    const char* TextOf(const char* text) const;
     void Clear() { m_Entries.clear(); }
 
 private:

@@ -309,16 +309,19 @@ void CCreatorPage::OnBackdropChosen()
     if (!level || index < 0 || index >= static_cast<int>(m_BackdropPaths.size()))
         return;
     // A damaged backdrop (one made in the backdrop editor) is told, as the editor tells it, and
-    // the choice goes back to the puzzle's own backdrop.
-    const std::string& path = m_BackdropPaths[static_cast<size_t>(index)];
+    // the choice goes back to the puzzle's own backdrop. It leaves the choices too, so that the
+    // next step of the arrows reaches the backdrops after it.
+    const std::string path = m_BackdropPaths[static_cast<size_t>(index)];
     BACKDROP_FILE check;
     if (!ReadBackdropFile(path.c_str(), check)) {
         if (strcasecmp(path.c_str(), level->m_szBackdrop) == 0)
             return;
-        ShowMessage(kStringBackdropDamaged, true, false, nullptr, nullptr);
+        m_BackdropPaths.erase(m_BackdropPaths.begin() + index);
+        m_pBackdrop->RemoveItem(index);
         for (size_t i = 0; i < m_BackdropPaths.size(); ++i)
             if (strcasecmp(m_BackdropPaths[i].c_str(), level->m_szBackdrop) == 0)
                 m_pBackdrop->SetSelected(static_cast<int>(i));
+        ShowMessage(kStringBackdropDamaged, true, false, nullptr, nullptr);
         return;
     }
     try {

@@ -1,5 +1,7 @@
+// A row of the creator's template list: a unit type's icon, name and description.
 #include "pages/PuzzleItem.h"
 
+#include "core/StringTable.h"
 #include "core/common.h"
 #include "puzzle/Animal.h"
 #include "ui/UIBackend.h"
@@ -20,7 +22,7 @@ bool CPuzzleItem::Setup(const std::string& templatePath, int normalImage, int ho
     m_nIcon = type.m_nIcon;
     m_nIconWidth = m_nIcon >= 0 ? UI().ImageSize(m_nIcon).x : 0;
     m_strName = std::string(type.TypeName()).substr(0, 256);
-    m_strDescription = type.m_szNote;
+    m_strDescription = StringTable::Instance().TextOf(type.m_szNote);
     const plat::Point size = UI().ImageSize(normalImage);
     SetSize(size.x, size.y);
     return true;

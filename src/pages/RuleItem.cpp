@@ -25,7 +25,7 @@ bool CRuleItem::Setup(const EatRule& rule, int font, uint32_t colour, int eatPic
     m_pDesc->SetPosition(10, 20);
     m_pDesc->SetSize(300, 50);
     m_pDesc->SetWrap(true);
-    m_pDesc->SetText(rule.m_strDescription.c_str());
+    m_pDesc->SetText(StringTable::Instance().TextOf(rule.m_strDescription.c_str()));
 
     if (!PuzzelManager::Exists())
         return false;

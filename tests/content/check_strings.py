@@ -8,6 +8,8 @@ Usage: check_strings.py GAME_DIR USES_FILE SOURCE_DIR
   its room measured with the game's own fonts (Font/*.font), and names an existing file where
   it is a path;
 - every string number the code under SOURCE_DIR asks for exists;
+- every text of the unit type files (Template/*.puzz: label, description, rule descriptions) is
+  "#N", a string number of eng.lang, so that each language shows its own;
 - every string of the table is listed in USES_FILE (so no text is left unchecked);
 - texts use only the characters the fonts draw;
 - every other "<code>.lang" holds exactly the numbers of eng.lang, each with the same escapes and
@@ -226,6 +228,43 @@ def check_rooms(language, table, uses_path, metrics, errors, game_dir):
     return listed
 
 
+TYPE_TOKEN = re.compile(r'"[^"]*"|[^\s",/]+')
+TYPE_FIXED_TOKENS = 19  # up to and including the rule count
+RULE_TOKENS = 5
+
+
+def type_file_texts(game_dir):
+    """(file, what, text) for every shown text of the unit type files of the game folder."""
+    folder = os.path.join(game_dir, "Template")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".puzz"):
+            continue
+        with open(os.path.join(folder, name), encoding="cp1252") as f:
+            tokens = TYPE_TOKEN.findall(re.sub(r"/[^/]*/", " ", f.read()))
+        tokens = [t[1:-1] if t.startswith('"') else t for t in tokens]
+        where = "Template/" + name
+        if len(tokens) < TYPE_FIXED_TOKENS:
+            yield where, "file", None
+            continue
+        yield where, "label", tokens[4]
+        yield where, "description", tokens[5]
+        for index, start in enumerate(range(TYPE_FIXED_TOKENS, len(tokens) - RULE_TOKENS + 1, RULE_TOKENS)):
+            yield where, f"rule {index + 1}", tokens[start + RULE_TOKENS - 1]
+
+
+def check_type_files(game_dir, english, errors):
+    for where, what, text in type_file_texts(game_dir):
+        if text is None:
+            errors.append(f"{where}: too few tokens for a unit type file")
+            continue
+        match = re.fullmatch(r"#(\d{1,6})", text)
+        if not match:
+            errors.append(f"{where}: the {what} {text!r} is not a string number (#N): every language would show "
+                          f"it as it stands")
+        elif int(match.group(1)) not in english:
+            errors.append(f"{where}: the {what} names string {match.group(1)}, which eng.lang lacks")
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -272,6 +311,7 @@ def main():
             except ValueError as error:
                 errors.append(f"{language}.lang string {number}: {error}")
 
+    check_type_files(game_dir, english, errors)
     for number, where in sorted(code_numbers(source_dir).items()):
         if number not in english:
             errors.append(f"{where}: the code asks for string {number}, which eng.lang lacks")

@@ -60,6 +60,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringTableSyntaxTest,
                                            BadTable{"4 \"never closed", 15, '"'},
                                            BadTable{"5", 0, ' '}));
 
+// Data-file texts that name a string by "#N" read from the table; everything else stands.
+TEST(StringTableTest, TextOfLooksUpOnlyAWholeNumberTheTableHolds)
+{
+    StringTable table;
+    table.Parse("1201 \"Ein schlauer Fuchs.\"\n7 \"\"\n");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"#1201", "Ein schlauer Fuchs."},
+        {"#7", ""},                            // an empty entry is still the entry
+        {"#1202", "#1202"},                    // a number the table lacks
+        {"#1201 and more", "#1201 and more"},  // not a number alone
+        {"# 1201", "# 1201"},
+        {"#", "#"},
+        {"#-1", "#-1"},
+        {"#00000001201", "#00000001201"},      // too many digits to be a string number
+        {"A sly fox. #1201", "A sly fox. #1201"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(table.TextOf(c.text), c.shown) << c.text;
+    EXPECT_STREQ(table.TextOf(nullptr), "");
+}
+
 TEST(StringTableTest, MissingFileLeavesTheTableEmpty)
 {
     StringTable table;

@@ -51,9 +51,34 @@ def pixels(path):
     return (width, height), b"".join(rows)
 
 
+def stream(path):
+    """The header and the uncompressed image stream (filter bytes and pixels) of a PNG; two files
+    with equal streams have equal pixels, which spares the slow per-pixel decoding."""
+    data = open(path, "rb").read()
+    pos, header, idat = 8, b"", b""
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IHDR":
+            header = data[pos + 8:pos + 8 + length]
+        elif kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    try:
+        return header, zlib.decompress(idat)
+    except zlib.error:
+        return header, None
+
+
+def same_stream(shot, reference):
+    got, want = stream(shot), stream(reference)
+    return got[1] is not None and got == want
+
+
 def main():
     shot, reference = sys.argv[1], sys.argv[2]
     update = len(sys.argv) > 3 and sys.argv[3] == "1"
+    if os.path.exists(reference) and same_stream(shot, reference):
+        return 0
     if update and (not os.path.exists(reference) or pixels(shot) != pixels(reference)):
         shutil.copyfile(shot, reference)
         print("golden image written:", reference)

@@ -11,7 +11,11 @@
 #   backdrop        the backdrop editor (--backdrop-editor) in a game folder that cannot be written:
 #                   decorations created, dragged, mirrored, scaled, re-ordered and deleted, the
 #                   backdrop saved into the data folder, a damaged one refused with a message, then
-#                   chosen in the creator; golden images of the editor and of the creator on it
+#                   chosen in the creator, where a damaged test backdrop is refused with the editor's
+#                   message and a puzzle on the data folder's backdrop gets the solver's verdict;
+#                   golden images of the editor and of the creator on it
+#   six_docks       a puzzle on six docks judged solvable, then a unit more on dock 5 makes it
+#                   unsolvable: the verdict goes at once and the next save says so
 # Each case runs in a fresh game folder: the built data, linked.
 set -euo pipefail
 case_name=$1
@@ -276,31 +280,104 @@ assert told["modal"] == "sld" and "filedialog" not in told and told["bkeditor"][
 assert loaded["modal"] is None and loaded["bkeditor"]["file"] == "test_oak.bkf", loaded
 assert any(d["path"].endswith("oak_autumn.obj") and d["facing"] == -1 for d in loaded["bkeditor"]["decorations"]), loaded
 PY
-  # The creator offers the saved backdrop after the backdrops of the chosen numbers.
+  # The creator offers the saved backdrop after the backdrops of the chosen numbers, and a damaged
+  # test backdrop after it.
+  head -c 100 "$saved" > "$(dirname "$saved")/test_worn.bkf"
+  chmod a+r "$(dirname "$saved")/test_worn.bkf"
   {
     echo "wait 30"
     echo "clickbutton sld but 2" # no tour, thanks
     echo "wait 3"
     echo "dump"
   } | run_read_only --creator
-  choices=$(check "$work/out" <<'PY'
+  oak=$(check "$work/out" <<'PY'
 backdrops = dumps[0]["creator"]["backdrops"]
-print(len(backdrops))
-assert backdrops[-1].endswith("test_oak.bkf"), dumps[0]["creator"]
+print(len(backdrops) - 2)
+assert backdrops[-2:] == ["Background\\test_oak.bkf", "Background\\test_worn.bkf"], dumps[0]["creator"]
 PY
-  ) || fail "the creator does not offer test_oak.bkf"
+  ) || fail "the creator does not offer test_oak.bkf and test_worn.bkf"
+  # test_oak chosen; one step on, test_worn is refused and leaves the choices; three units on
+  # test_oak, saved (into the data folder), get the solver's verdict.
   {
     echo "wait 30"
-    for _ in $(seq $((choices - 1))); do echo "click 900 660"; echo "wait 3"; done
+    for _ in $(seq "$oak"); do echo "click 900 660"; echo "wait 3"; done
     echo "wait 20"
     echo "dump"
     echo "screenshot $work/shots/creator_backdrop.png"
+    echo "click 900 660"
+    echo "wait 3"
+    echo "dump"
+    echo "clickbutton sld but"
+    echo "wait 3"
+    echo "dump"
+    scroll_down 6
+    echo "click 480 590" # Fox
+    echo "wait 2"
+    echo "click 480 690" # Grain
+    echo "wait 2"
+    scroll_down 4
+    echo "click 480 590" # Hen
+    echo "wait 2"
+    save_as oak_puzzle
+    echo "wait 300"
+    echo "dump"
   } | run_read_only --creator
   check "$work/out" <<'PY'
-shown, = dumps
-assert shown["creator"]["backdrop"] == "Background\\test_oak.bkf", shown["creator"]
+shown, told, after, typed, saved, judged = dumps
+oak = "Background\\test_oak.bkf"
+assert shown["creator"]["backdrop"] == oak, shown["creator"]
+assert told["modal"] == "sld" and "filedialog" not in told and told["creator"]["backdrop"] == oak, told
+assert "Background\\test_worn.bkf" not in told["creator"]["backdrops"], told["creator"]
+assert after["modal"] is None and after["creator"]["backdrop"] == oak, after
+assert saved["modal"] is None and "/game/" not in saved["game"]["path"], saved["game"]
+assert judged["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], judged["level"]
+assert judged["creator"]["verdict"].startswith("Solvable in "), judged["creator"]
+open(sys.argv[1] + ".verdict", "w").write(judged["creator"]["verdict"] + "\n" + saved["game"]["path"])
 PY
   compare_golden "$work/shots/creator_backdrop.png" creator_test_backdrop
+  user_data=$(dirname "$(dirname "$saved")")
+  puzzle=$(tail -n 1 "$work/out.verdict")
+  expected=$("$solve" --data "$folder" --user-data "$user_data" "$puzzle" 2>/dev/null | head -1)
+  [ "$(head -n 1 "$work/out.verdict")" = "Solvable in ${expected#crossings } crossings" ] \
+    || fail "the creator says '$(head -n 1 "$work/out.verdict")', tools/solve '$expected'"
+  ;;
+six_docks)
+  # Hay on the first dock and nine on the last (ten places a dock): solvable. One more on dock 5
+  # makes eleven units for the last dock's ten places: no longer solvable, and the verdict of the
+  # puzzle before must not stay.
+  hay() { scroll_down 9; for _ in $(seq "$1"); do echo "click 480 590"; echo "wait 2"; done; }
+  {
+    echo "wait 30"
+    echo "clickbutton sld but 2" # no tour, thanks
+    echo "wait 3"
+    for _ in 1 2; do echo "click 930 591"; echo "wait 3"; done # four lands: six docks
+    hay 1
+    for _ in 1 2 3; do echo "clickbutton bkeditor but 8"; echo "wait 3"; done # next dock: 1, 3, 5
+    for _ in $(seq 9); do echo "click 480 590"; echo "wait 2"; done
+    save_as six
+    echo "wait 300"
+    echo "dump"
+    echo "click 480 590" # the tenth on dock 5
+    echo "wait 2"
+    echo "dump"
+    save_as six
+    echo "clickbutton sld save" # the second press replaces
+    echo "wait 300"
+    echo "dump"
+  } | run
+  check "$work/out" <<'PY'
+typed, saved, judged, edited, typed2, warned, rejudged = dumps
+level = judged["level"]
+assert len(level["docks"]) == 6 and judged["creator"]["dock"] == 5, (judged["creator"], level)
+hay = lambda d, k: [u for u in d["level"]["docks"][k] if u]
+assert hay(judged, 0) == ["Hay"] and hay(judged, 5) == ["Hay"] * 9, level["docks"]
+assert judged["creator"]["verdict"].startswith("Solvable in "), judged["creator"]
+assert hay(edited, 5) == ["Hay"] * 10 and edited["creator"]["verdict"] == "", edited["creator"]
+assert warned["filedialog"]["warning"], warned
+assert rejudged["modal"] is None and rejudged["creator"]["verdict"] == "Not solvable yet", rejudged["creator"]
+PY
+  [ "$("$solve" --data "$folder" "$folder/Puzzle/six.puz" 2>/dev/null | head -1)" = unsolvable ] \
+    || fail "tools/solve says: $("$solve" --data "$folder" "$folder/Puzzle/six.puz" 2>&1 | head -3)"
   ;;
 *)
   fail "unknown case $case_name"

@@ -11,10 +11,11 @@ if(TARGET tidewick-exchange)
 endif()
 
 # The high-score page against the reference server, a dead port and a host that never answers,
-# the upload dialog's name and its failure against that host, and the rate dialog (scores.sh).
+# the upload dialog's name and its failure against that host, the rate dialog, and a player name
+# with accents sent to the server and shown back (scores.sh).
 # A host that never answers takes the client's time limit (15 s) and the case about 25 s.
 if(TARGET tidewick-exchange)
-  foreach(case IN ITEMS local online server_down silent upload_name upload_silent rate_dialog)
+  foreach(case IN ITEMS local online server_down silent upload_name upload_silent rate_dialog accented_name)
     add_test(NAME e2e.scores.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scores.sh ${case} $<TARGET_FILE:tidewick>
               $<TARGET_FILE:tidewick-exchange>)

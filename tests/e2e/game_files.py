@@ -21,8 +21,12 @@
   list_reply PATH
       a download list of 22 puzzles, the first few with what a careless or hostile server could
       send (escape codes, impossible rating sums, over-long texts), the rest plain
+  repeated_reply PATH BYTES
+      an exchange reply of exactly BYTES bytes whose tokens are "a,1," over and over, between
+      the reply's token marks: as many list entries or score rows as a hostile server can send
   profiles PATH "NAME CLASSIC COMBO"... CURRENT
-      a profile file of the players given, CURRENT the index of the current one
+      a profile file of the players given (a name may hold blanks), CURRENT the index of the
+      current one
   unproved_level SOURCE FOLDER
       a level of the world sources compiled into the game folder without the solver's proof
       (run with the content build's Python)
@@ -158,10 +162,18 @@ def list_reply(path):
         f.write("\n".join(out) + "\n")
 
 
+def repeated_reply(path, size):
+    head, tail = b"[TOKEN]", b"[/TOKEN]"
+    count = int(size) - len(head) - len(tail)
+    body = (b"a,1," * (count // 4 + 1))[:count]
+    write(path, head + body + tail)
+
+
 def profiles(path, *args):
     sys.path.insert(0, HERE)
     from campaign import write_profiles
-    players = [dict(name=n, classic=int(c), combo=int(k)) for n, c, k in (a.split() for a in args[:-1])]
+    # The name is all before the last two numbers, so that it may hold blanks.
+    players = [dict(name=n, classic=int(c), combo=int(k)) for n, c, k in (a.rsplit(None, 2) for a in args[:-1])]
     write_profiles(path, players, current=int(args[-1]))
 
 
@@ -174,7 +186,8 @@ def unproved_level(source, folder):
 
 
 WHAT = {f.__name__: f for f in (level, settings, speed_type, hostile_backdrops, claiming_png, font_picture,
-                                solver_world, list_reply, profiles, unproved_level)}
+                                solver_world, list_reply, repeated_reply, profiles,
+                                unproved_level)}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in WHAT:

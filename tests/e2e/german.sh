@@ -7,6 +7,8 @@
 #            locale: the new-player dialog, main and play menus, options, the eight help topics,
 #            credits, high scores, both mission maps, the player list and the file dialog
 #            (golden images deu_*)
+#   units    the unit types' texts in each language: the creator's template descriptions and the
+#            rules list of a level, English from an English locale and German from a German one
 # Each case runs in a fresh game folder: the built data, linked.
 set -euo pipefail
 case_name=$1
@@ -19,7 +21,7 @@ unset LC_ALL LC_MESSAGES
 
 run() {
   cat > "$work/script.txt"
-  "$game" --headless --data "$folder" --script "$work/script.txt" > "$work/out" || fail "the script failed"
+  "$game" --headless --data "$folder" --script "$work/script.txt" "$@" > "$work/out" || fail "the script failed"
 }
 skip_splash='wait 20
 click 512 400
@@ -150,6 +152,33 @@ PY
   for shot in "$shots"/*.png; do
     compare_golden "$shot" "$(basename "$shot" .png)"
   done
+  ;;
+units)
+  # language | locale | the fox's description | the tiger's rule about the shepherd
+  while IFS='|' read -r language locale fox tiger; do
+    rm -rf "$XDG_CONFIG_HOME"
+    export LANG=$locale
+    printf 'wait 30\nclickbutton sld but 2\nwait 3\ndump\nquit\n' | run --creator
+    LANGUAGE=$language FOX=$fox check "$work/out" <<'PY'
+import os
+creator = dumps[0]
+assert creator["settings"]["Language"] == os.environ["LANGUAGE"], creator["settings"]
+notes = creator["creator"]["notes"]
+assert len(notes) == creator["creator"]["templates"] >= 17, creator["creator"]
+assert os.environ["FOX"] in notes, notes
+assert all(note and not note.startswith("#") and "<string" not in note for note in notes), notes
+PY
+    printf 'wait 3\nclickbutton standard but 1\nwait 20\ndump\nquit\n' | run "$folder/Puzzle/12_tiger_and_shepherd.puz"
+    TIGER=$tiger check "$work/out" <<'PY'
+import os
+rules = dumps[0]["rules"]
+assert os.environ["TIGER"] in rules and len(rules) >= 3, rules
+assert all(rule and not rule.startswith("#") and "<string" not in rule for rule in rules), rules
+PY
+  done <<'EOF'
+eng.lang|en_GB.UTF-8|A sly fox. It will not hunt while a skunk stands on the same dock.|The tiger is not afraid of the shepherd: it eats her too.
+deu.lang|de_DE.UTF-8|Ein schlauer Fuchs. Er jagt nicht, solange ein Stinktier auf demselben Steg steht.|Der Tiger fürchtet die Schäferin nicht: Er frisst auch sie.
+EOF
   ;;
 *)
   fail "unknown case $case_name"

@@ -43,9 +43,12 @@ typed, made = dumps
 assert typed["modal"] == "sld", typed
 assert made["profile"] == {"name": "Zoë José", "index": 0, "count": 1}, made["profile"]
 PY
-  # The name is kept in the code page: one byte a letter.
-  python3 -c "import sys; sys.exit(b's\\0\\0\\0\\x08\\0\\0\\0Zo\\xeb Jos\\xe9' not in open(sys.argv[1], 'rb').read())" \
-    "$folder/profile.dat" || fail "profile.dat does not hold the name in the code page (8 bytes)"
+  # The name is kept in the code page: one byte a letter (read back as Latin-1, UTF-8 would show
+  # as "ZoÃ« JosÃ©").
+  check "$work/out" <<'PY'
+names, _, current = profiles()
+assert names == ["Zoë José"] and current == 0, names
+PY
   compare_golden "$work/main.png" letters_welcome
   ;;
 file_name)

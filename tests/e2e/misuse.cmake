@@ -1,7 +1,7 @@
 # What an unlucky or hostile user does with the game's files, each case on a copy of the game
 # folder. The sanitizer build (which makes no game folder) runs its game on the normal build's
 # folder, labelled so that its unit-test run includes them.
-set(misuse_cases named_save backslash_names launcher_files stale_cache escaped_name)
+set(misuse_cases named_save backslash_names launcher_files stale_cache escaped_name huge_replies)
 if(TIDEWICK_CONTENT AND TARGET launcher)
   foreach(case IN LISTS misuse_cases)
     add_test(NAME e2e.misuse.${case}

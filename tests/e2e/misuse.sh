@@ -13,6 +13,8 @@
 #                    creator's "try it" plays the puzzle being made, not the stale one
 #   escaped_name     a player named with the font's escapes in profile.dat: the dump shows the name
 #                    as stored, the main menu draws it as plain text (golden image)
+#   huge_replies     a loopback server answering 16 MiB of "a,1," to the download list and to the
+#                    online high scores: each page shows what it keeps, the game stays below 200 MB
 set -euo pipefail
 case_name=$1
 game=$2
@@ -142,18 +144,9 @@ launcher_files)
   ;;
 stale_cache)
   # A stale cache with one unit on the first dock; the creator then makes three.
-  python3 - "$folder/Puzzle/cache.tmp" "$data" <<'PY'
-import os, struct, sys
-path, data = sys.argv[1], sys.argv[2]
-backdrop = sorted(n for n in os.listdir(os.path.join(data, "Background")) if n.startswith("doc2_bot1"))[0]
-def field(text, size):
-    raw = text.encode()
-    return raw + b"\0" * (size - len(raw))
-level = struct.pack("<i", 1000) + field("Background\\" + backdrop, 512) + struct.pack("<i", 1)
-level += field("Template\\Cat.puzz", 256) + struct.pack("<ii", 0, 0)
-os.remove(path) if os.path.lexists(path) else None
-open(path, "wb").write(level)
-PY
+  backdrop=$(cd "$data/Background" && ls doc2_bot1* | sort | head -n 1)
+  rm -f "$folder/Puzzle/cache.tmp"
+  python3 "$here/game_files.py" level "$folder/Puzzle/cache.tmp" "Background\\$backdrop" 1 'Template\Cat.puzz:0:0'
   chmod -R a-w "$folder"
   as=()
   if [ "$(id -u)" = 0 ]; then
@@ -175,27 +168,51 @@ assert testing["level"]["docks"][0][:3] == ["Fox", "Grain", "Hen"], testing["lev
 PY
   ;;
 escaped_name)
-  python3 - "$folder/profile.dat" <<'PY'
-import struct, sys
-out = bytearray(b"GFXPLYPF")
-def integer(v): out.extend(struct.pack("<ii", 110, v))
-def string(t): out.extend(struct.pack("<ii", 115, len(t)) + t)
-def block(values):
-    data = struct.pack("<%di" % len(values), *values)
-    out.extend(struct.pack("<ii", 98, len(data)) + struct.pack("<i", 98) + data)
-integer(1)
-string(b"Jo\\s9xe\\s3e38xZ")
-block([0] * 61); block([0] * 28)
-integer(0); integer(0); integer(0)
-integer(0)
-open(sys.argv[1], "wb").write(bytes(out))
-PY
+  python3 "$here/game_files.py" profiles "$folder/profile.dat" 'Jo\s9xe\s3e38xZ 0 0' 0
   printf 'wait 20\nclick 512 400\nwait 30\nclick 512 400\nwait 40\ndump\nscreenshot %s\n' "$work/main.png" | run
   check "$work/out" <<'PY'
 shown = dumps[-1]
 assert shown["pages"] == ["main"] and shown["profile"]["name"] == "Jo\\s9xe\\s3e38xZ", shown
 PY
   compare_golden "$work/main.png" main_menu_plain_name
+  ;;
+huge_replies)
+  # A hostile exchange answers every request with 16 MiB of "a,1,": the download browser's list
+  # and the online high scores show what they keep (20 entries, ten rows a column), no crash, and
+  # the game's peak resident memory stays below 200 MB (the sanitizer's build only checks the pages).
+  python3 "$here/game_files.py" repeated_reply "$work/reply" $((16 << 20))
+  start_stand_in "$here/list_server.py" always "$work/reply" "$work/port"
+  point_game_at "$port"
+  python3 "$here/game_files.py" profiles "$folder/profile.dat" 'Ann 120 40' 0
+  limit=1024 bound=$((200 * 1024))
+  [ -z "$sanitized" ] || limit=none
+  printf '%-7s %s\n' reply 'peak RSS'
+  for reply in list scores; do
+    case $reply in
+      list) steps='showpage 1\nwait 40\nclickbutton main but 5\nwait 60\nclickbutton dl options 1\nwait 2\nclickbutton dl dl 1' ;;
+      scores) steps='showpage 16\nwait 3\nclickbutton highscores but 2\nwait 1' ;;
+    esac
+    { printf "wait 10\n$steps\n"; dumps_ms 30 100; } > "$work/script.txt"
+    python3 "$here/peak_memory.py" "$limit" "$work/peak" timeout -k 5 300 "$game" --headless --data "$folder" \
+      --script "$work/script.txt" --draw-every 1000 > "$work/out" || fail "$reply: the game failed"
+    expect_no_error_log "$reply"
+    REPLY=$reply check "$work/out" <<'PY'
+import os
+if os.environ["REPLY"] == "list":
+    shown = first_where(0, lambda d: d.get("browser", {}).get("panels"), "the list")
+    assert shown["browser"]["entries"] == 20, shown["browser"]
+    assert [(p["id"], p["lines"][1]) for p in shown["browser"]["panels"]] == [(0, "1")] * 20, shown["browser"]
+    assert dumps[-1]["pages"] == ["dl"] and dumps[-1]["browser"] == shown["browser"], dumps[-1]
+else:
+    shown = first_where(0, lambda d: d["highscores"]["requests"] == [-1, -1], "both tables")
+    for column in ("classic", "combo"):
+        assert score_rows(shown, column) == [("a", "1", False)] * 10, score_rows(shown, column)
+    assert dumps[-1]["highscores"] == shown["highscores"], dumps[-1]
+PY
+    peak=$(cat "$work/peak")
+    printf '%-7s %d MB\n' "$reply" $((peak / 1024))
+    [ -n "$sanitized" ] || [ "$peak" -lt "$bound" ] || fail "$reply: the game's peak resident memory was $((peak / 1024)) MB"
+  done
   ;;
 *)
   fail "unknown case $case_name"

@@ -12,6 +12,9 @@
 #   upload_silent  an upload to a host that never answers: the progress dialog shows the failure,
 #                  cancel closes it and the creator goes on
 #   rate_dialog    the rate dialog over a level (golden image) and its stars
+#   accented_name  a player named "Zoë José" sends the totals to the reference server, which keeps the
+#                  name in UTF-8 and answers it in Windows-1252; the online tables show it as the
+#                  player's own
 set -euo pipefail
 case_name=$1
 game=$2
@@ -207,6 +210,28 @@ assert opened["game"]["problem"] == "" and opened["level"] is not None, opened["
 assert third["exchange"]["rating"] == 3 and first["exchange"]["rating"] == 1, (third["exchange"], first["exchange"])
 PY
   compare_golden "$work/rate.png" rate_dialog
+  ;;
+accented_name)
+  start_server
+  point_game_at "$port"
+  write_profiles "Zoë José 120 40" 0
+  {
+    open_scores
+    press_online
+    dumps_ms 40 100
+  } | run --draw-every 1000
+  check "$work/out" <<'PY'
+done = first_where(1, lambda d: d["highscores"]["requests"] == [-1, -1])
+assert score_rows(done, "classic") == [("Zoë José", "120", True)], score_rows(done, "classic")
+assert score_rows(done, "combo") == [("Zoë José", "40", True)], score_rows(done, "combo")
+PY
+  [ "$(sqlite3 "$work/exchange/exchange.sqlite" "SELECT kind || ' ' || score FROM scores WHERE name = 'Zoë José' ORDER BY kind")" \
+    = $'classic 120\ncombo 40' ] || fail "the server keeps: $(sqlite3 "$work/exchange/exchange.sqlite" 'SELECT * FROM scores')"
+  # Another player's submission brings the table back as the game reads it: the name in the code page.
+  curl -sf -F name=Probe -F scores=1 -F type=classic "http://127.0.0.1:$port/tidewick/upload_highscores.php" \
+    > "$work/reply" || fail "the server answered no table"
+  LC_ALL=C grep -q "$(printf 'Zo\xeb Jos\xe9')" "$work/reply" || fail "the reply lacks the name in Windows-1252: $(od -c "$work/reply" | head)"
+  ! LC_ALL=C grep -q "$(printf '\xc3')" "$work/reply" || fail "the reply holds UTF-8: $(od -c "$work/reply" | head)"
   ;;
 *) fail "unknown case $case_name" ;;
 esac

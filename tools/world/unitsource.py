@@ -4,8 +4,8 @@
     figure     <figure> <width>x<height>   the drawing of cast.py and the smallest frame size (frames
                                        grow to hold every pose)
     gesture    <gesture>                   what its "idle2" animation does
-    label      <text>                      a short description (the creator's list)
-    note       <text>                      a longer one
+    label      <text>                      a short description (kept in the type file, not shown)
+    note       <text>                      a longer one (the creator's template list)
     speed      <pixels per frame>          walking speed
     walk_ms    <ms>                        frame time of the walk cycle (default 70)
     offset     <x> <y>                     drawing offset (default 0 12: feet in the boat)
@@ -17,7 +17,9 @@
     sounds     <select> <walk> <idle>      sound slots, -1 for none
     rule eats|not <Type> <margin> [weight] "<description>"
 
-The file name is the type name, as survival play builds "Template\\<name>.puzz" from it."""
+The file name is the type name, as survival play builds "Template\\<name>.puzz" from it.
+Texts are "#N", string N of the string tables (content/strings/eng.txt and its translations), so
+that the game shows them in the player's language; the content test holds the game's types to it."""
 
 import os
 import re
