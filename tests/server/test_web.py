@@ -85,6 +85,16 @@ class WebPages(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix="tidewick-web-test-")
         cls.server = h.ExchangeServer(PROGRAM, GAME_DIR, ["--data", os.path.join(cls.work, "data")],
                                       scratch=cls.work).start()
+        try:
+            cls.fill_and_open()
+        except BaseException:
+            # tearDownClass does not run when this fails: stop what was started here.
+            cls.server.stop()
+            shutil.rmtree(cls.work, ignore_errors=True)
+            raise
+
+    @classmethod
+    def fill_and_open(cls):
         uploads = [("Ann", "Fox, hen and grain: the classic.", h.fox_hen_grain()),
                    ("Bob", "Four docks, and a cabbage waiting on the island.", FOUR_DOCKS),
                    (HOSTILE_OWNER, HOSTILE_TEXT, h.fox_hen_grain((2, 1, 0)))]
