@@ -15,10 +15,11 @@ if(TIDEWICK_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 if(TIDEWICK_SERVER)
-  # The exchange server: HTTP, and its two databases.
+  # The exchange server: HTTP, its two databases, and zlib for the web pages' PNG pictures.
   if(NOT TARGET PkgConfig::HTTPLIB)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   endif()
   pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
   pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 endif()

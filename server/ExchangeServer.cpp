@@ -1,10 +1,12 @@
 // Routes, checks and replies of the exchange server.
 #include "ExchangeServer.h"
 
+#include "ExchangeSite.h"
 #include "FormData.h"
 #include "HttpFront.h"
 #include "LevelUpload.h"
 #include "ReplyText.h"
+#include "WebPages.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
@@ -75,10 +77,28 @@ void Reply(HTTP_REPLY& res, int status, const std::string& message, const std::s
     res.SetContent(MakeReply(message, tokens), "text/plain; charset=windows-1252");
 }
 
-void Refuse(HTTP_REPLY& res, int status, const std::string& message)
+// Why a request was refused, as one word the game maps to a sentence of its own language.
+const char* ReasonForStatus(int status)
+{
+    switch (status) {
+    case 408: return kReasonTimeout;
+    case 413:
+    case 431: return kReasonTooLong;
+    case 429: return kReasonLimit;
+    case 503: return kReasonBusy;
+    case 404: return kReasonNotFound;
+    case 422: return kReasonDamaged;
+    default: return kReasonRefused;
+    }
+}
+
+// A refusal: the sentence for people and logs, and the reason word in the token section.
+void Refuse(HTTP_REPLY& res, int status, const std::string& message, const char* reason = nullptr)
 {
     t_strNote = message;
-    Reply(res, status, message);
+    std::string tokens;
+    AppendText(tokens, reason ? reason : ReasonForStatus(status));
+    Reply(res, status, message, tokens);
 }
 
 // A text field: present (unless optional), within its size, as stored (UTF-8, cleaned).
@@ -216,6 +236,7 @@ CExchangeServer::CExchangeServer(SERVER_OPTIONS options, std::unique_ptr<IStorag
         std::fprintf(owner, "%ld\n", static_cast<long>(::getpid()));
         std::fclose(owner);
     }
+    m_pSite = std::make_unique<CExchangeSite>(*m_pStorage, m_Options.strGameDir, m_Options.nScoreRows);
     m_pJudge = std::make_unique<CPuzzleJudge>(std::move(program), m_Options.strGameDir, m_strScratchDir, m_Options.Judge);
 
     FRONT_OPTIONS front;
@@ -228,7 +249,9 @@ CExchangeServer::CExchangeServer(SERVER_OPTIONS options, std::unique_ptr<IStorag
         front, [this](const HTTP_REQUEST& req, HTTP_REPLY& res) { Handle(req, res); },
         [](int status, const std::string& message) {
             HTTP_REPLY reply;
-            Reply(reply, status, message);
+            std::string tokens;
+            AppendText(tokens, ReasonForStatus(status));
+            Reply(reply, status, message, tokens);
             return reply;
         },
         [](const std::string& address, const HTTP_REPLY& reply, const std::string& why) {
@@ -319,8 +342,7 @@ void CExchangeServer::Handle(const HTTP_REQUEST& req, HTTP_REPLY& res)
         Refuse(res, 405, "The exchange takes this request only as a form sent with POST.");
     } else if (req.strPath == "/health") {
         Health(res);
-    } else if (req.strPath == "/" && (req.strMethod == "GET" || req.strMethod == "HEAD")) {
-        res.SetContent("Tidewick puzzle exchange\n", "text/plain");
+    } else if (req.strMethod == "GET" && ServeSite(req, res)) {
     } else {
         Refuse(res, 404, "The exchange has no such page.");
     }
@@ -330,6 +352,21 @@ void CExchangeServer::Handle(const HTTP_REQUEST& req, HTTP_REPLY& res)
         line += " " + t_strNote;
     LogLine(line);
     t_strNote.clear();
+}
+
+bool CExchangeServer::ServeSite(const HTTP_REQUEST& req, HTTP_REPLY& res)
+{
+    try {
+        return m_pSite->Serve(req, res);
+    } catch (const StorageError& error) {
+        LogLine(std::string("storage error: ") + error.what());
+        t_strNote = "database unreachable";
+        res = HTTP_REPLY();
+        res.nStatus = 503;
+        res.SetContent(MessagePage("Please try again later", "The exchange cannot reach its database just now."),
+                       "text/html; charset=utf-8");
+        return true;
+    }
 }
 
 void CExchangeServer::Health(HTTP_REPLY& res)
@@ -383,14 +420,15 @@ void CExchangeServer::Upload(const HTTP_REQUEST& req, HTTP_REPLY& res, const CFo
     JUDGEMENT judgement = m_pJudge->Judge(file->strValue);
     switch (judgement.verdict) {
     case Verdict::Unsolvable:
-        return Refuse(res, 422, "Refused: this puzzle cannot be won. No sequence of crossings brings everyone across.");
+        return Refuse(res, 422, "Refused: this puzzle cannot be won. No sequence of crossings brings everyone across.",
+                      kReasonUnwinnable);
     case Verdict::Broken:
         return Refuse(res, 422, "Refused: the game cannot load this puzzle (" + judgement.strDetail + ").");
     case Verdict::Busy:
         return Refuse(res, 503, "The exchange is busy checking other puzzles; please try again in a moment.");
     case Verdict::Solvable:
         if (judgement.nCrossings == 0)
-            return Refuse(res, 422, "Refused: this puzzle is won before the first crossing.");
+            return Refuse(res, 422, "Refused: this puzzle is won before the first crossing.", kReasonWonAtStart);
         puzzle.nCrossings = judgement.nCrossings;
         puzzle.strNote = CrossingsNote(judgement.nCrossings);
         break;

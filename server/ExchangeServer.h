@@ -17,6 +17,7 @@
 namespace exchange_server {
 
 class CForm;
+class CExchangeSite;
 class CHttpFront;
 
 // An upload is answered within this many seconds of arriving (waiting for a solver and solving);
@@ -58,6 +59,8 @@ public:
 private:
     void Handle(const HTTP_REQUEST& req, HTTP_REPLY& res);
     void Health(HTTP_REPLY& res);
+    // The web pages for browsers; false when the address is none of theirs.
+    bool ServeSite(const HTTP_REQUEST& req, HTTP_REPLY& res);
     void Upload(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
     void Email(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
     void Rate(const HTTP_REQUEST& req, HTTP_REPLY& res, const CForm& form);
@@ -70,6 +73,7 @@ private:
 
     SERVER_OPTIONS m_Options;
     std::unique_ptr<IStorage> m_pStorage;
+    std::unique_ptr<CExchangeSite> m_pSite;
     std::unique_ptr<CPuzzleJudge> m_pJudge;
     std::unique_ptr<CHttpFront> m_pFront;
     std::string m_strScratchDir;

@@ -8,6 +8,18 @@
 
 namespace exchange_server {
 
+// The reason words of refusals, the one token of a refusal's token section; the game shows a
+// sentence of its own for each.
+constexpr const char* kReasonTooLong = "too_long";       // a field or the request is over its size
+constexpr const char* kReasonUnwinnable = "unwinnable";  // the solver proved the puzzle cannot be won
+constexpr const char* kReasonWonAtStart = "won_at_start"; // the puzzle is won before any crossing
+constexpr const char* kReasonDamaged = "damaged";        // not a level file the game can open
+constexpr const char* kReasonLimit = "limit";            // a per-address or per-recipient limit is reached
+constexpr const char* kReasonBusy = "busy";              // try again in a moment
+constexpr const char* kReasonTimeout = "timeout";        // the request did not arrive in time
+constexpr const char* kReasonNotFound = "not_found";     // no such puzzle or page
+constexpr const char* kReasonRefused = "refused";        // any other fault of the request
+
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined become the C1
 // controls of the same number (which Clean then drops).
 std::string Cp1252ToUtf8(std::string_view text);

@@ -178,6 +178,38 @@ std::vector<PUZZLE_ENTRY> CSqlStorage::ListPuzzles(ListOrder order, int offset, 
     });
 }
 
+int64_t CSqlStorage::CountPuzzles()
+{
+    return InRead([&](ISqlSession& s) {
+        auto rows = s.Query("SELECT COUNT(*) FROM puzzles");
+        return rows.empty() ? int64_t(0) : ToInt(rows[0][0]);
+    });
+}
+
+std::optional<PUZZLE_DETAIL> CSqlStorage::FindPuzzle(int64_t id)
+{
+    return InRead([&](ISqlSession& s) -> std::optional<PUZZLE_DETAIL> {
+        auto rows = s.Query("SELECT id, owner, description, note, rating_sum, rating_count, downloads, crossings, "
+                            "created, data FROM puzzles WHERE id = ?",
+                            {SqlInt(id)});
+        if (rows.empty())
+            return std::nullopt;
+        const SQL_ROW& row = rows[0];
+        PUZZLE_DETAIL d;
+        d.Entry.nId = ToInt(row[0]);
+        d.Entry.strOwner = ToText(row[1]);
+        d.Entry.strDescription = ToText(row[2]);
+        d.Entry.strNote = ToText(row[3]);
+        d.Entry.nRatingSum = ToInt(row[4]);
+        d.Entry.nRatingCount = ToInt(row[5]);
+        d.Entry.nDownloads = ToInt(row[6]);
+        d.nCrossings = row[7] ? static_cast<int>(ToInt(row[7])) : -1;
+        d.nCreated = ToInt(row[8]);
+        d.strData = ToText(row[9]);
+        return d;
+    });
+}
+
 std::optional<std::string> CSqlStorage::FetchPuzzle(int64_t id)
 {
     return InWrite([&](ISqlSession& s) -> std::optional<std::string> {
@@ -201,6 +233,18 @@ RateOutcome CSqlStorage::Rate(int64_t id, const std::string& client, int rating,
         s.Query("UPDATE puzzles SET rating_sum = rating_sum + ?, rating_count = rating_count + 1 WHERE id = ?",
                 {SqlInt(rating), SqlInt(id)});
         return RateOutcome::Counted;
+    });
+}
+
+std::vector<SCORE_ENTRY> CSqlStorage::TopScores(const std::string& kind, int top)
+{
+    return InRead([&](ISqlSession& s) {
+        std::vector<SCORE_ENTRY> table;
+        for (const SQL_ROW& row : s.Query("SELECT name, score FROM scores WHERE kind = ? "
+                                          "ORDER BY score DESC, reached ASC, name ASC LIMIT ?",
+                                          {SqlText(kind), SqlInt(top)}))
+            table.push_back({ToText(row[0]), ToInt(row[1])});
+        return table;
     });
 }
 

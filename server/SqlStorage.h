@@ -43,7 +43,10 @@ public:
     std::vector<PUZZLE_ENTRY> ListPuzzles(ListOrder order, int offset, int count) override;
     int64_t CountUploads(const std::string& client, int64_t since) override;
     int64_t AddPuzzle(const NEW_PUZZLE& puzzle) override;
+    int64_t CountPuzzles() override;
+    std::optional<PUZZLE_DETAIL> FindPuzzle(int64_t id) override;
     std::optional<std::string> FetchPuzzle(int64_t id) override;
+    std::vector<SCORE_ENTRY> TopScores(const std::string& kind, int top) override;
     RateOutcome Rate(int64_t id, const std::string& client, int rating, int64_t now) override;
     std::vector<SCORE_ENTRY> SubmitScore(const std::string& kind, const std::string& name, int64_t score,
                                          int64_t nowMilliseconds, int top) override;

@@ -38,6 +38,14 @@ struct PUZZLE_ENTRY {
     int64_t nDownloads = 0;
 };
 
+// One puzzle as its web page shows it.
+struct PUZZLE_DETAIL {
+    PUZZLE_ENTRY Entry;
+    int nCrossings = -1; // -1: not settled
+    int64_t nCreated = 0;
+    std::string strData; // the level file's bytes
+};
+
 enum class ListOrder { Newest = 0, BestRated = 1, MostDownloaded = 2 };
 
 enum class RateOutcome { Counted, Repeated, NoPuzzle };
@@ -73,6 +81,9 @@ public:
     // Puzzles stored from the client address after the given time.
     virtual int64_t CountUploads(const std::string& client, int64_t since) = 0;
     virtual std::vector<PUZZLE_ENTRY> ListPuzzles(ListOrder order, int offset, int count) = 0;
+    virtual int64_t CountPuzzles() = 0;
+    // A puzzle without counting a download; nothing for an unknown id.
+    virtual std::optional<PUZZLE_DETAIL> FindPuzzle(int64_t id) = 0;
     // The level file's bytes, counting the download; nothing for an unknown id.
     virtual std::optional<std::string> FetchPuzzle(int64_t id) = 0;
     // A rating of 1 to 5 counts once per client address and puzzle.
@@ -81,6 +92,8 @@ public:
     // the kind, best first (equal scores: the one reached first).
     virtual std::vector<SCORE_ENTRY> SubmitScore(const std::string& kind, const std::string& name, int64_t score,
                                                  int64_t nowMilliseconds, int top) = 0;
+    // The best scores of the kind, as SubmitScore orders them, without changing any.
+    virtual std::vector<SCORE_ENTRY> TopScores(const std::string& kind, int top) = 0;
     // Puts the e-mail into the outbox and returns its number, or nothing when the limit for its
     // recipient or its sender's address is reached.
     virtual std::optional<int64_t> QueueMail(const MAIL& mail, const MAIL_LIMIT& limit) = 0;

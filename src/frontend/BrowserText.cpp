@@ -25,6 +25,8 @@ int RatingPicture(int ratingSum, int ratingCount)
     return std::clamp(ratingSum / ratingCount, 0, 5);
 }
 
+int ShownRatingCount(int ratingCount) { return std::max(ratingCount, 0); }
+
 std::string RatingPicturePath(int ratingSum, int ratingCount)
 {
     char path[32];

@@ -21,6 +21,9 @@ std::string PlainText(const std::string& text);
 int RatingPicture(int ratingSum, int ratingCount);
 // "Resource\rate<n>.pic" for that number.
 std::string RatingPicturePath(int ratingSum, int ratingCount);
+// The number of ratings as the detail page shows it: a count below zero (a damaged or hostile
+// reply) shows as no ratings.
+int ShownRatingCount(int ratingCount);
 
 // The text cut at the end, with "..." after it, until it is at most width pixels wide; the text
 // itself when it fits (and "" when not even "..." fits).

@@ -110,7 +110,7 @@ void CPuzzleInfoPage::SetEntry(const exchange::EXCHANGE_ENTRY& entry)
     const std::string texts[kLabels] = {
         FormatNumbers(GetString(kStringPuzzleNumber), {entry.m_nId}),
         frontend::FormatWithName(GetString(kStringAuthor), author.c_str()),
-        FormatNumbers(GetString(kStringRating), {average, entry.m_nRatingCount}),
+        FormatNumbers(GetString(kStringRating), {average, browser::ShownRatingCount(entry.m_nRatingCount)}),
         FormatNumbers(GetString(kStringDownloads), {entry.m_nThirdNumber}),
         browser::PlainText(entry.m_strFourthText),
         GetString(kStringHeading),

@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace exchange {
 
@@ -19,6 +21,25 @@ const char* OrEmpty(const char* text) { return text ? text : ""; }
 } // namespace
 
 int UploadFormProblem(const char* owner) { return IsEmpty(owner) ? 905 : 0; }
+
+bool KeepsOneAddress(const char* text, int character)
+{
+    static constexpr std::string_view kSeparators = " \t,;<>\"";
+    if (kSeparators.find(static_cast<char>(character)) != std::string_view::npos)
+        return false;
+    return character != '@' || !text || std::strchr(text, '@') == nullptr;
+}
+
+int CopyAddressProblem(const char* cc)
+{
+    std::string text;
+    for (const char* c = cc ? cc : ""; *c; ++c) {
+        if (!KeepsOneAddress(text.c_str(), static_cast<unsigned char>(*c)))
+            return kStringOneCopyAddress;
+        text += *c;
+    }
+    return 0;
+}
 
 int EmailFormProblem(const char* sendBy, const char* address)
 {

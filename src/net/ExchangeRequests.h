@@ -28,6 +28,20 @@ constexpr int32_t kKindDownload = 1;
 constexpr int32_t kKindRating = 2;
 constexpr int32_t kKindTokens = 3;
 
+// The most bytes of each text the exchange takes; the dialogs take no more while typing.
+constexpr int kMaxNameBytes = 64;
+constexpr int kMaxDescriptionBytes = 2000;
+constexpr int kMaxAddressBytes = 254;
+constexpr int kMaxSubjectBytes = 200;
+constexpr int kMaxMessageBytes = 4000;
+constexpr int kStringOneCopyAddress = 931;
+
+// True when typing the character after text keeps an address field one e-mail address: no
+// blanks or list separators, and a single "@".
+bool KeepsOneAddress(const char* text, int character);
+// 931 when the copy address holds more than one address (or the marks of a list), else 0.
+int CopyAddressProblem(const char* cc);
+
 // The string-table message for a dialog whose required fields are empty, or 0 when the form may
 // be sent: 905 (no name) for the upload; 901 (no sender) before 902 (no address) for the e-mail.
 int UploadFormProblem(const char* owner);

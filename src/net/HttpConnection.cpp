@@ -67,6 +67,7 @@ void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state) // NOLINT(performance-
     int32_t outcome = kHttpFailed;
     if (!state->m_bConnectionOpen) {
         state->m_strError = "the exchange connection is not open";
+        state->m_Failure = TransportFailure::NotOpen;
     } else {
         plat::HttpTransferOrder order;
         order.strUrl = state->m_strUrl;
@@ -92,8 +93,12 @@ void RunWorker(std::shared_ptr<HTTP_REQUEST_STATE> state) // NOLINT(performance-
                 state->m_strError = "the exchange answered with HTTP status " + std::to_string(result.nHttpStatus);
         } else if (result.outcome == plat::HttpOutcome::TooLarge) {
             state->m_strError = "the reply is larger than " + std::to_string(state->m_nMaxReplyBytes) + " bytes";
+            state->m_Failure = TransportFailure::TooLarge;
         } else {
             state->m_strError = result.strError;
+            state->m_Failure = result.trouble == plat::HttpTrouble::NoServer   ? TransportFailure::NoServer
+                               : result.trouble == plat::HttpTrouble::TimedOut ? TransportFailure::TimedOut
+                                                                               : TransportFailure::Broken;
         }
     }
     state->m_nOutcome.store(outcome, std::memory_order_release);

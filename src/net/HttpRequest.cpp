@@ -64,15 +64,36 @@ std::string CHttpRequest::FailureText() const
     return m_pState->m_bWorkerEnded ? m_pState->m_strError : std::string();
 }
 
+TransportFailure CHttpRequest::Failure() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->m_Lock);
+    return m_pState->m_bWorkerEnded ? m_pState->m_Failure : TransportFailure::None;
+}
+
+std::string CHttpRequest::RefusalReason() const
+{
+    // The worker keeps a refusal's body (a whole reply with a status other than 2xx) before it
+    // publishes its failure; it is read only after that.
+    if (m_pState->m_nOutcome.load(std::memory_order_acquire) != kHttpFailed || m_pState->m_nHttpStatus == 0 ||
+        m_pState->m_Reply.empty())
+        return std::string();
+    CTokenReader reader;
+    reader.Tokenize(
+        ExtractReplyToken(m_pState->m_Reply.data(), static_cast<size_t>(m_pState->m_nReplyLength)).c_str(), 1);
+    std::string word = reader.NextStdString();
+    // A word of the exchange's own: lower-case letters and underscores, short.
+    if (word.size() > 32 || word.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos)
+        return std::string();
+    return word;
+}
+
 void CHttpRequest::Cancel()
 {
+    // No waiting for the worker: it sees the flag within a second and ends on the state it
+    // shares, which outlives this request; the connection joins it later. A page that cancels
+    // therefore never holds up a frame.
     HTTP_REQUEST_STATE& state = *m_pState;
     state.m_bCancelRequested.store(true, std::memory_order_release);
-    {
-        std::unique_lock<std::mutex> lock(state.m_Lock);
-        state.m_Finished.wait_for(lock, std::chrono::milliseconds(kCancelWaitMilliseconds),
-                                  [&state] { return state.m_bWorkerEnded; });
-    }
     state.m_nStatus.store(kHttpCancelled, std::memory_order_release);
 }
 

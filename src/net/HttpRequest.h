@@ -26,6 +26,16 @@ enum HttpRequestStatus : int32_t {
     kHttpFailed = 7,
 };
 
+// Why a transfer that reached no answer failed.
+enum class TransportFailure : int32_t {
+    None = 0,
+    NotOpen,  // the exchange connection could not be opened (no usable host)
+    NoServer, // nothing answers at the exchange's address
+    TimedOut, // the server did not answer in time
+    Broken,   // the connection broke
+    TooLarge, // the reply was larger than the request takes
+};
+
 // What the worker and the page share. The worker holds it too, so a request that is destroyed
 // or abandoned while its worker still runs never has memory freed under that worker.
 struct HTTP_REQUEST_STATE {
@@ -40,6 +50,7 @@ struct HTTP_REQUEST_STATE {
     int64_t m_nReplyLength = 0;
     long m_nHttpStatus = 0;
     std::string m_strError;
+    TransportFailure m_Failure = TransportFailure::None;
 
     // Request data, fixed before the worker starts.
     std::string m_strUrl;
@@ -63,7 +74,7 @@ class CHttpRequest {
 public:
     // Kinds: 1 download, 2 rating, 3 a reply that is read, 4 the same with a token list.
     static constexpr int32_t kMaxPath = 511;
-    // How long Cancel waits for the worker before leaving it to end alone.
+    // How long closing the connection waits for its workers before leaving them to end alone.
     static constexpr int kCancelWaitMilliseconds = 7000;
 
     ~CHttpRequest();
@@ -86,10 +97,15 @@ public:
     long HttpStatus() const;
     // Why the request failed, for logs; valid once the worker ended.
     std::string FailureText() const;
+    // Why no answer arrived (None when one did); valid once the worker ended.
+    TransportFailure Failure() const;
+    // The reason word a refusing server put in its reply's token section ("too_long", "busy",
+    // ...); empty for an accepted request, one without an answer, or a reply without a word.
+    std::string RefusalReason() const;
 
-    // Stops the transfer: sets the flag the transfer polls, waits for the worker at most 7 s,
-    // then sets status 6. A worker still running then is left to end on its own; it no longer
-    // touches this request, and the connection joins it at shut-down.
+    // Stops the transfer: sets the flag the transfer polls and status 6, and returns at once.
+    // The worker ends on its own within about a second; it no longer touches this request, and
+    // the connection joins it when it has ended (or waits for it at shut-down).
     void Cancel();
 
     // The text between "[TOKEN]" and "[/TOKEN]" of the reply (to its end when the closing marker

@@ -4,6 +4,7 @@
 #include "core/AppControl.h"
 #include "core/StringTable.h"
 #include "core/common.h"
+#include "net/ExchangeProblem.h"
 #include "net/ExchangeRequests.h"
 #include "net/HttpConnection.h"
 #include "net/HttpRequest.h"
@@ -145,6 +146,7 @@ void CRequestPage::Wait(int code, std::unique_ptr<CHttpRequest> request, Complet
     m_Completion = std::move(completion);
     m_nCode = code;
     m_nShownString = -1;
+    m_nProblemString = 0;
     if (m_pStatus)
         m_pStatus->SetText("");
     // The dialog that started the request closes; this one opens once its loop has ended, so
@@ -240,13 +242,13 @@ void CRequestPage::Fail()
     // Shown once; the request stays until the player cancels.
     if (m_nShownString == 0)
         return;
-    std::string text = GetString(kStringFailed);
-    const std::string reason =
-        m_pRequest->GetStatus() == kHttpFailed ? m_pRequest->FailureText()
-                                               : "HTTP " + std::to_string(m_pRequest->HttpStatus());
-    if (!reason.empty())
-        text += "\n" + reason;
-    ShowText(text.c_str());
+    // The server's reason, or what kept its answer away, in the game's own words; a failure
+    // that names nothing says the general line.
+    const exchange::ExchangeProblem problem = exchange::RequestProblem(*m_pRequest);
+    m_nProblemString = exchange::ProblemString(problem);
+    if (m_nProblemString == 0)
+        m_nProblemString = kStringFailed;
+    ShowText(GetString(m_nProblemString));
     m_nShownString = 0;
 }
 
@@ -291,10 +293,11 @@ void CUploadPage::Build()
     m_pWindow->SetKeyButtons(nullptr, m_pCancel);
     AddLabel("lbl", 40, 40, 350, GetString(48), false);
     AddLabel("lbl", 40, 60, 350, GetString(49), false);
-    m_pName = AddTextBox(*this, 40, 80, 255);
+    m_pName = AddTextBox(*this, 40, 80, exchange::kMaxNameBytes);
     AddLabel("lbl", 40, 130, 350, GetString(50), false);
     AddLabel("lbl", 40, 150, 350, GetString(51), false);
     m_pDescription = AddArea(*this, "desc", 40, 170);
+    m_pDescription->SetMaxLength(exchange::kMaxDescriptionBytes);
     m_pScroll = AddSmallScrollBar(*this, 375, 160);
     m_pError = AddLabel("errmsg", 40, 390, 360, "", true);
     m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { CloseDialog(); }, 0);
@@ -349,16 +352,20 @@ void CEmailPage::Build()
     m_pSend = AddTextButton("but", button, GetString(kStringSend), 40, 475, -1, -1);
     // The message takes Enter as a line break: only Escape is a key here.
     m_pWindow->SetKeyButtons(nullptr, m_pCancel);
-    m_pSender = AddTextBox(*this, 155, 40, 255);
+    m_pSender = AddTextBox(*this, 155, 40, exchange::kMaxNameBytes);
     AddLabel("lbl", 40, 45, 200, GetString(38), false);
-    m_pAddress = AddTextBox(*this, 155, 80, 255);
+    m_pAddress = AddTextBox(*this, 155, 80, exchange::kMaxAddressBytes);
     AddLabel("lbl", 40, 85, 200, GetString(39), false);
-    m_pCopy = AddTextBox(*this, 155, 120, 512);
+    m_pCopy = AddTextBox(*this, 155, 120, exchange::kMaxAddressBytes);
+    // Each address box takes one address: the exchange sends to one recipient and one copy.
+    m_pAddress->SetCharacterTest(exchange::KeepsOneAddress);
+    m_pCopy->SetCharacterTest(exchange::KeepsOneAddress);
     AddLabel("lbl", 40, 125, 200, GetString(40), false);
-    m_pSubject = AddTextBox(*this, 155, 160, 255);
+    m_pSubject = AddTextBox(*this, 155, 160, exchange::kMaxSubjectBytes);
     AddLabel("lbl", 40, 165, 200, GetString(41), false);
     AddLabel("lbl", 40, 205, 200, GetString(42), false);
     m_pMessage = AddArea(*this, "msg", 40, 232);
+    m_pMessage->SetMaxLength(exchange::kMaxMessageBytes);
     m_pScroll = AddSmallScrollBar(*this, 375, 222);
     m_pError = AddLabel("errmsg", 40, 450, 360, "", true);
     m_pCancel->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { CloseDialog(); }, 0);
@@ -387,7 +394,10 @@ void CEmailPage::OnSend()
 {
     const char* sender = m_pSender->GetText();
     const char* address = m_pAddress->GetText();
-    if (int problem = exchange::EmailFormProblem(sender, address)) {
+    int problem = exchange::EmailFormProblem(sender, address);
+    if (problem == 0)
+        problem = exchange::CopyAddressProblem(m_pCopy->GetText());
+    if (problem) {
         m_pError->SetText(GetString(problem));
         return;
     }
@@ -485,7 +495,7 @@ std::string DumpExchangeDialog()
     if (request && request->IsShown()) {
         json << "\"name\":\"request\",\"code\":" << request->m_nCode << ",\"status\":"
              << (request->Request() ? request->Request()->GetStatus() : -1) << ",\"string\":" << request->ShownString()
-             << ",\"text\":";
+             << ",\"problem\":" << request->ProblemString() << ",\"text\":";
         JsonString(json, request->StatusText());
     } else if (upload && modal && upload->Window() == modal) {
         json << "\"name\":\"upload\",\"error\":";

@@ -49,6 +49,8 @@ public:
     const char* StatusText() const;
     // The string number last shown (-1 at first; 0 for a failure text).
     int ShownString() const { return m_nShownString; }
+    // The string that tells why the request failed (0 while it has not failed).
+    int ProblemString() const { return m_nProblemString; }
     int m_nCode = 0;
 
     CUILabel* m_pStatus = nullptr;
@@ -66,6 +68,7 @@ private:
     Completion m_Completion;
     PuzzleStartInfo m_StartInfo;
     int m_nShownString = -1;
+    int m_nProblemString = 0;
     bool m_bOpenPending = false;
     // The message to show once the dialog's loop has ended (0 for none).
     int m_nMessage = 0;

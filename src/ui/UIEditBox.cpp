@@ -70,6 +70,10 @@ void CUIEditBox::OnChar(int character)
         return;
     }
     int length = Length();
+    if (character != 8 && m_CharacterTest && IsPrintableChar(character) && !m_CharacterTest(m_Buffer.data(), character)) {
+        PlayRefusedSound();
+        return;
+    }
     if (character == 8) {
         if (length > 0)
             m_Buffer[static_cast<size_t>(length - 1)] = '\0';

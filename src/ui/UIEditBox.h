@@ -4,6 +4,7 @@
 #include "core/Timer.h"
 #include "ui/UIWidget.h"
 
+#include <functional>
 #include <vector>
 
 // Characters a text field accepts: the printable single-byte characters of the game's fonts, but
@@ -29,6 +30,9 @@ public:
     void OnFocusGained() override;
 
     void SetMaxLength(int n);
+    // A test every typed printable character must pass (with the text so far); a refused one
+    // plays the refused sound and is not added. Null takes every character.
+    void SetCharacterTest(std::function<bool(const char* text, int character)> test) { m_CharacterTest = std::move(test); }
     void SetMargins(int horizontal, int vertical);
     int Length() const;
     // Where the text starts when drawn at (x, y): moved left so a focused box shows its end.
@@ -41,4 +45,5 @@ public:
     bool m_bFocused = false;
     bool m_bCaretShown = false;
     CTimer m_CaretTimer;
+    std::function<bool(const char*, int)> m_CharacterTest;
 };

@@ -57,6 +57,10 @@ void CUITextArea::OnChar(int character)
     if (!IsPrintableChar(character))
         return;
     std::string text = m_szText ? m_szText : "";
+    if (m_nMaxLength > 0 && text.size() >= static_cast<size_t>(m_nMaxLength)) {
+        PlayRefusedSound();
+        return;
+    }
     size_t at = std::min(static_cast<size_t>(m_nCursor), text.size());
     text.insert(at, 1, static_cast<char>(character));
     SetText(text.c_str());

@@ -17,6 +17,9 @@ public:
     void OnFocusGained() override;
 
     void SetMargins(int horizontal, int vertical);
+    // The most bytes the text may hold; a character typed beyond plays the refused sound.
+    // 0 (the default): no limit.
+    void SetMaxLength(int n) { m_nMaxLength = n; }
     int Cursor() const { return m_nCursor; }
     // Where the caret stands (before the 3-pixel shift) for text drawn from the inner corner.
     plat::PointF CaretPoint(const plat::PointF& innerTopLeft);
@@ -25,6 +28,7 @@ public:
     bool m_bFocused = false;
     bool m_bCaretShown = false;
     CTimer m_CaretTimer;
+    int m_nMaxLength = 0;
 
 private:
     int TextLength() const;

@@ -49,7 +49,8 @@ upload_three() {
 
 # A refresh that cannot get through, with the browser showing one entry from before: the failure
 # is shown, the frames go on, cancel closes the dialog and the old panel stays.
-# $1: the id listed before; $2: the most dumps (waits of real time) before the failure shows.
+# $1: the id listed before; $2: the most dumps (waits of real time) before the failure shows;
+# $3: the string that tells why.
 failing_refresh_checks() {
   check "$work/out" <<PY
 # The play menu's dump, 20 after the first refresh, then those after the second.
@@ -60,7 +61,9 @@ start = 21
 failed = first_where(start, lambda d: d.get("exchange", {}).get("name") == "request"
                      and d["exchange"]["string"] == 0, "the failure")
 assert failed["exchange"]["code"] == 3 and failed["exchange"]["status"] == 7, failed
-assert failed["exchange"]["text"].startswith("Something went wrong."), failed
+# Told in the game's words: nobody answers (920) or no answer in time (921).
+assert failed["exchange"]["problem"] == $3, failed
+assert failed["exchange"]["text"].startswith("The puzzle exchange"), failed
 assert failed["modal"] == "sld", failed
 assert failed["browser"]["panels"] == before, failed
 waited = dumps.index(failed) - start
@@ -185,7 +188,8 @@ server_down | silent_server)
     echo "wait 3"
     echo "dump"
   } | run_script
-  failing_refresh_checks 7 "$bound"
+  if [ "$case_name" = server_down ]; then problem=920; else problem=921; fi
+  failing_refresh_checks 7 "$bound" "$problem"
   [ -z "$(downloads)" ] || fail "written to Puzzle/Download: $(downloads)"
   ;;
 hostile_list)

@@ -1,7 +1,8 @@
 # The creator's puzzle uploaded and e-mailed through the game's dialogs to the reference exchange
-# server on loopback, and the same with the server stopped.
+# server on loopback, the same with the server stopped, and refusals of a stand-in server shown
+# in the game's own words.
 if(TARGET tidewick-exchange)
-  foreach(case IN ITEMS upload_and_email server_down)
+  foreach(case IN ITEMS upload_and_email server_down refused_long refused_unwinnable)
     add_test(NAME e2e.exchange.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/exchange.sh ${case} $<TARGET_FILE:tidewick>
               $<TARGET_FILE:tidewick-exchange>)

@@ -3,8 +3,11 @@
 # Usage: exchange.sh CASE path/to/tidewick path/to/tidewick-exchange
 #   upload_and_email  a puzzle built in the creator is uploaded (the server lists it) and e-mailed
 #                     (the message waits in the server's outbox); an empty name is refused first
-#   server_down       the same upload with the server stopped: the progress dialog shows the
-#                     failure, the game goes on running and cancel closes the dialog
+#   server_down       the same upload with the server stopped: the progress dialog says the
+#                     exchange cannot be reached, the game goes on running and cancel closes it
+#   refused_long      a server that refuses the upload as too long (413, "too_long"): the
+#                     progress dialog says so in the game's words (golden image)
+#   refused_unwinnable  the same for a puzzle the server's solver cannot win (422, "unwinnable")
 set -euo pipefail
 case_name=$1
 game=$2
@@ -93,14 +96,46 @@ server_down)
   check "$work/out" <<'PY'
 failed = first_where(1, lambda d: d.get("exchange", {}).get("name") == "request" and d["exchange"]["string"] == 0)
 assert failed["exchange"]["status"] == 7, failed
-assert failed["exchange"]["text"].startswith("Something went wrong."), failed
-assert len(failed["exchange"]["text"].split("\n")[1]) > 0, failed
+# The game's own words, not the network library's.
+assert failed["exchange"]["problem"] == 920, failed
+assert failed["exchange"]["text"] == "The puzzle exchange cannot be reached. Please check your connection and try again.", failed
 assert failed["modal"] == "sld", failed
 cancelled, edited = dumps[-2], dumps[-1]
 assert cancelled["modal"] is None and "exchange" not in cancelled, cancelled
 units = lambda d: [u for u in d["level"]["docks"][0] if u]
 assert units(edited) == units(cancelled) + ["Mouse"], (units(cancelled), units(edited))
 PY
+  ;;
+refused_long | refused_unwinnable)
+  if [ "$case_name" = refused_long ]; then
+    status="413 Payload Too Large" word=too_long problem=923
+  else
+    status="422 Unprocessable Content" word=unwinnable problem=924
+  fi
+  printf 'Refused.\n[TOKEN] "%s"[/TOKEN]\n' "$word" > "$work/reply"
+  STAND_IN_STATUS=$status start_stand_in "$here/list_server.py" always "$work/reply" "$work/port"
+  point_game_at "$port"
+  {
+    echo "wait 30"
+    add_fox_grain_hen
+    upload_as Ann
+    dumps 30
+    echo "screenshot $work/refused.png"
+    echo "dump"
+    echo "clickbutton sld cancel"
+    echo "wait 3"
+    echo "dump"
+  } | run_script --creator
+  PROBLEM=$problem check "$work/out" <<'PY'
+import os
+refused = dumps[-2]
+assert refused["exchange"]["name"] == "request" and refused["exchange"]["status"] == 7, refused
+assert refused["exchange"]["problem"] == int(os.environ["PROBLEM"]), refused
+assert "HTTP" not in refused["exchange"]["text"], refused
+assert refused["modal"] == "sld", refused
+assert dumps[-1]["modal"] is None and "exchange" not in dumps[-1], dumps[-1]
+PY
+  compare_golden "$work/refused.png" "upload_$case_name"
   ;;
 *) fail "unknown case $case_name" ;;
 esac

@@ -4,10 +4,11 @@ it answers the first request with a reply read from a file and then, by its mode
 answering every request so, stops listening (a server that went down), or accepts connections
 and never answers them (a hung server).
 
-Usage: list_server.py MODE REPLY_FILE PORT_FILE
+Usage: [STAND_IN_STATUS="413 Payload Too Large"] list_server.py MODE REPLY_FILE PORT_FILE
   MODE        always | then_down | then_silent
   REPLY_FILE  the reply body (the whole text after the HTTP headers)
   PORT_FILE   written with the port listened on once the socket listens
+  STAND_IN_STATUS  the reply's status after "HTTP/1.1 " (default "200 OK"), for refusals
 """
 import os
 import socket
@@ -38,11 +39,14 @@ def read_request(conn):
     return head
 
 
+STATUS = os.environ.get("STAND_IN_STATUS", "200 OK").encode()
+
+
 def answer(conn, reply):
     if read_request(conn) is None:
         conn.close()
         return
-    conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=windows-1252\r\n"
+    conn.sendall(b"HTTP/1.1 " + STATUS + b"\r\nContent-Type: text/plain; charset=windows-1252\r\n"
                  b"Content-Length: %d\r\nConnection: close\r\n\r\n" % len(reply) + reply)
     conn.close()
 

@@ -176,7 +176,9 @@ upload_silent)
   check "$work/out" <<'PY'
 failed = first_where(0, lambda d: d.get("exchange", {}).get("name") == "request" and d["exchange"]["string"] == 0)
 assert failed["exchange"]["status"] == 7 and failed["modal"] == "sld", failed["exchange"]
-assert failed["exchange"]["text"].startswith("Something went wrong."), failed["exchange"]
+# A host that never answers: the game says the exchange did not answer in time.
+assert failed["exchange"]["problem"] == 921, failed["exchange"]
+assert failed["exchange"]["text"].startswith("The puzzle exchange did not answer in time."), failed["exchange"]
 frames = [d["frame"] for d in dumps]
 assert frames == sorted(set(frames)), frames
 cancelled, edited = dumps[-2], dumps[-1]

@@ -27,6 +27,8 @@ TEST(BrowserTextTest, TheRatingPictureIsTheAverageKeptWithinZeroToFive)
         SCOPED_TRACE(std::to_string(c.sum) + " / " + std::to_string(c.count));
         EXPECT_EQ(browser::RatingPicture(c.sum, c.count), c.picture);
         EXPECT_EQ(browser::RatingPicturePath(c.sum, c.count), "Resource\\rate" + std::to_string(c.picture) + ".pic");
+        // The count beside the picture never shows below zero ("(-1)").
+        EXPECT_EQ(browser::ShownRatingCount(c.count), std::max(c.count, 0));
     }
 }
 

@@ -1,6 +1,7 @@
 // Requests against loopback servers: what goes over the wire, how replies are read, and how
 // every kind of failure ends (refused, silent, error status, oversized reply) and is cancelled.
 #include "core/gfx_meta.h"
+#include "net/ExchangeProblem.h"
 #include "net/HttpForm.h"
 #include "net/HttpRequest.h"
 
@@ -140,14 +141,24 @@ TEST_F(HttpRequestTest, FailuresEndInStatusSevenAndReadableRepliesInFive)
         std::string body;
         int status;
         std::string token;
+        exchange::ExchangeProblem problem; // what the player is told
     };
+    using P = exchange::ExchangeProblem;
     const Case cases[] = {
-        {"server down", 0, "", kHttpFailed, ""},
-        {"error status with a body", 500, "<h1>Internal error</h1>[TOKEN]1 2[/TOKEN]", kHttpFailed, ""},
-        {"not found", 404, "[TOKEN]1[/TOKEN]", kHttpFailed, ""},
-        {"reply without token markers", 200, "<html>maintenance</html>", kHttpDone, ""},
-        {"reply of exactly the cap", 200, "[TOKEN]x[/TOKEN]" + std::string(kCap - 16, ' '), kHttpDone, "x"},
-        {"reply one byte over the cap", 200, "[TOKEN]x[/TOKEN]" + std::string(kCap - 15, ' '), kHttpFailed, ""},
+        {"server down", 0, "", kHttpFailed, "", P::NoServer},
+        {"error status with a body", 500, "<h1>Internal error</h1>[TOKEN]1 2[/TOKEN]", kHttpFailed, "", P::Refused},
+        {"not found", 404, "[TOKEN]1[/TOKEN]", kHttpFailed, "", P::NotFound},
+        {"refused as too long", 413, "The \"owner\" field is longer.\n[TOKEN] \"too_long\"[/TOKEN]\n", kHttpFailed, "",
+         P::TooLong},
+        {"refused as unwinnable", 422, "Refused.\n[TOKEN] \"unwinnable\"[/TOKEN]\n", kHttpFailed, "", P::Unwinnable},
+        {"a limit reached", 429, "[TOKEN] \"limit\"[/TOKEN]", kHttpFailed, "", P::Limit},
+        {"a proxy's busy page without a word", 503, "<html>Service Unavailable</html>", kHttpFailed, "", P::Busy},
+        {"an unknown word is judged by the status", 422, "[TOKEN] \"<b>odd</b>\"[/TOKEN]", kHttpFailed, "",
+         P::Damaged},
+        {"reply without token markers", 200, "<html>maintenance</html>", kHttpDone, "", P::None},
+        {"reply of exactly the cap", 200, "[TOKEN]x[/TOKEN]" + std::string(kCap - 16, ' '), kHttpDone, "x", P::None},
+        {"reply one byte over the cap", 200, "[TOKEN]x[/TOKEN]" + std::string(kCap - 15, ' '), kHttpFailed, "",
+         P::Broken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +176,7 @@ TEST_F(HttpRequestTest, FailuresEndInStatusSevenAndReadableRepliesInFive)
         EXPECT_EQ(request->FailureText().empty(), c.status == kHttpDone);
         EXPECT_EQ(request->HttpStatus(), c.httpStatus);
         EXPECT_EQ(request->SaveReply("reply.bin"), c.status == kHttpDone);
+        EXPECT_EQ(exchange::RequestProblem(*request), c.problem);
     }
 }
 
@@ -202,7 +214,11 @@ TEST_F(HttpRequestTest, CancelReturnsQuicklyFromAHungTransferAndSetsSix)
         EXPECT_EQ(request->GetStatus(), kHttpCancelled);
         EXPECT_FALSE(request->HasReply());
         EXPECT_EQ(request->GetReplyToken(), "");
-        connection.ReapWorkers();
+        // Cancel does not wait for the worker; it ends on its own and is joined once it has.
+        for (int i = 0; i < 300 && connection.LiveWorkers() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            connection.ReapWorkers();
+        }
         EXPECT_EQ(connection.LiveWorkers(), 0u) << "the worker ended and was joined";
         // The status stays 6 even after the worker's own end.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

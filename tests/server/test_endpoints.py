@@ -233,7 +233,10 @@ class ExchangeTests:
             status, reply = server.post("upload_puzzle.php", fields)
             self.assertEqual(status, want_status, "%s: %r" % (label, reply))
             self.assertIn(want_text, reply.decode("cp1252").split("\n")[0], label)
-            self.assertEqual(h.token_section(reply), b"", label)
+            # The token section names the reason in one word, for the game's own sentence.
+            reason = {"cannot be won": "unwinnable", "won before": "won_at_start"}.get(
+                want_text, {400: "refused", 413: "too_long", 422: "damaged"}[want_status])
+            self.assertEqual(h.tokenize(h.token_section(reply)), [reason], label)
         self.assertEqual(self.listing(server, 0), [])
         self.assertEqual(self.backend.query(self.where, "SELECT COUNT(*) FROM puzzles")[0][0], "0")
         self.assertIn("cannot be won", server.wait_log("cannot be won"))
@@ -256,8 +259,9 @@ class ExchangeTests:
 
     def test_uploads_per_client_address_are_limited(self):
         server = self.start(["--uploads-per-client", "2"])
-        statuses = [server.post("upload_puzzle.php", upload_fields(owner="A%d" % i))[0] for i in range(3)]
-        self.assertEqual(statuses, [200, 200, 429])
+        answers = [server.post("upload_puzzle.php", upload_fields(owner="A%d" % i)) for i in range(3)]
+        self.assertEqual([status for status, _ in answers], [200, 200, 429])
+        self.assertEqual(h.tokenize(h.token_section(answers[2][1])), ["limit"])
         status, reply = server.post("upload_puzzle.php", upload_fields(owner="B"), source="127.0.0.9")
         self.assertEqual(status, 200, reply)
         self.assertEqual(len(self.listing(server, 0)), 3)
@@ -319,6 +323,41 @@ class ExchangeTests:
             status, _ = server.post("upload_highscores.php",
                                     [("name", fields[0]), ("scores", fields[1]), ("type", fields[2])])
             self.assertEqual(status, want, fields)
+
+    # ---- the web pages --------------------------------------------------------------------------
+
+    def test_web_pages_read_the_database(self):
+        server = self.start()
+
+        def get(path):
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+            try:
+                connection.request("GET", path)
+                response = connection.getresponse()
+                return response.status, response.read().decode("utf-8")
+            finally:
+                connection.close()
+
+        first = self.upload(server, owner="Ann", description="Fox & hen")
+        second = self.upload(server, owner="Bob")
+        server.post("rate_puzzle.php", [("fileid", str(second)), ("rate", "4")])
+        server.post("upload_highscores.php", [("name", "Cy"), ("scores", "77"), ("type", "combo")])
+        status, page = get("/best")
+        self.assertEqual(status, 200)
+        self.assertLess(page.index('href="/puzzle/%d"' % second), page.index('href="/puzzle/%d"' % first))
+        self.assertIn("Page 1 of 1", page)
+        status, page = get("/puzzle/%d" % first)
+        self.assertEqual(status, 200)
+        for text in ("Puzzle %d by Ann" % first, "Fox &amp; hen", "7 crossings", "not rated yet", "Fox × 1"):
+            self.assertIn(text, page)
+        self.assertIn("4.0 of 5 (1 rating)", get("/puzzle/%d" % second)[1])
+        # Reading the scores changes none of them.
+        for _ in range(2):
+            status, page = get("/scores")
+            self.assertEqual(status, 200)
+            self.assertRegex(page, r"<td>Cy</td><td class=\"score\">77</td>")
+        self.assertEqual(self.backend.query(self.where, "SELECT COUNT(*) FROM scores"), [["1"]])
+        self.assertEqual(get("/puzzle/%d" % (second + 1))[0], 404)
 
     # ---- e-mail --------------------------------------------------------------------------------
 
@@ -412,8 +451,8 @@ class ExchangeTests:
         for label, case_body, case_type, want in cases:
             status, reply = server.post("download_puzzle.php", None, body=case_body, content_type=case_type)
             self.assertEqual(status, want, "%s: %r" % (label, reply))
-        # The reply of a refusal still carries an empty token section for the game to read.
-        self.assertEqual(h.token_section(reply), b"")
+        # The reply of a refusal carries its reason as the one token, for the game to read.
+        self.assertEqual(h.tokenize(h.token_section(reply)), ["too_long"])
 
     def test_connection_limit_answers_busy(self):
         server = self.start(["--threads", "2", "--max-connections", "2", "--timeout", "5"])

@@ -142,6 +142,13 @@ HttpTransferResult PerformHttpTransfer(const HttpTransferOrder& order, HttpTrans
             result.outcome = HttpOutcome::TooLarge;
         } else {
             result.outcome = HttpOutcome::Failed;
+            switch (code) {
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+            case CURLE_COULDNT_CONNECT: result.trouble = HttpTrouble::NoServer; break;
+            case CURLE_OPERATION_TIMEDOUT: result.trouble = HttpTrouble::TimedOut; break;
+            default: result.trouble = HttpTrouble::Broken; break;
+            }
         }
         if (code != CURLE_OK)
             result.strError = errorText[0] ? errorText : curl_easy_strerror(code);

@@ -52,8 +52,17 @@ enum class HttpOutcome {
     Failed,    // no connection, time-out, stall, broken transfer
 };
 
+// What kind of trouble ended a Failed transfer, for a message in the game's own words.
+enum class HttpTrouble {
+    None,
+    NoServer, // the host name is unknown or nothing answers at the address
+    TimedOut, // connecting took too long, the reply stalled, or the whole transfer ran out of time
+    Broken,   // the connection broke while sending or reading
+};
+
 struct HttpTransferResult {
     HttpOutcome outcome = HttpOutcome::Failed;
+    HttpTrouble trouble = HttpTrouble::None;
     long nHttpStatus = 0; // the status line's code, 0 when none arrived
     std::string strError; // the library's message when the transfer did not complete
 };
