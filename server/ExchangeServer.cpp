@@ -35,7 +35,6 @@ constexpr size_t kMaxNumberBytes = 20;
 constexpr int kMaxListCount = 20;
 constexpr int kMaxListOffset = 1000000;
 constexpr int kHookSeconds = 60;
-constexpr const char* kBusy = "The server is busy; please try again in a moment.";
 
 // What the request did, for its log line; set by the handler, read by the logger on the same thread.
 thread_local std::string t_strNote;

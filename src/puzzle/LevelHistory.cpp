@@ -13,7 +13,7 @@ bool CLevelHistory::Record(LEVEL_SNAPSHOT state)
 {
     if (m_nCurrent >= 0 && m_States[static_cast<size_t>(m_nCurrent)] == state)
         return false;
-    m_States.resize(static_cast<size_t>(m_nCurrent + 1));
+    m_States.resize(m_nCurrent < 0 ? 0 : static_cast<size_t>(m_nCurrent) + 1);
     m_States.push_back(std::move(state));
     m_nCurrent = static_cast<int>(m_States.size()) - 1;
     return true;

@@ -137,7 +137,7 @@ CCountModel::CCountModel(CSolverLevel& level, CountMode mode) : m_Level(level), 
         }
     }
     m_Rows.assign(static_cast<size_t>(m_nClasses), nullptr);
-    m_Spill.assign(static_cast<size_t>(m_nClasses * m_nSlots), 0);
+    m_Spill.assign(static_cast<size_t>(m_nClasses) * static_cast<size_t>(m_nSlots), 0);
     m_DockCounts.assign(static_cast<size_t>(m_nClasses), 0);
     m_nWords = m_Layout.Words();
 }
@@ -175,9 +175,9 @@ void CCountModel::Move(uint64_t* key, int c, int from, int to) const
 
 void CCountModel::Start(uint64_t* key) const
 {
-    std::vector<uint8_t> counts(static_cast<size_t>(m_nClasses * m_nSlots), 0);
+    std::vector<uint8_t> counts(static_cast<size_t>(m_nClasses) * static_cast<size_t>(m_nSlots), 0);
     for (int c = 0; c < m_nClasses; ++c) {
-        uint8_t* row = &counts[static_cast<size_t>(c * m_nSlots)];
+        uint8_t* row = &counts[static_cast<size_t>(c) * static_cast<size_t>(m_nSlots)];
         for (int d = 0; d < m_nDocks; ++d)
             for (uint8_t unit : m_Level.m_Places[d])
                 row[d] += unit == c + 1;
@@ -193,7 +193,7 @@ void CCountModel::Encode(const uint8_t* counts, int dock, int remaining, int cro
     SetField(key, m_Remaining, static_cast<uint64_t>(remaining));
     SetField(key, m_Crossings, static_cast<uint64_t>(std::min(crossings, m_Level.m_nCrossingLimit)));
     for (int c = 0; c < m_nClasses; ++c) {
-        const uint8_t* row = &counts[static_cast<size_t>(c * m_nSlots)];
+        const uint8_t* row = &counts[static_cast<size_t>(c) * static_cast<size_t>(m_nSlots)];
         const CLASS_CODE& code = m_Codes[static_cast<size_t>(c)];
         if (code.bTable) {
             uint64_t bytes = 0;

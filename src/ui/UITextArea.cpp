@@ -35,7 +35,8 @@ void CUITextArea::SetText(const char* text)
     CUILabel::SetText(text);
     if (m_nImage > 0) {
         plat::Point size = UI().ImageSize(m_nImage);
-        CUIWidget::SetSize(size.x, size.y);
+        // Only the frame takes the picture's size; the text keeps the lines SetText laid out.
+        CUIWidget::SetSize(size.x, size.y); // NOLINT(bugprone-parent-virtual-call)
     }
 }
 
