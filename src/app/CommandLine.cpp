@@ -1,6 +1,8 @@
 // Command-line parsing.
 #include "app/CommandLine.h"
 
+#include "core/CalendarDay.h"
+
 #include <cstdlib>
 
 std::string StripSurroundingQuotes(const std::string& path)
@@ -30,7 +32,8 @@ std::string CommandLineHelp()
            "  --creator        start in the puzzle creator (with the puzzle file, if one is given)\n"
            "  --backdrop-editor  start in the backdrop editor\n"
            "  --draw-every N   draw only every N-th frame (the game still updates every\n"
-           "                   frame; a frame a script screenshot saves is always drawn)\n";
+           "                   frame; a frame a script screenshot saves is always drawn)\n"
+           "  --today YYYY-MM-DD  take that date (from 1970) as today, for the daily puzzle\n";
 }
 
 LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
@@ -104,6 +107,16 @@ LaunchOptions ParseCommandLine(const std::vector<std::string>& arguments)
                 return options;
             }
             options.drawEvery = static_cast<int>(every);
+        } else if (argument == "--today") {
+            const std::string* value = needValue("--today");
+            if (!value)
+                return options;
+            int32_t day = 0;
+            if (!calendar::ParseDate(*value, day) || day < 0) {
+                options.error = "--today needs a date YYYY-MM-DD from 1970-01-01, not '" + *value + "'";
+                return options;
+            }
+            options.today = day;
         } else {
             options.error = "unknown option '" + argument + "'";
             return options;

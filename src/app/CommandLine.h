@@ -15,6 +15,7 @@ struct LaunchOptions {
     bool withLauncher = false; // headless runs start the launcher on quit only when asked
     int frames = -1;           // stop after this many frames; -1 runs until the player quits
     int drawEvery = 1;         // draw one frame in this many (frames a screenshot saves always)
+    int today = -1;            // the game's today as a day number (--today); -1 follows the clock
     std::string dataFolder;    // the game folder; empty means the program's own folder
     std::string scriptPath;
     std::string puzzlePath;    // empty when none was given

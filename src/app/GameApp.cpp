@@ -17,7 +17,9 @@
 #include "frontend/PlayPage.h"
 #include "pages/FilePage.h"
 #include "frontend/WinPage.h"
+#include "core/CalendarDay.h"
 #include "frontend/CampaignHooks.h"
+#include "frontend/GeneratedHooks.h"
 #include "net/HttpConnection.h"
 #include "net/RatedPuzzles.h"
 #include "pages/ExtraInfoRenderer.h"
@@ -76,6 +78,7 @@ int CGameApp::Run(const LaunchOptions& options)
 {
     m_Launch = options;
     plat::Clock::Instance().UseVirtualTime(options.headless);
+    calendar::SetFixedToday(options.today);
 
     // Resource strings.
     CopyResource(m_szTitle, 103);
@@ -258,6 +261,7 @@ void CGameApp::StartUp()
     m_pGameMenu = std::make_unique<GameMenu>();
     m_pGameMenu->CreatePages();
     InstallCampaignHooks(m_pGameUI->Hooks());
+    InstallGeneratedHooks(m_pGameUI->Hooks());
     // Menu mode with the front-end's opening screen, the splash.
     m_nMode = 0;
     EnterMenuMode();

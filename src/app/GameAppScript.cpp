@@ -5,11 +5,15 @@
 #include "audio/CommonSounds.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
+#include "core/CalendarDay.h"
 #include "core/Files.h"
 
 #include "app/ScriptRunner.h"
 #include "engine/CRenderer.h"
+#include "frontend/DailyRecord.h"
 #include "frontend/DownloadPage.h"
+#include "frontend/GeneratedResultPage.h"
+#include "frontend/PlayPage.h"
 #include "frontend/HighScorePage.h"
 #include "frontend/MissionPage.h"
 #include "frontend/PuzzleInfoPage.h"
@@ -349,6 +353,29 @@ void CGameApp::DumpFrontEnd(std::ostringstream& json) const
         json << ",\"transition\":{\"phase\":" << transition->m_nPhase << ",\"target\":" << transition->m_nTarget
              << ",\"action\":" << transition->m_nAction << "}";
     DumpDownloadPages(json, *m_pMainMenu);
+    // The daily puzzle: today, whether it is being drawn up, the current player's days solved and
+    // streak, and the rows of its result panel while that is shown.
+    {
+        const int32_t today = calendar::Today();
+        const auto* play = dynamic_cast<const CPlayPage*>(m_pMainMenu->Page(MainMenu::kPlayPage));
+        json << ",\"daily\":{\"today\":\"" << calendar::DateText(today) << "\",\"drawing\":"
+             << (play && play->Drawing() ? "true" : "false");
+        if (m_Profiles.IsValid(m_Profiles.CurrentIndex())) {
+            const PLAYER_PROFILE& profile = const_cast<PlayerProfiles&>(m_Profiles).Current();
+            json << ",\"solved\":" << profile.m_DailyBest.size() << ",\"streak\":" << daily::Streak(profile, today)
+                 << ",\"best\":" << daily::BestSeconds(profile, today);
+        }
+        const auto* result =
+            m_pGameMenu ? dynamic_cast<const CGeneratedResultPage*>(m_pGameMenu->Page(GameMenu::kGeneratedResultPage)) : nullptr;
+        if (result && result->IsShown()) {
+            json << ",\"result\":[";
+            for (size_t row = 0; row < result->m_Rows.size(); ++row)
+                json << (row ? "," : "") << "[\"" << JsonEscape(result->m_Rows[row].first->GetText()) << "\",\""
+                     << JsonEscape(result->m_Rows[row].second->GetText()) << "\"]";
+            json << "]";
+        }
+        json << "}";
+    }
     // The mission map shown: each mission's stored state, the series' score total of the current
     // player and how each button looks ('-' no button, 'L' locked, 'O' open, 'C' completed).
     for (int slot : {MainMenu::kStandardMissions, MainMenu::kSurvivalMissions}) {
@@ -397,6 +424,10 @@ bool CGameApp::ShowFrontEndPage(int page, std::string& why)
 
 bool CGameApp::LevelSettled() const
 {
+    // A puzzle being drawn up comes to rest when it is played (or has failed).
+    if (const auto* play = m_pMainMenu ? dynamic_cast<const CPlayPage*>(m_pMainMenu->Page(MainMenu::kPlayPage)) : nullptr;
+        play && play->Drawing())
+        return false;
     const PuzzelManager* level = m_pGameUI ? m_pGameUI->Level() : nullptr;
     if (m_nMode != kGameMode || !level)
         return true;

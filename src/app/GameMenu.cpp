@@ -3,6 +3,7 @@
 
 #include "pages/BackdropEditorPage.h"
 #include "pages/CanvasPage.h"
+#include "frontend/GeneratedResultPage.h"
 #include "frontend/ScorePage.h"
 #include "pages/ComicPage.h"
 #include "pages/CreatorPage.h"
@@ -13,7 +14,7 @@
 #include "pages/MenuPage.h"
 #include "pages/RulesPage.h"
 
-const int GameMenu::kConstructionOrder[kConstructed] = {2, 3, 4, 5, 6, 7, 11, 12, 14, 13, 15, 8, 10, 9, 16, 1};
+const int GameMenu::kConstructionOrder[kConstructed] = {2, 3, 4, 5, 6, 7, 11, 12, 14, 13, 15, 8, 10, 9, 16, 1, 17};
 
 GameMenu::GameMenu() : Singleton<GameMenu>(this)
 {
@@ -65,6 +66,8 @@ CMenuPage* GameMenu::MakePage(int slot)
         return new CMissionResultPage();
     case kSurvivalResultPage:
         return new CSurvivalResultPage();
+    case kGeneratedResultPage:
+        return new CGeneratedResultPage();
     default:
         return nullptr;
     }

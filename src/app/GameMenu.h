@@ -14,7 +14,7 @@ public:
     GameMenu(const GameMenu&) = delete;
     GameMenu& operator=(const GameMenu&) = delete;
 
-    // Constructs the pages in their fixed order (slot 0 stays empty), then builds slots 0 to 16.
+    // Constructs the pages in their fixed order (slot 0 stays empty), then builds every slot.
     void CreatePages();
     CMenuPage* Page(int slot) const override { return CPageTable::Page(slot); }
     // Steps every shown page; the game controller calls it in game mode only.
@@ -28,7 +28,7 @@ public:
     bool RateLinkUnderCursor() const override;
     void ShowComic(const char* picture) override;
 
-    static constexpr int kConstructed = 16;
+    static constexpr int kConstructed = 17;
     static const int kConstructionOrder[kConstructed];
 
 private:

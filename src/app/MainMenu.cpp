@@ -18,7 +18,7 @@
 #include "pages/MenuPage.h"
 #include "pages/TransitionPage.h"
 
-const int MainMenu::kConstructionOrder[kPageCount] = {0, 1, 9, 10, 2, 3, 4, 5, 8, 7, 6, 13, 15, 11, 12, 14, 16};
+const int MainMenu::kConstructionOrder[kPageCount] = {0, 1, 9, 10, 2, 3, 4, 5, 8, 7, 6, 13, 15, 11, 12, 14, 16, 17};
 
 MainMenu::MainMenu() : Singleton<MainMenu>(this)
 {

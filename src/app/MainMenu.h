@@ -15,7 +15,7 @@ public:
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
-    // Constructs the pages in their fixed order, then builds every page from slot 0 to 16.
+    // Constructs the pages in their fixed order, then builds every page from the first slot to the last (slot 17 stays empty).
     void CreatePages();
     // Hides every page but the transition page; shows the main menu when show is set.
     void ShowFrontEnd(bool show);

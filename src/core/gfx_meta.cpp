@@ -195,6 +195,8 @@ size_t CGFXFileLoader::ReadRaw(void* bytes, size_t count)
     return count ? ReadBytes(bytes, 1, count, m_hFile) : 0;
 }
 
+bool CGFXFileLoader::AtEnd() const { return !m_bOpened || BytesLeft(m_hFile) <= 0; }
+
 uint32_t CGFXFileLoader::ReadStoredWord()
 {
     unsigned char bytes[4];

@@ -72,6 +72,8 @@ public:
 
     // Up to count bytes; a short read at the end of the file is not an error here.
     size_t ReadRaw(void* bytes, size_t count);
+    // True when no byte is left to read (a file may end after its required fields).
+    bool AtEnd() const;
     // Throws unless the next field is of the given type (the end of the file never is).
     void ExpectField(int32_t type);
     int32_t ReadInteger();

@@ -255,13 +255,13 @@ void COptionsPage::ShowChosenScreenSize()
 {
     const ScreenSizeChoice size = ChosenScreenSize();
     if (size.match)
-        m_pResolution->SetText(GetString(140));
+        m_pResolution->SetText(GetString(149));
     else if (size.width == 800 && size.height == 600)
         m_pResolution->SetText(GetString(12));
     else if (size.width == 1024 && size.height == 768)
         m_pResolution->SetText(GetString(13));
     else
-        m_pResolution->SetText(FormatNumbers(GetString(141), {size.width, size.height}).c_str());
+        m_pResolution->SetText(FormatNumbers(GetString(150), {size.width, size.height}).c_str());
 }
 
 void COptionsPage::Accept()

@@ -1,6 +1,7 @@
 // The play menu.
 #include "frontend/PlayPage.h"
 
+#include "core/CalendarDay.h"
 #include "core/Files.h"
 #include "core/Random.h"
 #include "core/StringTable.h"
@@ -11,6 +12,7 @@
 #include "play/PuzzleStartInfo.h"
 #include "pages/TransitionPage.h"
 #include "play/CalloutBubble.h"
+#include "platform/FileSystem.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIMessageBox.h"
@@ -35,6 +37,17 @@ constexpr int kFlockY = -80;
 constexpr int kFlockBottom = 700;
 // The message a path too long to keep gets (the creator's).
 constexpr int kStringPathTooLong = 1107;
+
+constexpr int kStringDaily = 140;
+constexpr int kStringDrawing = 143;
+constexpr int kStringDrawingFailed = 144;
+// The daily button (button2.pic) on the meadow, and the drawing line under it.
+constexpr int kDailyX = 330;
+constexpr int kDailyY = 290;
+constexpr int kDrawingY = 352;
+constexpr int kDrawingWidth = 500;
+// Frames per step of the drawing line's dots.
+constexpr int kDotFrames = 15;
 
 // The button's user value is the page it leads to.
 void GoToPage(const char*, CUIEvent* e) { frontend::SwitchTo(static_cast<int>(e->m_nUser)); }
@@ -93,6 +106,8 @@ void CPlayPage::Build()
     button("Resource\\button.pic", 771, 615, 63, MenuPageSlots::kHighScorePage, nullptr);
     button("Resource\\button.pic", 350, 710, 59, MenuPageSlots::kMainPage, nullptr);
     button("Resource\\button.pic", 508, 710, 79, -1, [](const char*, CUIEvent*) { frontend::QuitGame(); });
+    // Made after the others, so that the buttons keep their numbers.
+    button("Resource\\button2.pic", kDailyX, kDailyY, kStringDaily, -1, [](const char*, CUIEvent* e) { PageOf(e)->StartDaily(); });
 
     m_nFont = 2;
     AddLabel("lbl", 445, 415, 200, GetString(66), false);
@@ -100,6 +115,11 @@ void CPlayPage::Build()
     AddLabel("lbl", 782, 530, 200, GetString(68), false);
     AddLabel("lbl", 473, 685, 300, GetString(80), false);
     AddPicture("logo", LoadImage("Resource\\logo1.pic"), 366, 70);
+    m_strDrawingText = GetString(kStringDrawing);
+    while (!m_strDrawingText.empty() && m_strDrawingText.back() == '.')
+        m_strDrawingText.pop_back();
+    m_pDrawingLine = AddLabel("drawing", (1024 - kDrawingWidth) / 2, kDrawingY, kDrawingWidth, m_strDrawingText.c_str(), false);
+    m_pDrawingLine->SetVisible(false);
 
     m_pCallout = new CCalloutBubble("callout");
     m_pWindow->AddWidget(m_pCallout);
@@ -117,8 +137,11 @@ void CPlayPage::SpawnFlock()
 void CPlayPage::Show(bool show)
 {
     CMenuPage::Show(show);
-    if (!show)
+    if (!show) {
+        // Leaving the menu drops a puzzle still being drawn up.
+        StopDrawing();
         return;
+    }
     // Buttons whose page or dialog does not exist yet stay disabled rather than lead nowhere.
     for (auto [button, page] : m_PageButtons)
         button->SetEnabled(frontend::Page(page) != nullptr);
@@ -136,6 +159,7 @@ void CPlayPage::Show(bool show)
 void CPlayPage::Update()
 {
     m_Sparkles.Update();
+    UpdateDrawing();
     if (m_pFlock->m_Rect.top > kFlockBottom)
         SpawnFlock();
     const bool modal = UIManager::Exists() && UIManager::Get()->m_pModal;
@@ -184,6 +208,64 @@ void CPlayPage::OpenPuzzle()
     info.m_nMode = kModeSinglePuzzle;
     info.SetPath(chosen.c_str());
     if ((MenuTable() != nullptr))
+        if (CTransitionPage* transition = MenuTable()->Transition())
+            transition->StartPuzzle(info, true);
+}
+
+std::string CPlayPage::DailyPath() { return DataFolder() + "/daily.puz"; }
+
+void CPlayPage::StartDaily()
+{
+    if (Drawing())
+        return;
+    m_nDrawingDay = calendar::Today();
+    m_nDrawingFrames = 0;
+    m_Generator.Start(plat::JoinPath(plat::ExecutableFolder(), "tools/generate"), ProgramFolder(),
+                      {"--date", calendar::DateText(m_nDrawingDay)}, DailyPath());
+    m_pDrawingLine->SetText(m_strDrawingText.c_str());
+    m_pDrawingLine->SetPosition((1024 - m_pDrawingLine->Width()) / 2, kDrawingY);
+    m_pDrawingLine->SetVisible(true);
+}
+
+void CPlayPage::StopDrawing()
+{
+    if (!Drawing())
+        return;
+    m_Generator.Cancel();
+    m_nDrawingDay = -1;
+    m_pDrawingLine->SetVisible(false);
+}
+
+void CPlayPage::UpdateDrawing()
+{
+    if (!Drawing())
+        return;
+    // The dots come one by one while the generator works, kept at the line's first place so
+    // that the text does not wobble.
+    ++m_nDrawingFrames;
+    const int dots = (m_nDrawingFrames / kDotFrames) % 4;
+    m_pDrawingLine->SetText((m_strDrawingText + std::string(static_cast<size_t>(dots), '.')).c_str());
+    int shortest = 0;
+    const CGeneratorJob::State state = m_Generator.Current(&shortest);
+    if (state == CGeneratorJob::State::kRunning)
+        return;
+    const int day = m_nDrawingDay;
+    StopDrawing();
+    if (state != CGeneratorJob::State::kDone) {
+        ShowMessage(kStringDrawingFailed, true, false, nullptr, nullptr);
+        return;
+    }
+    PuzzleStartInfo info;
+    info.m_nMode = kModeSinglePuzzle;
+    info.SetPath(DailyPath().c_str());
+    info.m_nGenerated = kGeneratedDaily;
+    info.m_nDay = day;
+    info.m_nShortest = shortest;
+    if (DailyPath().size() >= sizeof info.m_szPath) {
+        ShowMessage(kStringPathTooLong, true, false, nullptr, nullptr);
+        return;
+    }
+    if (MenuTable() != nullptr)
         if (CTransitionPage* transition = MenuTable()->Transition())
             transition->StartPuzzle(info, true);
 }

@@ -1,8 +1,11 @@
-// CPlayPage: the play menu: the two mission maps, the puzzle creator, opening a puzzle file, the
-// download browser and the high scores; sparkles, a drifting flock and, once per run, a tip.
+// CPlayPage: the play menu: the two mission maps, the daily puzzle, the puzzle creator, opening a
+// puzzle file, the download browser and the high scores; sparkles, a drifting flock and, once per
+// run, a tip. The daily puzzle is drawn up by the generator on a worker thread while the page goes
+// on drawing its "drawing up a new river" line.
 #pragma once
 
 #include "core/Timer.h"
+#include "frontend/GeneratorJob.h"
 #include "frontend/MenuSparkles.h"
 #include "pages/MenuPage.h"
 
@@ -13,6 +16,7 @@
 
 class CCalloutBubble;
 class CFlockWidget;
+class CUILabel;
 class CUITextButton;
 class CUIWidget;
 
@@ -38,6 +42,13 @@ public:
     // Button actions.
     void OpenPuzzle();
     void StartCreator();
+    // Draws up today's puzzle (calendar::Today) and plays it once it is ready.
+    void StartDaily();
+
+    // True while a puzzle is being drawn up.
+    bool Drawing() const { return m_nDrawingDay >= 0; }
+    // Where the daily puzzle is written: "daily.puz" in the data folder.
+    static std::string DailyPath();
 
     // The folder the open button starts in: the game folder's Puzzle when it can be written,
     // else the data folder's; afterwards the folder of the last puzzle opened.
@@ -46,6 +57,9 @@ public:
 
 private:
     void SpawnFlock();
+    // Steps the drawing line's dots and starts the puzzle once the generator is done.
+    void UpdateDrawing();
+    void StopDrawing();
 
     CMenuSparkles m_Sparkles;
     CFlockWidget* m_pFlock = nullptr;
@@ -57,4 +71,9 @@ private:
     bool m_bTipsAllowed = true;
     bool m_bShownBefore = false;
     std::string m_strFolder;
+    CGeneratorJob m_Generator;
+    CUILabel* m_pDrawingLine = nullptr;
+    std::string m_strDrawingText; // string 143 without its closing dots
+    int m_nDrawingDay = -1;       // the day being drawn up; -1 when none
+    int m_nDrawingFrames = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/gfx_meta.h"
 #include "frontend/ProfileMerge.h"
+#include "frontend/ProfileSections.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -220,8 +221,12 @@ PlayerProfiles::ReadResult PlayerProfiles::ReadFile(const char* path, std::list<
         }
         if (count > kMaxProfiles)
             damaged = true;
-        if (!damaged)
+        if (!damaged) {
             current = loader.ReadInteger();
+            // The sections older games never read: what a damaged one holds is lost, the rest kept.
+            if (!ReadProfileSections(loader, profiles))
+                damaged = true;
+        }
     } catch (Exception* e) {
         delete e;
         damaged = true;
@@ -348,6 +353,7 @@ bool PlayerProfiles::Save()
             writer.WriteInteger(profile.m_nComboTotal);
         }
         writer.WriteInteger(m_nCurrent);
+        WriteProfileSections(writer, m_Profiles);
         writer.Close();
     } catch (Exception* e) {
         const int cause = errno;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Mission states kept per profile.
@@ -26,6 +28,11 @@ struct PLAYER_PROFILE {
     int32_t m_nTipsSeen = 0;
     int32_t m_nClassicTotal = 0; // standard-mission score total
     int32_t m_nComboTotal = 0;   // survival score total
+    // Daily puzzles solved: the day (calendar::Today's numbering) and the best time in seconds.
+    std::map<int32_t, int32_t> m_DailyBest;
+    // Sections of the file a newer game wrote that this one does not know: the section's name and
+    // this player's bytes, written back as they were.
+    std::vector<std::pair<std::string, std::string>> m_UnknownSections;
 
     // Copies the name, cut to 511 characters; null gives an empty name.
     void SetName(const char* name);
@@ -36,6 +43,15 @@ struct PLAYER_PROFILE {
     static int MissionCount(int series);
     // The mission's state; locked when the series or mission is out of range.
     int32_t State(int series, int mission) const;
+};
+
+// profile.dat holds, after the current index, sections that older games never read: a name, the
+// number of players and one binary block per player. Files without them still load.
+struct PROFILE_SECTIONS {
+    static constexpr const char* kDaily = "DAILY"; // per day: the day and the best seconds
+    // A player's block of any section is at most this long (a century of daily puzzles fits).
+    static constexpr int32_t kMaxBlock = 512 * 1024;
+    static constexpr int32_t kMaxSections = 64;
 };
 
 class PlayerProfiles : public Singleton<PlayerProfiles> {

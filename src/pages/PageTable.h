@@ -1,12 +1,12 @@
-// CPageTable: a table of 17 page slots, the common part of the front-end's and the game's page
-// tables. The table owns its pages; the windows belong to the widget manager.
+// CPageTable: a table of 18 page slots, the common part of the front-end's and the game's page
+// tables (the front-end fills 0 to 16, the game 1 to 17). The table owns its pages; the windows belong to the widget manager.
 #pragma once
 
 class CMenuPage;
 
 class CPageTable {
 public:
-    static constexpr int kPageCount = 17;
+    static constexpr int kPageCount = 18;
 
     CPageTable() = default;
     virtual ~CPageTable();
@@ -22,7 +22,7 @@ public:
 
 protected:
     // Empties every slot, constructs the slots of order in that order, then builds every page
-    // from slot 0 to 16.
+    // from the first slot to the last.
     void MakePages(const int* order, int count);
     // Deletes the pages, last slot first.
     void DeletePages();

@@ -48,6 +48,7 @@ struct GamePageSlots {
         kMissionResultPage = 14,
         kSurvivalResultPage = 15,
         kRatePage = 16,
+        kGeneratedResultPage = 17,
     };
 };
 

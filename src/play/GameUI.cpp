@@ -350,6 +350,11 @@ void GameUI::EndLevel(bool won)
             }
         }
     }
+    // A generated puzzle's result panel goes on from here.
+    if (won && m_Info.m_nGenerated != kGeneratedNone && m_Hooks.showGeneratedResult) {
+        m_Hooks.showGeneratedResult(m_Info);
+        return;
+    }
     // Back to the chosen menu page.
     GoToMenus(page);
 }
@@ -391,6 +396,8 @@ void GameUI::Update()
                 m_Hooks.keepWin(series, m_Info.m_nNumber, m_nWinNext);
             m_bWinKept = true;
         }
+        if (won && !m_Info.m_bTestPlay && m_Info.m_nGenerated != kGeneratedNone && m_Hooks.keepGeneratedWin)
+            m_Hooks.keepGeneratedWin(m_Info);
         if (won && !m_Info.m_bTestPlay)
             SetWidgetInput(false);
         SetOverlayPaused(true);

@@ -37,6 +37,10 @@ struct GameHooks {
     std::function<void(int series)> setUpWinScreen;
     // Shows the series' result panel with its first-time flag.
     std::function<void(int series, bool firstTime)> showResult;
+    // A generated puzzle won: kept in the profile the moment the level is won, and its result
+    // panel shown at the click that leaves the level.
+    std::function<void(const PuzzleStartInfo& info)> keepGeneratedWin;
+    std::function<void(const PuzzleStartInfo& info)> showGeneratedResult;
     // True when the downloaded puzzle's path is in the rated-puzzles list.
     std::function<bool(const char* path)> isRated;
     // Mouse events and keys for the backdrop editor's canvas page (game mode 2).

@@ -13,6 +13,9 @@ enum GameStartMode : int32_t {
     kModeSinglePuzzle = 4,
 };
 
+// A puzzle the generator drew up: the daily puzzle or a rung of the endless ladder.
+enum GeneratedKind : uint8_t { kGeneratedNone = 0, kGeneratedDaily = 1 };
+
 struct PuzzleStartInfo {
     char m_szPath[260] = {};    // the puzzle file; empty for a new puzzle in the creator
     char m_szText[52] = {};     // always empty
@@ -21,6 +24,9 @@ struct PuzzleStartInfo {
     uint8_t m_bFlag = 0;        // the game controller's restart flag
     int32_t m_nNumber = 0;      // mission number, or the exchange id of a downloaded puzzle
     uint8_t m_bDownloaded = 0;  // the puzzle comes from the download browser
+    uint8_t m_nGenerated = kGeneratedNone;
+    int32_t m_nDay = 0;         // the daily puzzle's day (calendar::Today's numbering)
+    int32_t m_nShortest = 0;    // a generated puzzle's least crossings
 
     // Copies path, cut to the field's size and always terminated.
     void SetPath(const char* path)

@@ -27,9 +27,11 @@ TEST(CommandLineTest, PuzzlePathLosesOnlyRealSurroundingQuotes)
 TEST(CommandLineTest, OptionsAndErrors)
 {
     LaunchOptions options = ParseCommandLine({"--headless", "--frames", "60", "--script", "s.txt", "--data", "dir",
-                                              "--windowed", "--draw-every", "8", "p.puz"});
+                                              "--windowed", "--draw-every", "8", "--today", "2026-12-15", "p.puz"});
     EXPECT_TRUE(options.error.empty());
     EXPECT_EQ(options.drawEvery, 8);
+    EXPECT_EQ(options.today, 20802);
+    EXPECT_EQ(ParseCommandLine({}).today, -1);
     EXPECT_EQ(ParseCommandLine({}).drawEvery, 1);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 60);
@@ -41,6 +43,7 @@ TEST(CommandLineTest, OptionsAndErrors)
     const std::vector<std::vector<std::string>> wrong = {
         {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"a.puz", "b.puz"}, {"--data"},
         {"--draw-every"}, {"--draw-every", "0"}, {"--draw-every", "2x"},
+        {"--today"}, {"--today", "2026-02-30"}, {"--today", "15.12.2026"}, {"--today", "1969-12-31"},
     };
     for (const auto& arguments : wrong)
         EXPECT_FALSE(ParseCommandLine(arguments).error.empty()) << arguments[0];

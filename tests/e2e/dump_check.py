@@ -6,6 +6,7 @@ DUMPS holds one JSON object a line. The checks (Python, read from standard input
   dumps                            the objects dumped, in order
   profiles()                       the players of GAME_FOLDER/profile.dat as (names, tips seen,
                                    current index)
+  daily_days()                     each player's daily puzzles solved there, {day number: seconds}
   first_where(start, test, what)   the first dump from index start on for which test holds
   score_rows(dump, column)         the rows of a high-score column shown, as (name, score, green)
   json, os, sys                    the modules; sys.argv[1] is DUMPS
@@ -40,8 +41,39 @@ def read_profiles(path):
         field(b"n")
         field(b"n")
     current = field(b"n")
+    sections = read_sections(data, pos, len(names))
+    return names, tips, current, sections
+
+
+def read_sections(data, pos, players):
+    """The sections after the current index: {name: [each player's block]}."""
+    sections = {}
+    while pos < len(data):
+        assert data[pos:pos + 1] == b"s", pos
+        length = struct.unpack("<i", data[pos + 4:pos + 8])[0]
+        name = data[pos + 8:pos + 8 + length].decode("latin-1")
+        pos += 8 + length
+        assert data[pos:pos + 1] == b"n" and struct.unpack("<i", data[pos + 4:pos + 8])[0] == players, pos
+        pos += 8
+        blocks = []
+        for _ in range(players):
+            assert data[pos:pos + 1] == b"b", pos
+            size = struct.unpack("<i", data[pos + 4:pos + 8])[0]
+            blocks.append(data[pos + 12:pos + 12 + size])
+            pos += 12 + size
+        sections[name] = blocks
     assert pos == len(data), (pos, len(data))
-    return names, tips, current
+    return sections
+
+
+def daily_days(path):
+    names, _, _, sections = read_profiles(path)
+    days = [{} for _ in names]
+    for player, block in enumerate(sections.get("DAILY", [b""] * len(names))):
+        for at in range(0, len(block), 8):
+            day, seconds = struct.unpack("<ii", block[at:at + 8])
+            days[player][day] = seconds
+    return days
 
 
 def first_where(dumps, start, test, what):
@@ -62,7 +94,8 @@ def main():
     folder = sys.argv[2] if len(sys.argv) > 2 else ""
     names = {
         "dumps": dumps,
-        "profiles": lambda: read_profiles(os.path.join(folder, "profile.dat")),
+        "profiles": lambda: read_profiles(os.path.join(folder, "profile.dat"))[:3],
+        "daily_days": lambda: daily_days(os.path.join(folder, "profile.dat")),
         "first_where": lambda start, test, what="the state looked for": first_where(dumps, start, test, what),
         "score_rows": score_rows,
         "json": json,

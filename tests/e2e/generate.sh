@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the generator: the same command writes the same bytes, the solver agrees
-# with the crossings it prints, the daily puzzle of a date, and the exit codes of wrong command
+# with the crossings it prints, the daily puzzles of fixed dates, and the exit codes of wrong command
 # lines, a game folder without the game's files and a file it cannot write (an existing one is
 # left as it was).
 set -euo pipefail
@@ -26,6 +26,21 @@ done
 "$generate" --data "$game" --date 2026-12-19 --out "$work/d1.puz" >/dev/null 2>&1 || fail "daily"
 "$generate" --data "$game" --date 2026-12-19 --out "$work/d2.puz" >/dev/null 2>&1 || fail "daily again"
 cmp -s "$work/d1.puz" "$work/d2.puz" || fail "the daily puzzle changed between runs"
+# Every player gets these very files on these dates, on every run and machine: medium puzzles on
+# weekdays, hard ones at weekends (a leap day too).
+while read -r date least most sum; do
+  out=$("$generate" --data "$game" --date "$date" --out "$work/day.puz" 2>/dev/null) || fail "daily $date: exit $?"
+  crossings=$(echo "$out" | sed -n 's/^crossings //p')
+  [ "$crossings" -ge "$least" ] && [ "$crossings" -le "$most" ] || fail "daily $date: $crossings crossings, not $least-$most"
+  got=$(sha256sum "$work/day.puz" | cut -c1-16)
+  [ "$got" = "$sum" ] || fail "the daily puzzle of $date is another file ($got, not $sum)"
+done <<'DATES'
+2026-12-14 10 15 2ccde455485ea318
+2026-12-15 10 15 8f4b1a698b0ab258
+2026-12-19 16 22 cc7ab3a284e6e421
+2027-01-01 10 15 ed8ceedb08faa3e9
+2028-02-29 10 15 3e9a0f46744d00e2
+DATES
 
 # Wrong command lines: exit code 2 and nothing written.
 for args in "--seed 1 --out $work/x.puz" "--difficulty easy --out $work/x.puz" "--seed 1 --difficulty easy" \

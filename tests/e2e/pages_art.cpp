@@ -125,11 +125,11 @@ TEST_F(PagesArtTest, EveryPageUsesTheGameArtAndStringsAndStaysOnTheScreen)
                 << r.bottom;
         }
     }
-    EXPECT_EQ(windows, 32) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
+    EXPECT_EQ(windows, 33) << "the options, help, credits, transition, level, level buttons, rules and comic pages; "
                               "the main and play menus, the two profile dialogs, the splash, the win screen and "
                               "the high scores; "
                               "the file dialog, the puzzle creator, the backdrop editor and its canvas; "
-                              "both mission maps, the two briefings and the two result panels; "
+                              "both mission maps, the two briefings, the two result panels and the generated puzzle's; "
                               "the upload, e-mail, rate and request progress dialogs; "
                               "the download browser, its detail dialog and the menus' progress dialog";
 }

@@ -120,7 +120,7 @@ TEST_F(OptionsPageTest, TheLanguageArrowsGoRoundTheFolderAndTheChoiceWaitsForThe
 TEST_F(OptionsPageTest, AcceptStoresEverySettingAndAppliesTheVolumes)
 {
     EXPECT_TRUE(m_Page.ChosenScreenSize().match) << "a first start matches the screen";
-    EXPECT_EQ(m_Page.m_pResolution->GetText(), std::string(GetString(140)));
+    EXPECT_EQ(m_Page.m_pResolution->GetText(), std::string(GetString(149)));
     m_Page.SwitchScreenSize(-1); // round to the smallest size
     Press(m_Page.m_pDepth16);
     Press(m_Page.m_pSmooth);
@@ -190,7 +190,7 @@ TEST_F(OptionsPageTest, AStoredSizeOfItsOwnIsOfferedAndKept)
     m_Options.m_nScrHeight = 1024;
     m_Page.LoadValues();
     EXPECT_EQ(m_Page.ChosenScreenSize(), (ScreenSizeChoice{false, 1280, 1024}));
-    EXPECT_EQ(m_Page.m_pResolution->GetText(), FormatNumbers(GetString(141), {1280, 1024}));
+    EXPECT_EQ(m_Page.m_pResolution->GetText(), FormatNumbers(GetString(150), {1280, 1024}));
     EXPECT_FALSE(MessageShown());
     m_Page.m_pSound->Scroll(-10);
     m_Page.Accept();

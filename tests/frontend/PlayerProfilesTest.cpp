@@ -1,6 +1,8 @@
-// Player profiles: the file's exact layout, round trips, damaged files, deletion and campaign
-// progress.
+// Player profiles: the file's exact layout, round trips, damaged files, deletion, campaign
+// progress and the daily puzzles solved.
 #include "frontend/PlayerProfiles.h"
+
+#include "frontend/DailyRecord.h"
 
 #include "core/Files.h"
 #include "core/StringTable.h"
@@ -12,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -485,6 +488,126 @@ TEST_F(PlayerProfilesTest, TwoGamesOnOneFolderKeepWhatEachOtherSaved)
         // The game that saved last holds the same players as its file.
         EXPECT_EQ(kept, reread.Count());
     }
+}
+
+// Days solved with their best seconds, as a player's block of the DAILY section.
+using Days = std::map<int32_t, int32_t>;
+std::string DailyBlock(const Days& days)
+{
+    std::string bytes;
+    for (auto [day, seconds] : days)
+        bytes += Word(static_cast<uint32_t>(day)) + Word(static_cast<uint32_t>(seconds));
+    return bytes;
+}
+std::string Section(const std::string& name, const std::vector<std::string>& blocks)
+{
+    std::string bytes = StringField(name) + IntField(static_cast<int32_t>(blocks.size()));
+    for (const std::string& block : blocks)
+        bytes += BlockField(block);
+    return bytes;
+}
+
+TEST_F(PlayerProfilesTest, DailyPuzzlesSolvedFollowTheOldLayoutAndSurviveARestart)
+{
+    const std::string old = StoredFile(kThree, 2);
+    WriteFile(FileOf("profile.dat"), old);
+    const Days ann = {{20799, 125}, {20800, 61}}, cy = {{20801, 300}};
+    {
+        PlayerProfiles profiles;
+        profiles.Load();
+        ASSERT_EQ(profiles.Count(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(profiles.Get(i).m_DailyBest.empty()) << i;
+        profiles.Get(0).m_DailyBest = ann;
+        profiles.Get(2).m_DailyBest = cy;
+        ASSERT_TRUE(profiles.Save());
+    }
+    // What older games read comes first, unchanged; the days follow in their own section.
+    const std::string stored = ReadFile(FileOf("profile.dat"));
+    EXPECT_EQ(stored, old + Section("DAILY", {DailyBlock(ann), "", DailyBlock(cy)}));
+    PlayerProfiles again;
+    ASSERT_EQ(again.Read(FileOf("profile.dat").c_str()), PlayerProfiles::kReadWhole);
+    ASSERT_EQ(again.Count(), 3);
+    EXPECT_EQ(again.Get(0).m_DailyBest, ann);
+    EXPECT_TRUE(again.Get(1).m_DailyBest.empty());
+    EXPECT_EQ(again.Get(2).m_DailyBest, cy);
+    EXPECT_EQ(again.CurrentIndex(), 2);
+}
+
+TEST_F(PlayerProfilesTest, ANewerGamesSectionsAreWrittenBackAsTheyCame)
+{
+    const std::string newer = Section("BADGE", {"\x01\x02", "", "\x03"});
+    WriteFile(FileOf("profile.dat"), StoredFile(kThree, 2) + Section("DAILY", {DailyBlock({{5, 9}}), "", ""}) + newer);
+    {
+        PlayerProfiles profiles;
+        profiles.Load();
+        ASSERT_EQ(profiles.Count(), 3);
+        EXPECT_FALSE(fs::exists(FileOf("profile.dat.bad")));
+        daily::KeepWin(profiles.Get(1), 6, 70);
+        ASSERT_TRUE(profiles.Save());
+    }
+    EXPECT_EQ(ReadFile(FileOf("profile.dat")),
+              StoredFile(kThree, 2) + Section("DAILY", {DailyBlock({{5, 9}}), DailyBlock({{6, 70}}), ""}) + newer);
+}
+
+TEST_F(PlayerProfilesTest, ADamagedSectionKeepsThePlayersAndTheFileAside)
+{
+    const std::string old = StoredFile(kThree, 2);
+    const struct {
+        const char* what;
+        std::string tail;
+    } cases[] = {
+        {"a block for another number of players", Section("DAILY", {"", ""})},
+        {"days out of order", Section("DAILY", {DailyBlock({{9, 1}}) + DailyBlock({{8, 1}}), "", ""})},
+        {"a negative time", Section("DAILY", {DailyBlock({{9, -1}}), "", ""})},
+        {"a block that is no pairs", Section("DAILY", {"\x01\x02\x03", "", ""})},
+        {"cut short", Section("DAILY", {DailyBlock({{9, 1}}), "", ""}).substr(0, 30)},
+        {"no section name", IntField(3)},
+        {"an empty section name", Section("", {"", "", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(FileOf("profile.dat.bad"));
+        WriteFile(FileOf("profile.dat"), old + c.tail);
+        PlayerProfiles profiles;
+        profiles.Load();
+        ASSERT_EQ(profiles.Count(), 3);
+        for (int i = 0; i < 3; ++i)
+            ExpectProfile(profiles.Get(i), kThree[i]);
+        EXPECT_EQ(profiles.CurrentIndex(), 2);
+        EXPECT_EQ(ReadFile(FileOf("profile.dat.bad")), old + c.tail);
+        EXPECT_EQ(ReadFile(FileOf("profile.dat")).substr(0, old.size()), old);
+    }
+}
+
+TEST_F(PlayerProfilesTest, TwoGamesOnOneFolderOnlyAddSolvedDays)
+{
+    WriteFile(FileOf("profile.dat"), StoredFile(kThree, 0) + Section("DAILY", {DailyBlock({{10, 90}}), "", ""}));
+    {
+        PlayerProfiles profiles;
+        profiles.Load();
+        const pid_t other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            daily::KeepWin(profiles.Get(0), 11, 50);
+            daily::KeepWin(profiles.Get(0), 12, 30);
+            daily::KeepWin(profiles.Get(2), 12, 44);
+            _exit(profiles.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // This game never saw those wins: it solves day 12 slower and day 13, and keeps day 10.
+        daily::KeepWin(profiles.Get(0), 12, 45);
+        daily::KeepWin(profiles.Get(0), 13, 20);
+        ASSERT_TRUE(profiles.Save());
+        EXPECT_EQ(daily::Streak(profiles.Get(0), 13), 4);
+    }
+    PlayerProfiles reread;
+    ASSERT_EQ(reread.Read(FileOf("profile.dat").c_str()), PlayerProfiles::kReadWhole);
+    EXPECT_EQ(reread.Get(0).m_DailyBest, (Days{{10, 90}, {11, 50}, {12, 30}, {13, 20}}));
+    EXPECT_TRUE(reread.Get(1).m_DailyBest.empty());
+    EXPECT_EQ(reread.Get(2).m_DailyBest, (Days{{12, 44}}));
 }
 
 } // namespace

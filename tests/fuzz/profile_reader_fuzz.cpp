@@ -70,7 +70,8 @@ bool SameProfile(const PLAYER_PROFILE& a, const PLAYER_PROFILE& b)
 {
     return std::strcmp(a.m_szName, b.m_szName) == 0 && std::memcmp(a.m_nStandard, b.m_nStandard, sizeof a.m_nStandard) == 0 &&
            std::memcmp(a.m_nSurvival, b.m_nSurvival, sizeof a.m_nSurvival) == 0 && a.m_nTipsSeen == b.m_nTipsSeen &&
-           a.m_nClassicTotal == b.m_nClassicTotal && a.m_nComboTotal == b.m_nComboTotal;
+           a.m_nClassicTotal == b.m_nClassicTotal && a.m_nComboTotal == b.m_nComboTotal &&
+           a.m_DailyBest == b.m_DailyBest && a.m_UnknownSections == b.m_UnknownSections;
 }
 
 } // namespace
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const PLAYER_PROFILE& p = profiles.Get(i);
         if (std::memchr(p.m_szName, 0, sizeof p.m_szName) == nullptr || p.m_nTipsSeen < 0 || p.m_nTipsSeen > 4)
             __builtin_trap();
+        for (const auto& [day, seconds] : p.m_DailyBest)
+            if (seconds < 0)
+                __builtin_trap();
         for (int series = 0; series < 2; ++series)
             for (int m = 0; m < PLAYER_PROFILE::MissionCount(series); ++m)
                 if (p.State(series, m) < kMissionLocked || p.State(series, m) > kMissionCompleted)
