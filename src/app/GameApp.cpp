@@ -113,8 +113,11 @@ int CGameApp::Run(const LaunchOptions& options)
         ScriptRunner::Hooks hooks;
         hooks.post = [this](plat::MessageId m, plat::WParam w, plat::LParam l) { m_Window.PostMessage(m, w, l); };
         hooks.toBackBuffer = [this](int& x, int& y) {
-            x = x * m_Window.BackBufferWidth() / 1024;
-            y = y * m_Window.BackBufferHeight() / 768;
+            if (!m_pRenderer)
+                return;
+            const plat::Point p = m_pRenderer->LogicalToDevice(plat::Point{x, y});
+            x = p.x;
+            y = p.y;
         };
         hooks.dump = [this] { return DumpState(); };
         hooks.screenshot = [](const std::string& path, std::string& why) { return SaveScreenshot(path, why); };
@@ -175,7 +178,19 @@ void CGameApp::StartUp()
     // Renderer and sprite manager; the device turns the loading window into the game's screen.
     m_pRenderer = std::make_unique<CRenderer>();
     m_pSpriteManager = std::make_unique<CSpriteManager>();
-    m_pRenderer->Init(&m_Window, m_Options.m_nScrWidth, m_Options.m_nScrHeight, m_Options.m_nBitDepth);
+    // The back buffer: the display's own size when the settings match the screen (a display that
+    // cannot tell, or one outside the sizes the settings accept, keeps the stored size).
+    int backWidth = m_Options.m_nScrWidth, backHeight = m_Options.m_nScrHeight;
+    if (m_Options.m_bMatchScreen) {
+        int displayWidth = 0, displayHeight = 0;
+        m_Window.DisplaySize(displayWidth, displayHeight);
+        if (displayWidth >= SystemOptions::kMinScreenWidth && displayHeight >= SystemOptions::kMinScreenHeight &&
+            displayWidth <= SystemOptions::kMaxScreenSide && displayHeight <= SystemOptions::kMaxScreenSide) {
+            backWidth = displayWidth;
+            backHeight = displayHeight;
+        }
+    }
+    m_pRenderer->Init(&m_Window, backWidth, backHeight, m_Options.m_nBitDepth);
     const plat::PresentParams& screen = m_pRenderer->GetDevice()->m_PresentParams;
     // The stored window mode, unless the command line asks for the other one for this run.
     const bool fullScreen = m_Launch.fullScreen || (!m_Launch.windowed && m_Options.m_bFullScreen);
@@ -463,7 +478,8 @@ void CGameApp::Render()
     if (particles)
         particles->RenderAll(1);
     m_pRenderer->m_bUseViewOffset = 0;
-    // The game's own cursor, and the frame is presented.
+    // The sides of a wide screen, the game's own cursor, and the frame is presented.
+    m_pRenderer->FillScreenSides();
     m_pRenderer->DrawCursor();
     device->EndFrame();
 }

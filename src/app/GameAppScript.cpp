@@ -260,6 +260,11 @@ std::string CGameApp::DumpState() const
         json << ",\"size\":[" << w << "," << h << "],\"backBuffer\":[" << m_hWnd->BackBufferWidth() << ","
              << m_hWnd->BackBufferHeight() << "]";
     }
+    if (m_pRenderer && m_pRenderer->GetDevice()) {
+        // The logical screen in back-buffer pixels: x, y, width, height.
+        const plat::Rect a = m_pRenderer->ScreenArea();
+        json << ",\"viewport\":[" << a.left << "," << a.top << "," << a.right - a.left << "," << a.bottom - a.top << "]";
+    }
     json << "}";
     json << ",\"mouse\":[" << (m_hWnd ? m_hWnd->MouseX() : 0) << "," << (m_hWnd ? m_hWnd->MouseY() : 0) << "]";
     json << ",\"keys\":{\"left\":" << m_Input.IsDown(Input::kLeftButton)

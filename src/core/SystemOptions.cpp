@@ -151,6 +151,9 @@ void SystemOptions::Load()
     }
     read.Int("ExchangePort", m_nExchangePort, kDefaultExchangePort, 1, 65535);
     read.Bool("FullScreen", m_bFullScreen, true);
+    // Files written before the screen could be matched keep the size they name.
+    const auto match = store.GetDword("MatchScreen");
+    m_bMatchScreen = match && *match != 0;
     // The launcher checks the site base before it opens anything built on it.
     if (auto site = store.GetString("SiteBase")) {
         m_strSiteBase = *site;
@@ -209,6 +212,7 @@ void SystemOptions::SetFirstRunValues()
     m_strExchangeHost = kDefaultExchangeHost;
     m_nExchangePort = kDefaultExchangePort;
     m_bFullScreen = true;
+    m_bMatchScreen = true;
     m_strSiteBase = kDefaultSiteBase;
     m_strSupportAddress = kDefaultSupportAddress;
 }
@@ -238,6 +242,7 @@ bool SystemOptions::WriteAll()
     store.SetString("ExchangeHost", m_strExchangeHost);
     store.SetDword("ExchangePort", static_cast<uint32_t>(m_nExchangePort));
     store.SetDword("FullScreen", m_bFullScreen ? 1 : 0);
+    store.SetDword("MatchScreen", m_bMatchScreen ? 1 : 0);
     store.SetString("SiteBase", m_strSiteBase);
     store.SetString("SupportAddress", m_strSupportAddress);
     return store.Save();

@@ -58,6 +58,9 @@ public:
     int m_nExchangePort = 8080;
     // The window mode at start-up (the command line may override it for one run).
     bool m_bFullScreen = true;
+    // The back buffer takes the display's own size at start-up instead of ScrWidth x ScrHeight
+    // (the first-run choice; a file without the value keeps its stored size).
+    bool m_bMatchScreen = false;
     // The publisher's web site (the launcher's links are built on it) and support address.
     std::string m_strSiteBase = kDefaultSiteBase;
     std::string m_strSupportAddress = kDefaultSupportAddress;

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/FormatName.h"
 #include "engine/ParticleManager.h"
+#include "engine/ScreenArea.h"
 #include "platform/Clock.h"
 #include "platform/desktop/MessageBox.h"
 
@@ -103,11 +104,14 @@ bool CDevice::TryFormat(plat::PixelFormat format)
 
 void CDevice::SetViewport()
 {
+    // The logical screen keeps its shape: drawing (and the 3D projection) covers its 4:3 area.
+    m_ScreenArea = FitScreenArea(static_cast<int>(m_PresentParams.backBufferWidth),
+                                 static_cast<int>(m_PresentParams.backBufferHeight));
     plat::Viewport vp;
-    vp.x = 0;
-    vp.y = 0;
-    vp.width = m_PresentParams.backBufferWidth;
-    vp.height = m_PresentParams.backBufferHeight;
+    vp.x = static_cast<uint32_t>(m_ScreenArea.left);
+    vp.y = static_cast<uint32_t>(m_ScreenArea.top);
+    vp.width = static_cast<uint32_t>(m_ScreenArea.right - m_ScreenArea.left);
+    vp.height = static_cast<uint32_t>(m_ScreenArea.bottom - m_ScreenArea.top);
     vp.minZ = 0.0f;
     vp.maxZ = 1.0f;
     DxCall(m_lpD3DDevice->SetViewport(&vp), "m_lpD3DDevice->SetViewport(&vp)");
@@ -155,6 +159,7 @@ int CDevice::CheckDevice()
         plat::PresentParams params = m_PresentParams;
         if (m_lpD3DDevice->Reset(&params) < 0)
             return 0;
+        SetViewport();
         if (ParticleManager::Exists())
             ParticleManager::Get()->OnDeviceReset();
         return 1;

@@ -46,6 +46,8 @@ public:
     float m_fFrameTicks = 0.0f;
     plat::Matrix4 m_ProjMat;
     uint32_t m_BackgroundColor = 0xFF000000u;
+    // Where the logical screen lies in the back buffer: its largest centred 4:3 area.
+    plat::Rect m_ScreenArea;
 
 private:
     // Tries the back-buffer formats of one depth; true when a device was made.

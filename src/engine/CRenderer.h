@@ -114,13 +114,21 @@ public:
     plat::Rect LogicalToDevice(const plat::Rect& rect) const;
     plat::Point LogicalToDevice(const plat::Point& point) const;
     plat::PointF LogicalToDevice(const plat::PointF& point) const;
+    // A distance on the logical screen in back-buffer pixels (no offset of the screen's area).
+    plat::PointF LogicalSizeToDevice(const plat::PointF& size) const;
     plat::PointF DeviceToLogical(const plat::PointF& point) const;
     plat::Point DeviceToLogicalRounded(const plat::PointF& point) const;
     plat::PointF ScreenToWorld(const plat::PointF& point) const;
     plat::Point ScreenToWorld(const plat::Point& point) const;
+    // The logical screen's 4:3 area in the back buffer (right and bottom exclusive).
+    plat::Rect ScreenArea() const;
+    // Fills the back buffer beside that area from the picture's edges (before the cursor is drawn).
+    void FillScreenSides();
     // The 2D view offset (view centre - half the screen) in back-buffer pixels.
     plat::PointF ViewOffsetInDevicePixels() const;
 
+    // A solid rectangle of an ARGB colour (replacing what is under it), clipped like drawing.
+    void FillRect(const plat::Rect& rect, uint32_t colour);
     // Null: the whole back buffer.
     void SetClipRect(const plat::Rect* rect);
     void SetWorldMatrix(const plat::Matrix4& matrix);

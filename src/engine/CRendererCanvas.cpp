@@ -4,6 +4,7 @@
 #include "core/common.h"
 #include "engine/CRenderer.h"
 #include "engine/CSingleton.h"
+#include "engine/ScreenSides.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -45,24 +46,44 @@ plat::Point CRenderer::LogicalToDevice(const plat::Point& point) const
 {
     if (!m_Device)
         return point;
-    const int64_t w = m_Device->m_PresentParams.backBufferWidth, h = m_Device->m_PresentParams.backBufferHeight;
-    return {static_cast<int32_t>(point.x * w / m_nLogicalWidth), static_cast<int32_t>(point.y * h / m_nLogicalHeight)};
+    const plat::Rect& a = m_Device->m_ScreenArea;
+    const int64_t w = a.right - a.left, h = a.bottom - a.top;
+    return {static_cast<int32_t>(a.left + point.x * w / m_nLogicalWidth),
+            static_cast<int32_t>(a.top + point.y * h / m_nLogicalHeight)};
 }
 
 PointF CRenderer::LogicalToDevice(const PointF& point) const
 {
     if (!m_Device)
         return point;
-    return {point.x * static_cast<float>(m_Device->m_PresentParams.backBufferWidth) / static_cast<float>(m_nLogicalWidth),
-            point.y * static_cast<float>(m_Device->m_PresentParams.backBufferHeight) / static_cast<float>(m_nLogicalHeight)};
+    const PointF size = LogicalSizeToDevice(point);
+    return {static_cast<float>(m_Device->m_ScreenArea.left) + size.x, static_cast<float>(m_Device->m_ScreenArea.top) + size.y};
+}
+
+PointF CRenderer::LogicalSizeToDevice(const PointF& size) const
+{
+    if (!m_Device)
+        return size;
+    const plat::Rect& a = m_Device->m_ScreenArea;
+    return {size.x * static_cast<float>(a.right - a.left) / static_cast<float>(m_nLogicalWidth),
+            size.y * static_cast<float>(a.bottom - a.top) / static_cast<float>(m_nLogicalHeight)};
 }
 
 PointF CRenderer::DeviceToLogical(const PointF& point) const
 {
-    if (!m_Device || m_Device->m_PresentParams.backBufferWidth == 0)
+    if (!m_Device || m_Device->m_ScreenArea.right <= m_Device->m_ScreenArea.left ||
+        m_Device->m_ScreenArea.bottom <= m_Device->m_ScreenArea.top)
         return point;
-    return {point.x * static_cast<float>(m_nLogicalWidth) / static_cast<float>(m_Device->m_PresentParams.backBufferWidth),
-            point.y * static_cast<float>(m_nLogicalHeight) / static_cast<float>(m_Device->m_PresentParams.backBufferHeight)};
+    const plat::Rect& a = m_Device->m_ScreenArea;
+    return {(point.x - static_cast<float>(a.left)) * static_cast<float>(m_nLogicalWidth) / static_cast<float>(a.right - a.left),
+            (point.y - static_cast<float>(a.top)) * static_cast<float>(m_nLogicalHeight) / static_cast<float>(a.bottom - a.top)};
+}
+
+plat::Rect CRenderer::ScreenArea() const
+{
+    if (!m_Device)
+        return {0, 0, m_nLogicalWidth, m_nLogicalHeight};
+    return m_Device->m_ScreenArea;
 }
 
 plat::Point CRenderer::DeviceToLogicalRounded(const PointF& point) const
@@ -85,7 +106,13 @@ plat::Point CRenderer::ScreenToWorld(const plat::Point& point) const
 
 PointF CRenderer::ViewOffsetInDevicePixels() const
 {
-    return LogicalToDevice(PointF{m_ViewCentre.x - m_nLogicalWidth / 2.0f, m_ViewCentre.y - m_nLogicalHeight / 2.0f});
+    return LogicalSizeToDevice(PointF{m_ViewCentre.x - m_nLogicalWidth / 2.0f, m_ViewCentre.y - m_nLogicalHeight / 2.0f});
+}
+
+void CRenderer::FillScreenSides()
+{
+    if (!DeviceLost())
+        ::FillScreenSides(*m_Device->GetD3DDevice(), m_Device->m_ScreenArea);
 }
 
 int CRenderer::SetCoordMode(int mode)
@@ -105,11 +132,15 @@ void CRenderer::SetClipRect(const Rect* rect)
     const int bh = static_cast<int>(m_Device->m_PresentParams.backBufferHeight);
     plat::Viewport vp;
     m_bClipEmpty = false;
+    // Logical drawing stays inside the logical screen's area; device drawing may use it all.
+    const Rect bounds = m_nCoordMode == kCoordLogical ? m_Device->m_ScreenArea : Rect{0, 0, bw, bh};
     if (rect) {
         const Rect r = m_nCoordMode == kCoordLogical ? LogicalToDevice(*rect) : *rect;
-        // Kept inside the back buffer; a rectangle wholly outside it clips everything away.
-        const int left = std::max(0, std::min(r.left, r.right)), top = std::max(0, std::min(r.top, r.bottom));
-        const int right = std::min(bw, std::max(r.left, r.right) + 1), bottom = std::min(bh, std::max(r.top, r.bottom) + 1);
+        // Kept inside the bounds; a rectangle wholly outside them clips everything away.
+        const int left = std::max(bounds.left, std::min(r.left, r.right));
+        const int top = std::max(bounds.top, std::min(r.top, r.bottom));
+        const int right = std::min(bounds.right, std::max(r.left, r.right) + 1);
+        const int bottom = std::min(bounds.bottom, std::max(r.top, r.bottom) + 1);
         if (left >= right || top >= bottom) {
             m_bClipEmpty = true;
             return;
@@ -119,11 +150,24 @@ void CRenderer::SetClipRect(const Rect* rect)
         vp.width = static_cast<uint32_t>(right - left);
         vp.height = static_cast<uint32_t>(bottom - top);
     } else {
-        vp.width = static_cast<uint32_t>(bw);
-        vp.height = static_cast<uint32_t>(bh);
+        vp.x = static_cast<uint32_t>(bounds.left);
+        vp.y = static_cast<uint32_t>(bounds.top);
+        vp.width = static_cast<uint32_t>(bounds.right - bounds.left);
+        vp.height = static_cast<uint32_t>(bounds.bottom - bounds.top);
     }
     plat::SoftDevice* lpD3D = CSingleton::GetD3D();
     DxCall(lpD3D->SetViewport(&vp), "lpD3D->SetViewport(&vp)");
+}
+
+void CRenderer::FillRect(const Rect& rect, uint32_t colour)
+{
+    if (DeviceLost() || m_bClipEmpty)
+        return;
+    const Rect r = m_nCoordMode == kCoordLogical ? LogicalToDevice(rect) : rect;
+    const Rect box{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                   std::max(r.top, r.bottom)};
+    if (box.left < box.right && box.top < box.bottom)
+        m_Device->GetD3DDevice()->Clear(1, &box, plat::kClearTarget, colour, 1.0f, 0);
 }
 
 void CRenderer::SetWorldMatrix(const plat::Matrix4& matrix)
@@ -146,7 +190,7 @@ void CRenderer::SetQuad(const PointF* corners)
 bool CRenderer::SetPointFilter(bool on)
 {
     if (m_nCoordMode == kCoordLogical && m_Device &&
-        static_cast<int>(m_Device->m_PresentParams.backBufferWidth) != m_nLogicalWidth)
+        m_Device->m_ScreenArea.right - m_Device->m_ScreenArea.left != m_nLogicalWidth)
         on = false;
     if ((m_bPointFilter != 0) != on)
         m_nRenderMode = kRenderModeUnknown;
@@ -308,7 +352,7 @@ void CRenderer::DrawEntry(IMAGE_ENTRY& image, const Rect& destRect, const Rect& 
     const float top = static_cast<float>(std::min(dest.top, dest.bottom));
     plat::Matrix4 world = m_CurMatrix;
     if (m_nCoordMode == kCoordLogical) {
-        const PointF t = LogicalToDevice(PointF{world.m[3][0], world.m[3][1]});
+        const PointF t = LogicalSizeToDevice(PointF{world.m[3][0], world.m[3][1]});
         world.m[3][0] = t.x;
         world.m[3][1] = t.y;
     }

@@ -75,12 +75,15 @@ void CRenderer::DrawCursor()
     const float y = static_cast<float>(int64_t(mouseY) - cursor.Record.nHotY);
 
     // The cursor is drawn in back-buffer pixels so that it keeps its size at any resolution.
+    // It may stand over the sides of a wide screen too.
     const int previousMode = SetCoordMode(kCoordDevice);
+    SetClipRect(nullptr);
     if (cursor.pSprite)
         cursor.pSprite->Draw(x, y, 0xFFFFFFFFu, 0);
     else if (cursor.nImage >= 0)
         DrawImageAt(cursor.nImage, plat::PointF{x, y}, 255);
     SetCoordMode(previousMode);
+    SetClipRect(nullptr);
 }
 
 void CRenderer::ReleaseCursors()

@@ -8,8 +8,12 @@
 #include "ui/UILabel.h"
 #include "ui/UIWindow.h"
 
+// The room each line has on the picture (the string table's check holds every language to it;
+// long lines break by hand). The third column's lower block stands left of the right-hand tree,
+// which starts at x = 855, and the second one's heading moves left to leave a gap between them.
 const CCreditsPage::Line CCreditsPage::kLines[10] = {
-    {455, 70}, {280, 165}, {220, 205}, {735, 165}, {690, 205}, {300, 380}, {220, 420}, {765, 380}, {755, 420}, {355, 650},
+    {455, 70, 200},  {280, 165, 340}, {220, 205, 340}, {735, 165, 280}, {690, 205, 324},
+    {268, 380, 320}, {220, 420, 340}, {600, 380, 250}, {600, 420, 250}, {355, 650, 340},
 };
 
 void CCreditsPage::Build()
@@ -26,5 +30,5 @@ void CCreditsPage::Build()
             MenuTable()->Transition()->SwitchTo(MenuPageSlots::kMainPage, CTransitionPage::kShowPage);
     }, 0);
     for (int i = 0; i < 10; ++i)
-        AddLabel("lbl", kLines[i].x, kLines[i].y, 200, GetString(820 + i), false);
+        AddLabel("lbl", kLines[i].x, kLines[i].y, kLines[i].width, GetString(820 + i), false);
 }

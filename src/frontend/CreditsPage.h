@@ -8,6 +8,7 @@ class CCreditsPage : public CMenuPage {
 public:
     struct Line {
         int x, y;
+        int width; // the room the line's text has
     };
     // Where strings 820 to 829 stand, in order.
     static const Line kLines[10];

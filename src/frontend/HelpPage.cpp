@@ -2,6 +2,7 @@
 #include "frontend/HelpPage.h"
 
 #include "core/StringTable.h"
+#include "ui/UIBackend.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int kWidth = 725;
 constexpr int kHeight = 565;
+// Topic 2's picture shows three "eats" plates between eater and victim (wolf, sheep; fox, hen;
+// hen, grain); their centres in the dialog. The word is written on them in the game's language.
+constexpr int kEatPlateCentresX[] = {173, 453, 603};
+constexpr int kEatPlateCentreY = 83;
 
 CHelpPage* PageOf(CUIEvent* event) { return reinterpret_cast<CHelpPage*>(event->m_nUser); }
 
@@ -66,6 +71,13 @@ void CHelpPage::Build()
             m_Groups[topic].push_back(label);
             m_Texts[topic].push_back(label);
         }
+    }
+    for (int centreX : kEatPlateCentresX) {
+        const char* word = GetString(134);
+        const plat::Point size = UIManager::Backend().MeasureText(m_nFont, word);
+        CUILabel* label = AddLabel("lbl", centreX - size.x / 2, kEatPlateCentreY - size.y / 2, size.x + 4, word, false);
+        label->SetVisible(false);
+        m_Groups[2].push_back(label);
     }
 }
 

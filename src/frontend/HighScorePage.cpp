@@ -12,6 +12,7 @@
 #include "pages/PageTables.h"
 #include "ui/UIBackend.h"
 #include "ui/UIButton.h"
+#include "ui/UIColourBar.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
@@ -43,6 +44,8 @@ constexpr int kScoreX[CHighScorePage::kColumns] = {330, 830};
 constexpr int kFirstRowY = 177;
 constexpr int kRowStep = 38;
 constexpr int kNameWidth = 200;
+constexpr int kScoreWidth = 90;
+constexpr int kOwnBarMargin = 6;
 // A name may use the room up to a few pixels before the score column.
 constexpr int kNameRoom = 225;
 
@@ -125,10 +128,20 @@ void CHighScorePage::Build()
     AddLabel("lbl", 700, 130, 300, GetString(kStringCombo), false);
     m_nTextColour = kBlack;
     for (int column = 0; column < kColumns; ++column) {
+        // Under the rows' labels, so they are drawn first; shown on the player's own rows.
+        for (int row = 0; row < kRows; ++row) {
+            auto* bar = new CUIColourBar("own");
+            bar->SetColour(kOwnBarColour);
+            bar->SetPosition(kNameX[column] - kOwnBarMargin, kFirstRowY + kRowStep * row - kOwnBarMargin);
+            bar->SetSize(kScoreX[column] + kScoreWidth - kNameX[column] + 2 * kOwnBarMargin, kRowStep - 4);
+            bar->SetVisible(false);
+            m_pWindow->AddWidget(bar);
+            m_pOwnBars[column][row] = bar;
+        }
         for (int row = 0; row < kRows; ++row)
             m_pNames[column][row] = AddLabel("lbl", kNameX[column], kFirstRowY + kRowStep * row, kNameWidth, "", false);
         for (int row = 0; row < kRows; ++row)
-            m_pScores[column][row] = AddLabel("lbl", kScoreX[column], kFirstRowY + kRowStep * row, 90, "", false);
+            m_pScores[column][row] = AddLabel("lbl", kScoreX[column], kFirstRowY + kRowStep * row, kScoreWidth, "", false);
     }
     m_pTotals[kClassic] = AddLabel("lbl", 250, 578, 170, "", false);
     m_pTotals[kCombo] = AddLabel("lbl", 750, 578, 170, "", false);
@@ -187,6 +200,8 @@ void CHighScorePage::Fill(bool online)
             CUILabel* score = m_pScores[column][row];
             if (!name || !score)
                 continue;
+            if (m_pOwnBars[column][row])
+                m_pOwnBars[column][row]->SetVisible(false);
             if (row >= static_cast<int>(list.size())) {
                 name->SetText("");
                 score->SetText("");
@@ -200,6 +215,8 @@ void CHighScorePage::Fill(bool online)
             const bool own = player && highscores::IsOwnEntry(entry, player->m_szName, total);
             name->SetTextColour(own ? kOwnColour : kOtherColour);
             score->SetTextColour(own ? kOwnColour : kOtherColour);
+            if (m_pOwnBars[column][row])
+                m_pOwnBars[column][row]->SetVisible(own);
         }
     }
 }

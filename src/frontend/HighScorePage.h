@@ -12,6 +12,7 @@
 #include <vector>
 
 class CHttpRequest;
+class CUIColourBar;
 class CUILabel;
 class CUITextButton;
 struct PLAYER_PROFILE;
@@ -48,7 +49,9 @@ public:
     enum Column { kClassic = 0, kCombo = 1 };
     static constexpr int kColumns = 2;
     static constexpr int kRows = 10;
-    static constexpr uint32_t kOwnColour = 0xFF017C11;
+    static constexpr uint32_t kOwnColour = 0xFF01520B;
+    // The bar behind the player's own row, which the green alone would not mark clearly enough.
+    static constexpr uint32_t kOwnBarColour = 0xFFD3EDC6;
     static constexpr uint32_t kOtherColour = 0xFF000000;
 
     // Starts the upload of one of the player's totals (combo false: classic) and returns the
@@ -77,6 +80,7 @@ public:
     const CHttpRequest* Request(int column) const { return m_pRequests[column].get(); }
     bool ShowsOnline() const { return m_bShowsOnline; }
     CUILabel* NameLabel(int column, int row) const { return m_pNames[column][row]; }
+    CUIColourBar* OwnRowBar(int column, int row) const { return m_pOwnBars[column][row]; }
     CUILabel* ScoreLabel(int column, int row) const { return m_pScores[column][row]; }
     CUILabel* TotalLabel(int column) const { return m_pTotals[column]; }
     CUILabel* Title() const { return m_pTitle; }
@@ -92,6 +96,7 @@ private:
     bool m_bShowsOnline = false;
 
     CUILabel* m_pNames[kColumns][kRows] = {};
+    CUIColourBar* m_pOwnBars[kColumns][kRows] = {};
     CUILabel* m_pScores[kColumns][kRows] = {};
     CUILabel* m_pTotals[kColumns] = {};
     CUILabel* m_pTitle = nullptr;

@@ -40,6 +40,7 @@ constexpr int kEntryPages[] = {MenuPageSlots::kPlayPage, MenuPageSlots::kOptions
                                MenuPageSlots::kCreditsPage, -1};
 
 constexpr int kWelcomeFont = 2;
+constexpr int kSmallWelcomeFont = 0;
 constexpr int kSignLeft = 35;
 constexpr int kSignWidth = 245;
 constexpr int kWelcomeY = 65;
@@ -105,10 +106,27 @@ void CMainPage::RefreshWelcome()
 {
     if (!m_pWelcome)
         return;
-    const std::string text = frontend::FormatWithName(GetString(95), frontend::CurrentPlayerName().c_str());
+    // The line stays on the sign: a long name (or a wide language) takes the smaller font, and a
+    // name too wide even for that is cut short with "...".
+    UIBackend& ui = UIManager::Backend();
+    const std::string name = frontend::CurrentPlayerName();
+    std::string text;
+    int font = kWelcomeFont, width = 0;
+    for (size_t keep = name.size();; --keep) {
+        const std::string shown = keep < name.size() ? name.substr(0, keep) + "..." : name;
+        text = frontend::FormatWithName(GetString(95), shown.c_str());
+        font = kWelcomeFont;
+        width = ui.MeasureText(font, text.c_str()).x;
+        if (width > kSignWidth) {
+            font = kSmallWelcomeFont;
+            width = ui.MeasureText(font, text.c_str()).x;
+        }
+        if (width <= kSignWidth || keep == 0)
+            break;
+    }
+    m_pWelcome->SetFont(font);
     m_pWelcome->SetText(text.c_str());
-    const int width = UIManager::Backend().MeasureText(kWelcomeFont, text.c_str()).x;
-    m_pWelcome->SetPosition(kSignLeft + (kSignWidth - width) / 2, kWelcomeY);
+    m_pWelcome->SetPosition(kSignLeft + (kSignWidth - width) / 2, kWelcomeY + (font == kWelcomeFont ? 0 : 2));
 }
 
 void CMainPage::Update() { m_Sparkles.Update(); }

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/StringTable.h"
 #include "core/Files.h"
+#include "core/NumberFormat.h"
 #include "core/SystemOptions.h"
 #include "engine/CDevice.h"
 #include "engine/CRenderer.h"
@@ -20,6 +21,7 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -31,6 +33,11 @@ constexpr int kHeight = 590;
 COptionsPage* PageOf(CUIEvent* event) { return reinterpret_cast<COptionsPage*>(event->m_nUser); }
 
 SystemOptions* Options() { return Singleton<SystemOptions>::Exists() ? SystemOptions::Get() : nullptr; }
+
+ScreenSizeChoice StoredScreenSize(const SystemOptions& options)
+{
+    return {options.m_bMatchScreen, options.m_nScrWidth, options.m_nScrHeight};
+}
 
 plat::Window* GameWindow()
 {
@@ -58,11 +65,12 @@ void COptionsPage::Build()
 
     AddLabel("graphic", 160, 35, 500, GetString(103), false)->SetFont(1);
     AddLabel("resolution", 40, 95, 200, GetString(7), false);
-    const UICallback switchSize = [](const char*, CUIEvent* e) { PageOf(e)->SwitchScreenSize(); };
+    const UICallback previousSize = [](const char*, CUIEvent* e) { PageOf(e)->SwitchScreenSize(-1); };
+    const UICallback nextSize = [](const char*, CUIEvent* e) { PageOf(e)->SwitchScreenSize(1); };
     AddButton("ps", LoadImage("Resource\\LeftArrow.pic"), 250, 82, -1, -1)
-        ->SetCallback(kCallbackActivated, switchSize, self);
+        ->SetCallback(kCallbackActivated, previousSize, self);
     AddButton("rs", LoadImage("Resource\\RightArrow.pic"), 445, 82, -1, -1)
-        ->SetCallback(kCallbackActivated, switchSize, self);
+        ->SetCallback(kCallbackActivated, nextSize, self);
     m_pResolution = AddLabel("res", 315, 95, 200, GetString(12), false);
 
     const int check = LoadImage("Resource\\check.pic");
@@ -152,8 +160,13 @@ void COptionsPage::LoadValues()
     m_pMusic->Scroll(options->m_nMusicVolume);
     m_nHeardSound = m_pSound->GetPosition();
     m_nHeardMusic = m_pMusic->GetPosition();
-    m_nChosenWidth = options->m_nScrWidth == 1024 ? 1024 : 800;
-    m_pResolution->SetText(GetString(m_nChosenWidth == 1024 ? 13 : 12));
+    // The sizes that fit the display, and always the stored one, which the arrows start on.
+    int displayWidth = 0, displayHeight = 0;
+    if (plat::Window* window = GameWindow())
+        window->DisplaySize(displayWidth, displayHeight);
+    m_ScreenSizes = ListScreenSizes(displayWidth, displayHeight, options->m_nScrWidth, options->m_nScrHeight);
+    m_nChosenSize = std::max(0, FindScreenSize(m_ScreenSizes, StoredScreenSize(*options)));
+    ShowChosenScreenSize();
     if (options->m_nBitDepth == 32)
         m_pDepth32->SetChecked(true);
     else
@@ -181,7 +194,21 @@ void COptionsPage::UpdateMessage()
         return;
     const bool depthDiffers = (m_pDepth32->IsChecked() && options->m_nBitDepth == 16) ||
                               (m_pDepth16->IsChecked() && options->m_nBitDepth == 32);
-    m_pMessage->SetVisible(depthDiffers || m_nChosenWidth != options->m_nScrWidth || LanguageDiffers());
+    m_pMessage->SetVisible(depthDiffers || ScreenSizeDiffers() || LanguageDiffers());
+}
+
+ScreenSizeChoice COptionsPage::ChosenScreenSize() const
+{
+    if (m_nChosenSize >= 0 && m_nChosenSize < static_cast<int>(m_ScreenSizes.size()))
+        return m_ScreenSizes[static_cast<size_t>(m_nChosenSize)];
+    const SystemOptions* options = Options();
+    return options ? StoredScreenSize(*options) : ScreenSizeChoice{true, 0, 0};
+}
+
+bool COptionsPage::ScreenSizeDiffers() const
+{
+    const SystemOptions* options = Options();
+    return options && !(ChosenScreenSize() == StoredScreenSize(*options));
 }
 
 bool COptionsPage::LanguageDiffers() const
@@ -215,18 +242,39 @@ void COptionsPage::ShowChosenLanguage()
                                                   : "");
 }
 
-void COptionsPage::SwitchScreenSize()
+void COptionsPage::SwitchScreenSize(int step)
 {
-    m_nChosenWidth = m_nChosenWidth == 1024 ? 800 : 1024;
-    m_pResolution->SetText(GetString(m_nChosenWidth == 1024 ? 13 : 12));
+    if (m_ScreenSizes.empty())
+        return;
+    const int count = static_cast<int>(m_ScreenSizes.size());
+    m_nChosenSize = ((m_nChosenSize + step) % count + count) % count;
+    ShowChosenScreenSize();
     UpdateMessage();
+}
+
+void COptionsPage::ShowChosenScreenSize()
+{
+    const ScreenSizeChoice size = ChosenScreenSize();
+    if (size.match)
+        m_pResolution->SetText(GetString(149));
+    else if (size.width == 800 && size.height == 600)
+        m_pResolution->SetText(GetString(12));
+    else if (size.width == 1024 && size.height == 768)
+        m_pResolution->SetText(GetString(13));
+    else
+        m_pResolution->SetText(FormatNumbers(GetString(150), {size.width, size.height}).c_str());
 }
 
 void COptionsPage::Accept()
 {
     if (SystemOptions* options = Options()) {
-        options->m_nScrWidth = m_nChosenWidth == 1024 ? 1024 : 800;
-        options->m_nScrHeight = m_nChosenWidth == 1024 ? 768 : 600;
+        // Matching the screen keeps the stored size for the day the choice is left again.
+        const ScreenSizeChoice size = ChosenScreenSize();
+        options->m_bMatchScreen = size.match;
+        if (!size.match) {
+            options->m_nScrWidth = size.width;
+            options->m_nScrHeight = size.height;
+        }
         options->m_nBitDepth = m_pDepth32->IsChecked() ? 32 : 16;
         options->m_bSmoothImage = m_pSmooth->IsChecked();
         options->m_bVerbose = m_pVerbose->IsChecked();

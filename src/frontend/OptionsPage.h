@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frontend/LanguageList.h"
+#include "frontend/ScreenSizeList.h"
 #include "pages/MenuPage.h"
 
 #include <string>
@@ -29,7 +30,11 @@ public:
     // The message is shown while the chosen screen size, colour depth or language differs from
     // the stored one.
     void UpdateMessage();
-    void SwitchScreenSize();
+    // The previous (-1) or next (1) screen size of the list, going round.
+    void SwitchScreenSize(int step);
+    // The size the arrows stand on.
+    ScreenSizeChoice ChosenScreenSize() const;
+    bool ScreenSizeDiffers() const;
     // The previous (-1) or next (1) language of the game folder, going round.
     void SwitchLanguage(int step);
     bool LanguageDiffers() const;
@@ -62,8 +67,9 @@ public:
     int m_nChosenLanguage = -1;
     // Where the string tables are looked for; empty: the program folder.
     std::string m_strLanguageFolder;
-    // The screen width chosen with the arrows: 1024 or 800.
-    int m_nChosenWidth = 1024;
+    // The screen sizes offered when the dialog opened, and the one the arrows stand on.
+    std::vector<ScreenSizeChoice> m_ScreenSizes;
+    int m_nChosenSize = 0;
     // The volumes last applied from the sliders.
     int m_nHeardSound = -1;
     int m_nHeardMusic = -1;
@@ -74,4 +80,5 @@ public:
 
 private:
     void ShowChosenLanguage();
+    void ShowChosenScreenSize();
 };

@@ -49,7 +49,9 @@ void CProfilePage::Build()
     m_pList->SetPosition(50, 75);
     m_pList->SetFont(m_nFont);
     m_pList->SetTextColour(m_nTextColour);
-    m_pList->SetSelectionColour(m_nHighlightColour);
+    // The selected player: white on a dark bar, readable on the pale list.
+    m_pList->SetSelectionColour(0xFFFFFFFF);
+    m_pList->SetSelectionBar(kListBarColour);
     m_pList->SetMargins(m_nListMarginX, m_nListMarginY);
     m_pWindow->AddWidget(m_pList);
     m_pList->AttachScrollBar(bar);

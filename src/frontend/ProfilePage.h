@@ -11,6 +11,7 @@ class CProfilePage : public CMenuPage {
 public:
     static constexpr int kSize = 420;
     static constexpr uint32_t kListColour = 0xFFCE6C6C;
+    static constexpr uint32_t kListBarColour = 0xFF8E2F26;
 
     void Build() override;
     // Showing fills the list, selects the current player and runs the dialog modally.

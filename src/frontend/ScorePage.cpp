@@ -192,8 +192,10 @@ void CScorePage::SetCentredTitle(const char* text)
 {
     if (!m_pTitle)
         return;
+    // Centred by the text's own width on the ribbon, which is centred on the panel.
     m_pTitle->SetText(text);
-    m_pTitle->SetPosition((kWidth - m_pTitle->Width()) / 2, -35);
+    const int textWidth = UIManager::Backend().MeasureText(m_pTitle->m_nFont, text).x;
+    m_pTitle->SetPosition((kWidth - textWidth) / 2, -35);
 }
 
 void CScorePage::AddDecoration(const char* avatar, int avatarX, int avatarY, int titleX, int titleY, const char* title)
@@ -346,7 +348,8 @@ void CMissionResultPage::Build()
     CScorePage::Build();
     AddRow(GetString(118), "00:00");
     AddRow(GetString(121), "00:00");
-    AddDecoration("Resource\\StandReed.pic", -55, 190, 80, -35, GetString(122));
+    AddDecoration("Resource\\StandReed.pic", -55, 190, 80, -35, "");
+    SetCentredTitle(GetString(122));
     m_pButton->SetText(GetString(123));
     m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MenuPageSlots::kStandardMissions); },
                            0);
@@ -389,7 +392,8 @@ void CSurvivalResultPage::Build()
     AddRow(GetString(118), "00:00");
     AddRow(GetString(126), "- 0 -");
     AddRow(GetString(124), "- 0 -");
-    AddDecoration("Resource\\StandReed.pic", -55, 190, 80, -35, GetString(122));
+    AddDecoration("Resource\\StandReed.pic", -55, 190, 80, -35, "");
+    SetCentredTitle(GetString(122));
     m_pButton->SetText(GetString(123));
     m_pButton->SetCallback(kCallbackActivated, [](const char*, CUIEvent*) { LeaveTo(MenuPageSlots::kSurvivalMissions); },
                            0);

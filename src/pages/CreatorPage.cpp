@@ -36,6 +36,7 @@ namespace {
 
 // Messages of the creator in the string table.
 constexpr int kStringPathTooLong = 1107;
+constexpr uint32_t kNumberColour = 0xFF3B2612;
 constexpr int kStringNotSaved = 1108;
 // The solver's verdict line.
 constexpr int kStringChecking = 1111;
@@ -152,6 +153,9 @@ void CCreatorPage::Build()
     const int numbers = LoadImage("Resource\\NumPanel.pic");
     m_pSeats = AddOptionSpinner("bs", 672, 575, numbers, spinner, 0, -1, -1);
     m_pDocks = AddOptionSpinner("ds", 830, 575, numbers, spinner, 0, -1, -1);
+    // The numbers stand on a cream panel: dark brown reads there, the page's white does not.
+    m_pSeats->SetCaptionColours(kNumberColour, kNumberColour);
+    m_pDocks->SetCaptionColours(kNumberColour, kNumberColour);
     for (int seats = kMinSeats; seats <= kMaxSeats; ++seats)
         m_pSeats->AddItem(std::to_string(seats).c_str(), seats);
     for (int docks = kMinDocks; docks <= kMaxDocks; ++docks)

@@ -28,6 +28,9 @@ constexpr int kStringRootPlace = 1104;
 constexpr int kStringBadName = 1105;
 constexpr int kStringPathTooLong = 1106;
 
+constexpr uint32_t kSelectedText = 0xFFFFFFFF;
+constexpr uint32_t kSelectionBar = 0xFF8E2F26;
+
 CFilePage* Self(CUIEvent* event) { return reinterpret_cast<CFilePage*>(event->m_nUser); }
 
 bool IsFile(const std::string& path)
@@ -77,7 +80,6 @@ void CFilePage::Build()
 
     // Buttons and captions in white; the lists and the name box in black and red.
     const uint32_t black = m_nTextColour;
-    const uint32_t red = m_nHighlightColour;
     m_nTextColour = 0xFFFFFFFF;
     const int button = LoadImage("Resource\\button.pic");
     m_pSave = AddTextButton("save", button, GetString(15), 30, 460, -1, -1);
@@ -91,11 +93,14 @@ void CFilePage::Build()
 
     m_nTextColour = black;
     m_pDrives = AddListBox("drive", LoadImage("Resource\\DrivePanel.pic"), 40, 110, nullptr, -1);
-    m_pDrives->SetSelectionColour(red);
+    // The selected row: white on a dark red bar (red text alone does not read on the pale panels).
+    m_pDrives->SetSelectionColour(kSelectedText);
+    m_pDrives->SetSelectionBar(kSelectionBar);
     m_pScroll = AddScrollBar("sb", LoadImage("Resource\\big_scrollbk.pic"), LoadImage("Resource\\big_scroll.pic"),
                              LoadImage("Resource\\ScrollArrow.pic"), 380, 90, 0, 100, 1, true);
     m_pFiles = AddListBox("file", LoadImage("Resource\\FilePanel.pic"), 110, 110, m_pScroll, -1);
-    m_pFiles->SetSelectionColour(red);
+    m_pFiles->SetSelectionColour(kSelectedText);
+    m_pFiles->SetSelectionBar(kSelectionBar);
     m_pName = AddEditBox("file", LoadImage("Resource\\textbox.pic"), 180, 40, "", -1);
     m_pName->SetMaxLength(255);
 

@@ -60,6 +60,12 @@ void RendererUIBackend::DrawImageColoured(int id, const plat::PointF& position, 
         r->DrawImageColoured(id, position, source, colour);
 }
 
+void RendererUIBackend::FillRect(const plat::Rect& rect, uint32_t colour)
+{
+    if (CRenderer* r = Renderer())
+        r->FillRect(rect, colour);
+}
+
 void RendererUIBackend::SetClipRect(const plat::Rect* rect)
 {
     if (CRenderer* r = Renderer())

@@ -28,6 +28,7 @@ public:
     void DrawImageStretched(int id, const plat::Rect& dest, int alpha) override;
     void DrawImageAt(int id, const plat::PointF& position, int alpha) override;
     void DrawImageColoured(int id, const plat::PointF& position, const plat::Rect& source, uint32_t colour) override;
+    void FillRect(const plat::Rect& rect, uint32_t colour) override;
     void SetClipRect(const plat::Rect* rect) override;
     plat::Point MeasureText(int font, const char* text) override;
     void DrawText(int font, const char* text, const plat::PointF& position, uint32_t colour) override;

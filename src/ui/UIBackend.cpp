@@ -8,6 +8,7 @@ void UIBackend::DrawImageRect(int, const plat::Rect&, const plat::Rect&, int) {}
 void UIBackend::DrawImageStretched(int, const plat::Rect&, int) {}
 void UIBackend::DrawImageAt(int, const plat::PointF&, int) {}
 void UIBackend::DrawImageColoured(int, const plat::PointF&, const plat::Rect&, uint32_t) {}
+void UIBackend::FillRect(const plat::Rect&, uint32_t) {}
 void UIBackend::SetClipRect(const plat::Rect*) {}
 plat::Point UIBackend::MeasureText(int, const char*) { return {}; }
 void UIBackend::DrawText(int, const char*, const plat::PointF&, uint32_t) {}

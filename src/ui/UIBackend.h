@@ -25,6 +25,8 @@ public:
     virtual void DrawImageAt(int id, const plat::PointF& position, int alpha);
     // The source rectangle at its own size, tinted with an ARGB colour.
     virtual void DrawImageColoured(int id, const plat::PointF& position, const plat::Rect& source, uint32_t colour);
+    // A solid ARGB rectangle (not blended: it replaces what is under it), inside the clipping.
+    virtual void FillRect(const plat::Rect& rect, uint32_t colour);
     // Null: no clipping.
     virtual void SetClipRect(const plat::Rect* rect);
 

@@ -150,6 +150,8 @@ void CUIListBox::Draw(int x, int y, int transparency)
     int top = inner.top;
     for (int i = ScrollPosition(); i < m_nCount && top <= inner.bottom; ++i, top += m_nRowHeight) {
         uint32_t colour = i == m_nSelected ? m_nSelectionColour : m_nTextColour;
+        if (i == m_nSelected && m_nSelectionBar != 0)
+            UI().FillRect({inner.left - m_nMarginX, top, inner.right + m_nMarginX, top + m_nRowHeight}, m_nSelectionBar);
         UI().DrawText(m_nFont, m_Texts[static_cast<size_t>(i)].c_str(),
                       {static_cast<float>(inner.left), static_cast<float>(top)}, colour);
         if (m_nRowHeight <= 0)

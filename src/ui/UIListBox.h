@@ -35,6 +35,8 @@ public:
     void Select(int index);
     void SetMargins(int horizontal, int vertical);
     void SetSelectionColour(uint32_t colour) { m_nSelectionColour = colour; }
+    // A bar of this colour behind the selected row (0: none, the text colour alone marks it).
+    void SetSelectionBar(uint32_t colour) { m_nSelectionBar = colour; }
     // The first row shown: the attached bar's position, else 0.
     int ScrollPosition() const;
     int RowHeight() const { return m_nRowHeight; }
@@ -46,6 +48,7 @@ public:
     int m_nCount = 0;
     int m_nSelected = 0;
     uint32_t m_nSelectionColour = 0xFF323232;
+    uint32_t m_nSelectionBar = 0;
     CUIScrollBar* m_pScrollBar = nullptr;
     int m_nRowHeight = 0;
     int m_nMarginX = 3;

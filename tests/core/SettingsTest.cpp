@@ -33,6 +33,7 @@ TEST_F(SettingsTest, FirstRunWritesEveryValue)
     EXPECT_EQ(options.m_nSoundVolume, 100);
     EXPECT_STREQ(options.m_szLanguage, "eng.lang");
     EXPECT_TRUE(options.m_bSmoothImage);
+    EXPECT_TRUE(options.m_bMatchScreen) << "a first start follows the display";
 
     std::string text = testsupport::ReadFile(Path());
     EXPECT_EQ(text, "[SOFTWARE\\Tidewick]\n"
@@ -41,7 +42,7 @@ TEST_F(SettingsTest, FirstRunWritesEveryValue)
                     "GameSpeed=dword:1065353216\nSmoothImage=dword:1\nVerbose=dword:1\nTextureDetail=dword:0\n"
                     "WorldDetail=dword:0\nShadowDetail=dword:0\nMeshDetail=dword:0\nLanguage=string:eng.lang\n"
                     "Video=dword:1\nEditorHelp=dword:1\nExchangeHost=string:localhost\nExchangePort=dword:8080\n"
-                    "FullScreen=dword:1\n"
+                    "FullScreen=dword:1\nMatchScreen=dword:1\n"
                     "SiteBase=string:https://vellumcraft.example\n"
                     "SupportAddress=string:support@vellumcraft.example\n");
 }
@@ -59,6 +60,7 @@ TEST_F(SettingsTest, SavedValuesReadBack)
         options.m_bEditorHelp = false;
         options.m_strExchangeHost = "exchange.example.org";
         options.m_nExchangePort = 80;
+        options.m_bMatchScreen = false;
         options.Save();
     }
     SystemOptions again;
@@ -72,6 +74,19 @@ TEST_F(SettingsTest, SavedValuesReadBack)
     EXPECT_EQ(again.m_strExchangeHost, "exchange.example.org");
     EXPECT_EQ(again.m_nExchangePort, 80);
     EXPECT_EQ(again.m_nScrWidth, 1024);
+    EXPECT_FALSE(again.m_bMatchScreen);
+}
+
+// A file from before the screen could be matched opens on the size it names.
+TEST_F(SettingsTest, AFileWithoutMatchScreenKeepsItsStoredSize)
+{
+    testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=dword:1280\nScrHeight=dword:1024\n");
+    SystemOptions options;
+    options.SetStorePath(Path());
+    options.Load();
+    EXPECT_FALSE(options.m_bMatchScreen);
+    EXPECT_EQ(options.m_nScrWidth, 1280);
+    EXPECT_EQ(options.m_nScrHeight, 1024);
 }
 
 // The options dialog saves what the player chose even when the file went away or was damaged
@@ -212,7 +227,7 @@ TEST_F(SettingsTest, UnusableValuesHealTheFile)
         const std::string healed = testsupport::ReadFile(Path());
         EXPECT_NE(healed.find(std::string("\n") + c.healed + "\n"), std::string::npos) << c.line << "\n" << healed;
         EXPECT_NE(healed.find("\nSoundVolumn=dword:42\n"), std::string::npos) << c.line;
-        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 24) << c.line;
+        EXPECT_EQ(std::count(healed.begin(), healed.end(), '='), 25) << c.line;
     }
     // Without the Language line at all.
     testsupport::WriteFile(Path(), "[SOFTWARE\\Tidewick]\nScrWidth=dword:800\n");

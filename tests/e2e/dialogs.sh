@@ -30,7 +30,7 @@ options)
     for _ in 1 2 3 4 5; do echo "$sound_down"; echo "wait 1"; done
     echo "move 357 484"; echo "wait 1"
     for _ in 1 2 3; do echo "$music_down"; echo "wait 1"; done
-    for name in rs "bd 2" smooth vm full; do echo "clickbutton option $name"; echo "wait 1"; done
+    for name in ps "bd 2" smooth vm full; do echo "clickbutton option $name"; echo "wait 1"; done
     echo "clickbutton option accept"; echo "wait 2"; echo "dump"
   } > "$work/script"
   "$game" --headless --script "$work/script" > "$work/out"
@@ -93,9 +93,10 @@ assert left["pages"] == ["splash", "main"] and left["modal"] is None, left
 PY
   ;;
 real_window)
-  # Stored as a window: the first start is windowed.
+  # Stored as a window of 1024 x 768 (not matching the screen): the first start is windowed.
   "$game" --headless --frames 1 > /dev/null
-  sed -i 's/^FullScreen=dword:1$/FullScreen=dword:0/' "$XDG_CONFIG_HOME/tidewick/settings.ini"
+  sed -i -e 's/^FullScreen=dword:1$/FullScreen=dword:0/' -e 's/^MatchScreen=dword:1$/MatchScreen=dword:0/' \
+    "$XDG_CONFIG_HOME/tidewick/settings.ini"
   {
     echo "wait 5"; echo "dump"; echo "options"; echo "wait 3"
     # The desktop takes a moment to change the window's size.

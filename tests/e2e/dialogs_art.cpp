@@ -152,13 +152,18 @@ TEST_F(DialogsArtTest, GoldenCredits)
         EndFrame();
     }
     ExpectGolden("credits", 0, 0, 1024, 768);
-    // Every line stays on the screen.
+    // Every line stays inside its label, and the lines beside the right-hand tree (its crown from
+    // y = 270 to its foot at 530, from x = 855) stay left of it.
     for (int i = 0; i < credits->Window()->WidgetCount(); ++i) {
         auto* label = dynamic_cast<CUILabel*>(credits->Window()->Widget(i));
-        if (!label)
+        if (!label || !label->LaidOutText())
             continue;
-        const int width = m_pBackend->MeasureText(label->Font(), label->GetText()).x;
-        EXPECT_LE(label->m_Rect.left + width, 1024) << label->GetText();
+        const plat::Point size = m_pBackend->MeasureText(label->Font(), label->LaidOutText());
+        EXPECT_LE(size.x, label->m_Rect.right - label->m_Rect.left) << label->GetText();
+        EXPECT_LE(label->m_Rect.left + size.x, 1024) << label->GetText();
+        if (label->m_Rect.top + size.y > 270 && label->m_Rect.top < 530) {
+            EXPECT_LE(label->m_Rect.left + size.x, 855) << label->GetText();
+        }
     }
 }
 

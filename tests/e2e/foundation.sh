@@ -16,7 +16,8 @@ first_run)
   "$game" --headless --frames 60 --data "$folder"
   settings=$XDG_CONFIG_HOME/tidewick/settings.ini
   expect_file "$settings"
-  [ "$(grep -c '=' "$settings")" -eq 24 ] || fail "settings file does not hold 24 values"
+  [ "$(grep -c '=' "$settings")" -eq 25 ] || fail "settings file does not hold 25 values"
+  grep -qx 'MatchScreen=dword:1' "$settings" || fail "a first start does not match the screen"
   grep -qx 'ScrWidth=dword:1024' "$settings" || fail "ScrWidth"
   grep -qx 'Language=string:eng.lang' "$settings" || fail "Language"
   expect_file "$folder/keys.dat"

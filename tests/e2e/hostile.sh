@@ -67,7 +67,7 @@ expect_startup_failure() {
 # Settings hold value (a whole line) after the run, as a healed file.
 expect_setting() {
   grep -qx "$1" "$settings" || fail "settings do not hold $1: $(cat "$settings")"
-  [ "$(grep -c '=' "$settings")" -eq 24 ] || fail "settings are not whole: $(cat "$settings")"
+  [ "$(grep -c '=' "$settings")" -eq 25 ] || fail "settings are not whole: $(cat "$settings")"
 }
 
 # A settings file of the first-run values with one line replaced (or removed when the new text is empty).

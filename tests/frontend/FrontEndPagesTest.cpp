@@ -464,3 +464,32 @@ TEST(FlockTest, BirdsKeepApartBehindTheLeaderAndTheFlockDriftsTwoAcrossForOneDow
 }
 
 } // namespace
+
+// The welcome line never runs off its sign (245 pixels): a wide name takes the small font, and
+// one too wide even for that is cut short.
+TEST_F(FrontEndPagesTest, TheWelcomeLineStaysOnItsSign)
+{
+    auto* main = PageAt<CMainPage>(MainMenu::kMainPage);
+    ASSERT_TRUE(main);
+    struct Case {
+        int bigWidth, smallWidth; // pixels a character in fonts 2 and 0
+        const char* name;
+        const char* text;
+        int font;
+    } cases[] = {
+        {8, 8, "Ann", "Welcome, Ann!", 2},
+        {14, 8, "WWWWWWWWWWWWWW", "Welcome, WWWWWWWWWWWWWW!", 0},
+        {14, 12, "WWWWWWWWWWWWWW", "Welcome, WWWWWWW...!", 0},
+    };
+    for (const Case& c : cases) {
+        m_Backend.m_FontCharWidths = {{2, c.bigWidth}, {0, c.smallWidth}};
+        m_pProfiles->SetCurrent(m_pProfiles->Add(c.name));
+        main->RefreshWelcome();
+        CUILabel* welcome = main->Welcome();
+        EXPECT_STREQ(welcome->GetText(), c.text) << c.name;
+        EXPECT_EQ(welcome->Font(), c.font) << c.text;
+        const int width = m_Backend.MeasureText(c.font, c.text).x;
+        EXPECT_LE(width, 245) << c.text;
+        EXPECT_EQ(welcome->m_Rect.left, 35 + (245 - width) / 2) << c.text;
+    }
+}

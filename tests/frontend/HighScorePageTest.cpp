@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "ui/FakeUIBackend.h"
 #include "ui/UIButton.h"
+#include "ui/UIColourBar.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
 
@@ -188,7 +189,9 @@ protected:
             EXPECT_EQ(name->TextColour(), score->TextColour()) << "row " << row;
             EXPECT_TRUE(name->TextColour() == CHighScorePage::kOwnColour ||
                         name->TextColour() == CHighScorePage::kOtherColour);
-            rows.push_back({name->GetText(), score->GetText(), name->TextColour() == CHighScorePage::kOwnColour});
+            const bool own = name->TextColour() == CHighScorePage::kOwnColour;
+            EXPECT_EQ(m_pPage->OwnRowBar(column, row)->IsVisible(), own) << "the own rows stand on a bar, row " << row;
+            rows.push_back({name->GetText(), score->GetText(), own});
         }
         return rows;
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct DrawCall {
-    std::string kind; // "rect", "stretch", "at", "tint", "text"
+    std::string kind; // "rect", "stretch", "at", "tint", "text", "fill"
     int id = -1;
     plat::Rect dest;
     plat::Rect source;
@@ -26,6 +26,8 @@ class FakeUIBackend : public UIBackend {
 public:
     static constexpr int kCharWidth = 8;
     static constexpr int kLineHeight = 16;
+    // Fonts measured with another character width than kCharWidth.
+    std::map<int, int> m_FontCharWidths;
 
     int AddImage(int w, int h)
     {
@@ -64,12 +66,18 @@ public:
     {
         m_Draws.push_back({"tint", id, {}, source, 0, {}, colour, position});
     }
+    void FillRect(const plat::Rect& rect, uint32_t colour) override
+    {
+        m_Draws.push_back({"fill", -1, rect, {}, 0, {}, colour, {}});
+    }
     void SetClipRect(const plat::Rect* rect) override { m_Clips.push_back(rect ? *rect : plat::Rect{-1, -1, -1, -1}); }
 
-    plat::Point MeasureText(int, const char* text) override
+    plat::Point MeasureText(int font, const char* text) override
     {
         if (!text)
             return {};
+        const auto wide = m_FontCharWidths.find(font);
+        const int charWidth = wide == m_FontCharWidths.end() ? kCharWidth : wide->second;
         int widest = 0, line = 0, lines = 1;
         for (const char* p = text; *p; ++p) {
             if (*p == '\n') {
@@ -77,7 +85,7 @@ public:
                 line = 0;
                 ++lines;
             } else {
-                line += kCharWidth;
+                line += charWidth;
             }
         }
         return {std::max(widest, line), lines * kLineHeight};

@@ -8,6 +8,8 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UISpinner.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<int> g_Values;
@@ -227,6 +229,27 @@ TEST_F(ListKindsTest, ListBoxDrawsFromTheScrollPositionWithTheSelectionColour)
     EXPECT_EQ(texts.back().text, "8"); // the row starting at 206 is drawn, clipped; 222 is below 210
     for (const DrawCall& t : texts)
         EXPECT_EQ(t.colour, t.text == "7" ? 0xFFFF8A00u : 0xFFFFFFFFu);
+    EXPECT_TRUE(m_Backend.DrawsOf("fill").empty()) << "no bar unless one is asked for";
+
+    // With a bar, the selected row's whole width is filled before its text is drawn on it.
+    list->SetSelectionBar(0xFF8E2F26);
+    m_Backend.m_Draws.clear();
+    list->Draw(0, 0, 0);
+    const auto fills = m_Backend.DrawsOf("fill");
+    ASSERT_EQ(fills.size(), 1u);
+    const DrawCall selected = *std::find_if(texts.begin(), texts.end(), [](const DrawCall& t) { return t.text == "7"; });
+    EXPECT_EQ(fills[0].colour, 0xFF8E2F26u);
+    EXPECT_EQ(fills[0].dest.top, static_cast<int>(selected.at.y));
+    EXPECT_EQ(fills[0].dest.bottom - fills[0].dest.top, list->RowHeight());
+    EXPECT_EQ(fills[0].dest.right - fills[0].dest.left, 200) << "the panel's width, margins included";
+    size_t fillAt = 0, textAt = 0;
+    for (size_t i = 0; i < m_Backend.m_Draws.size(); ++i) {
+        if (m_Backend.m_Draws[i].kind == "fill")
+            fillAt = i;
+        if (m_Backend.m_Draws[i].kind == "text" && m_Backend.m_Draws[i].text == "7")
+            textAt = i;
+    }
+    EXPECT_LT(fillAt, textAt);
 }
 
 TEST_F(ListKindsTest, ItemListHoverPressAndRemoval)

@@ -148,6 +148,19 @@ void Window::OutputSize(int& width, int& height) const
         SDL_GetWindowSize(m_pImpl->window, &width, &height);
 }
 
+void Window::DisplaySize(int& width, int& height) const
+{
+    width = height = 0;
+    if (!m_pImpl->window)
+        return;
+    const int display = SDL_GetWindowDisplayIndex(m_pImpl->window);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        width = mode.w;
+        height = mode.h;
+    }
+}
+
 namespace {
 
 // The letterboxed rectangle a back buffer of bw x bh occupies in an output of ow x oh.
@@ -207,6 +220,9 @@ void Window::Present(const uint32_t* argbPixels, int width, int height, int pitc
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m_pImpl->renderer, &ow, &oh);
     SDL_Rect box = Letterbox(width, height, ow, oh);
+    // A frame shown at its own size stays pixel-exact; scaled, it is filtered rather than blocky.
+    SDL_SetTextureScaleMode(m_pImpl->texture,
+                            box.w == width && box.h == height ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(m_pImpl->renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_pImpl->renderer);
     SDL_RenderCopy(m_pImpl->renderer, m_pImpl->texture, nullptr, &box);

@@ -45,6 +45,9 @@ public:
     bool IsFullScreen() const { return m_bFullScreen; }
     // The window's size on the desktop as the display reports it (0 x 0 headless).
     void OutputSize(int& width, int& height) const;
+    // The size of the display the window is on, in its desktop mode (the dummy display's size
+    // headless); 0 x 0 when there is no window or the display cannot tell.
+    void DisplaySize(int& width, int& height) const;
     int BackBufferWidth() const { return m_nBackWidth; }
     int BackBufferHeight() const { return m_nBackHeight; }
 
