@@ -4,12 +4,6 @@
 
 #include "engine/ScreenArea.h"
 
-namespace {
-
-uint32_t Opaque(int x, int y) { return 0xFF000000u | ((x * 7) & 255) << 16 | ((y * 5) & 255) << 8 | ((x + y) & 255); }
-
-} // namespace
-
 TEST(ScreenAreaTest, TheLargestCentredFourToThreeAreaFits)
 {
     struct Case {
