@@ -232,9 +232,10 @@ assert plain["id"] == 203 and plain["picture"] == "Resource\\rate3.pic", plain
 assert plain["labels"] == ["Puzzle #203", "By Night Ferry", "Rating 3/5 (3)", "Downloads: 3",
                            "Solvable in 8 crossings", "What the author says:", "Plain puzzle 3"], plain
 assert [d["id"] for d in details] == [101, 102, 103, 104], details
-# Averages 99, -20, none and a negative count: pictures that exist, the same number in the text.
+# Averages 99, -20, none and a negative count: pictures that exist, the same number in the text, a
+# negative count shown as none.
 assert [d["picture"] for d in details] == ["Resource\\rate%d.pic" % n for n in (5, 0, 0, 0)], details
-assert [d["labels"][2] for d in details] == ["Rating 5/5 (1)", "Rating 0/5 (2)", "Rating 0/5 (0)", "Rating 0/5 (-3)"], details
+assert [d["labels"][2] for d in details] == ["Rating 5/5 (1)", "Rating 0/5 (2)", "Rating 0/5 (0)", "Rating 0/5 (0)"], details
 hostile = details[0]["labels"]
 assert hostile[1] == "By c255x0x0xMallorys3x" and hostile[6] == "Colours c0x255x0x and v-40x jumpsn stay plain", hostile
 assert all("\\" not in label for d in details for label in d["labels"]), details

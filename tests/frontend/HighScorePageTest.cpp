@@ -20,6 +20,9 @@
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -395,7 +398,12 @@ TEST_F(HighScorePageTest, PressingOnlineAgainWhileThePairRunsStopsTheOldPair)
     ASSERT_TRUE(m_pPage->Request(0) && m_pPage->Request(1));
     EXPECT_LT(m_pPage->Request(0)->GetStatus(), kHttpDone);
     EXPECT_LT(m_pPage->Request(1)->GetStatus(), kHttpDone);
-    GetExchangeConnection().ReapWorkers();
+    // Cancelling returns at once; the old workers end soon after, long before the silent host's
+    // time limit.
+    for (int tries = 0; tries < 300 && GetExchangeConnection().LiveWorkers() > 2u; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        GetExchangeConnection().ReapWorkers();
+    }
     EXPECT_EQ(GetExchangeConnection().LiveWorkers(), 2u);
     m_pMenu->UpdatePages();
     EXPECT_EQ(Rows(CHighScorePage::kClassic), Padded({{"Asking", "", false}}));

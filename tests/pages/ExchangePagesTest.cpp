@@ -215,13 +215,14 @@ TEST_F(ExchangePagesTest, AFailedRequestShowsItsFailureAndWaitsForCancel)
 {
     struct Case {
         const char* what;
-        bool refused; // nobody listens, else the server answers 500
-        const char* reason;
+        bool refused; // nobody listens, else the server answers 500 with no reason word
+        const char* shown;
     };
     const Case cases[] = {
-        {"server down", true, ""},
-        {"server error", false, "500"},
+        {"server down", true, "Cannot be reached"},
+        {"server error", false, "Not taken"},
     };
+    StringTable::Instance().Parse("920 \"Cannot be reached\"\n930 \"Not taken\"\n");
     WriteCache();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,14 +234,9 @@ TEST_F(ExchangePagesTest, AFailedRequestShowsItsFailureAndWaitsForCancel)
         m_pUpload->OnSend();
         ASSERT_TRUE(m_pRequest->HasRequest()) << m_pUpload->ErrorText();
         RunProgress();
-        // The failure stays on screen with its reason; the request stays until cancel.
+        // The failure stays on screen in the game's own words; the request stays until cancel.
         EXPECT_EQ(m_pRequest->ShownString(), 0);
-        const std::string text = m_pRequest->StatusText();
-        EXPECT_EQ(text.rfind("Failed\n", 0), 0u) << text;
-        EXPECT_GT(text.size(), std::string("Failed\n").size()) << text;
-        if (*c.reason) {
-            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-        }
+        EXPECT_STREQ(m_pRequest->StatusText(), c.shown);
         EXPECT_TRUE(m_pRequest->HasRequest());
         EXPECT_TRUE(m_pRequest->IsShown());
         m_pRequest->OnCancel();
